@@ -1,0 +1,32 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(BRENN_FIXTURES ${CMAKE_SOURCE_DIR}/tests/fixtures)
+
+# brenn_add_gtest(name SOURCES ... LIBS ...): a GoogleTest program of the Qt-free core.
+# Labelled "core" so the sanitizer run can pick the core tests alone.
+function(brenn_add_gtest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+    target_compile_definitions(${name} PRIVATE BRENN_FIXTURES="${BRENN_FIXTURES}"
+        BRENN_APP_DIR="${BRENN_APP_DIR}" BRENN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "core;${ARG_LABELS}" ENVIRONMENT "LANG=C.UTF-8")
+endfunction()
+
+# brenn_add_qtest(name SOURCES ... LIBS ...): a test of the Qt side, run offscreen.
+function(brenn_add_qtest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test GTest::gtest)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+    target_compile_definitions(${name} PRIVATE BRENN_FIXTURES="${BRENN_FIXTURES}"
+        BRENN_APP_DIR="${BRENN_APP_DIR}" BRENN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "qt;${ARG_LABELS}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
+endfunction()

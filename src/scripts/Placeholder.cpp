@@ -1,0 +1,1 @@
+// The host-script generators live in this library.

@@ -1,0 +1,1 @@
+// Settings, language and controls live in this library.

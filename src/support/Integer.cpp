@@ -1,0 +1,82 @@
+#include "support/Integer.h"
+
+namespace {
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && static_cast<unsigned char>(text.front()) < 33)
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) < 33)
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+std::optional<int64_t> ParseInteger(std::string_view text)
+{
+    text = TrimBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return std::nullopt;
+
+    if (text.front() == '$' || (text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))) {
+        text.remove_prefix(text.front() == '$' ? 1 : 2);
+        if (text.empty() || text.size() > 16)
+            return std::nullopt;
+        uint64_t value = 0;
+        for (char c : text) {
+            int d = HexDigit(c);
+            if (d < 0)
+                return std::nullopt;
+            value = value << 4 | static_cast<uint64_t>(d);
+        }
+        auto result = static_cast<int64_t>(value);
+        return negative ? static_cast<int64_t>(0 - value) : result;
+    }
+
+    // Accumulate as a negative number so INT64_MIN parses.
+    int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        int d = c - '0';
+        if (value < (INT64_MIN + d) / 10)
+            return std::nullopt;
+        value = value * 10 - d;
+    }
+    if (negative)
+        return value;
+    if (value == INT64_MIN)
+        return std::nullopt;
+    return -value;
+}
+
+int64_t ParseIntegerOr(std::string_view text, int64_t fallback)
+{
+    auto value = ParseInteger(text);
+    return value ? *value : fallback;
+}
+
+std::optional<int32_t> ParseInt32Wrapped(std::string_view text)
+{
+    auto value = ParseInteger(text);
+    if (!value)
+        return std::nullopt;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(*value)));
+}
