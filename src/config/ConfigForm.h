@@ -112,6 +112,12 @@ public:
     virtual std::optional<TEditorState> Editor(int row, int n) const = 0;
     /** Stores the value fields of `state` into editor `n` of `row`; nothing when absent. */
     virtual void SetEditor(int row, int n, const TEditorState& state) = 0;
+
+    // The image a display row in image mode names while a firmware is built.
+    /** @return the display image file chosen so far; "" when none. */
+    virtual std::string DisplayImageFile() const = 0;
+    /** @param path the image file the display bitmap block is made from ("" clears it). */
+    virtual void SetDisplayImageFile(const std::string& path) = 0;
 };
 
 #endif

@@ -25,6 +25,7 @@ public:
     std::string FVersionText{"2.0.0"};
     std::map<std::string, TControl> FControls;
     std::map<std::pair<int, int>, TEditorState> FEditors;
+    std::string FDisplayImageFile;
 
     TControl& AddControl(const std::string& name) { return FControls[name]; }
     void PutEditor(const TEditorState& state) { FEditors[{state.Row, state.ParamNo}] = state; }
@@ -107,6 +108,9 @@ public:
         e.Text = state.Text;
         e.HelpContext = state.HelpContext;
     }
+
+    std::string DisplayImageFile() const override { return FDisplayImageFile; }
+    void SetDisplayImageFile(const std::string& path) override { FDisplayImageFile = path; }
 
 private:
     const TControl* Find(const std::string& name) const
