@@ -1,0 +1,98 @@
+#include "support/TranslationText.h"
+
+namespace {
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+TEscapedText EscapeTranslationText(const std::string& text)
+{
+    static const char* const hexDigits = "0123456789ABCDEF";
+    TEscapedText result;
+    bool doubleMet = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 32) {
+            const std::string escaped{'%', hexDigits[c >> 4], hexDigits[c & 15]};
+            result.Escaped += escaped;
+            result.WithoutAccelerators += escaped;
+            result.HasControls = true;
+        } else if (c == '&' && !doubleMet) {
+            if (i + 1 < text.size() && text[i + 1] == '&') {
+                doubleMet = true; // from here on every "&" is literal
+                result.Escaped += '&';
+                result.WithoutAccelerators += '&';
+            } else {
+                result.HasAccelerator = true;
+                result.Escaped += '&';
+            }
+        } else {
+            result.Escaped += static_cast<char>(c);
+            result.WithoutAccelerators += static_cast<char>(c);
+        }
+    }
+    return result;
+}
+
+std::string UnescapeTranslation(const std::string& value, bool hasControls, bool hasAccelerator)
+{
+    std::string step = value;
+    if (hasControls) {
+        std::string out;
+        for (size_t i = 0; i < step.size(); ++i) {
+            if (step[i] == '%' && i + 2 < step.size() && HexValue(step[i + 1]) >= 0 && HexValue(step[i + 2]) >= 0) {
+                out += static_cast<char>(HexValue(step[i + 1]) * 16 + HexValue(step[i + 2]));
+                i += 2;
+            } else {
+                out += step[i];
+            }
+        }
+        step = out;
+    }
+    if (!hasAccelerator) {
+        std::string out;
+        for (size_t i = 0; i < step.size(); ++i) {
+            if (step[i] == '&') {
+                if (i + 1 < step.size() && step[i + 1] == '&') {
+                    out += "&&";
+                    ++i;
+                }
+                continue;
+            }
+            out += step[i];
+        }
+        step = out;
+    }
+    return step;
+}
+
+std::string TrimBelow33(const std::string& text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) < 33)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) < 33)
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string FoldTranslationKey(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
