@@ -1,0 +1,154 @@
+#include "config/Pins.h"
+
+#include "config/Predicates.h"
+#include "config/Tables.h"
+
+#include <algorithm>
+
+namespace {
+
+int DigitOrZero(const std::string& text, size_t index)
+{
+    if (index >= text.size() || text[index] < '0' || text[index] > '9')
+        return 0;
+    return text[index] - '0';
+}
+
+bool ValidRow(int row) { return row >= 0 && row <= 32; }
+
+std::optional<TComboItem> SelectedItem(const TConfigForm& form, const std::string& combo)
+{
+    int index = form.ItemIndex(combo);
+    if (index < 0)
+        return std::nullopt;
+    auto items = form.Items(combo);
+    if (size_t(index) >= items.size())
+        return std::nullopt;
+    return items[size_t(index)];
+}
+
+// Selects the item whose caption is the pin's name (none: no selection) and keeps the text as Hint.
+void SelectPin(TConfigForm& form, const std::string& combo, uint8_t pinCode)
+{
+    std::string name = PinName(form, pinCode);
+    auto items = form.Items(combo);
+    int found = -1;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].Caption == name) {
+            found = int(i);
+            break;
+        }
+    form.SetItemIndex(combo, found);
+    form.SetHint(combo, form.Text(combo));
+}
+
+} // namespace
+
+bool PinNameToCode(const TConfigForm& form, const std::string& name, uint8_t& code)
+{
+    if (name.empty())
+        return false;
+    int number = 0;
+    if (IsChipCC26xx(form.ChipIndex())) {
+        // Characters 2..3 as one decimal number; a short name reads its one digit.
+        if (name.size() >= 3)
+            number = DigitOrZero(name, 1) * 10 + DigitOrZero(name, 2);
+        else
+            number = DigitOrZero(name, 1);
+    } else {
+        number = DigitOrZero(name, 1) * 16 + DigitOrZero(name, 2);
+    }
+    code = uint8_t(number | 0x80);
+    return true;
+}
+
+std::string PinName(const TConfigForm& form, uint8_t pinCode)
+{
+    std::string name = "P";
+    if (IsChipCC26xx(form.ChipIndex())) {
+        int number = StripPinFlags(pinCode);
+        name += char('0' + number / 10);
+        name += char('0' + number % 10);
+    } else {
+        name += char('0' + ((pinCode >> 4) & 3));
+        int bit = pinCode & 15;
+        name += std::to_string(bit);
+    }
+    return name;
+}
+
+bool GetRowPinCode(const TConfigForm& form, int row, uint8_t& code)
+{
+    if (!ValidRow(row))
+        return false;
+    const std::string check = RowName("chkOut", row);
+    const std::string combo = RowName("comboOut", row);
+    if (!form.Enabled(check) || !form.Checked(check) || form.ItemIndex(combo) < 0)
+        return false;
+    return PinNameToCode(form, form.Text(combo), code);
+}
+
+uint8_t GetRowType(const TConfigForm& form, int row)
+{
+    auto item = SelectedItem(form, RowName("comboOutType", row));
+    return item && item->Code ? uint8_t(*item->Code) : 0;
+}
+
+std::string GetRowTypeText(const TConfigForm& form, int row)
+{
+    auto item = SelectedItem(form, RowName("comboOutType", row));
+    return item ? item->Caption : std::string();
+}
+
+uint8_t GetRowPullType(const TConfigForm& form, int row, bool onlyIfEnabled)
+{
+    const std::string combo = RowName("comboPullType", row);
+    if (!form.HasControl(combo) || (onlyIfEnabled && !form.Enabled(combo)))
+        return 0;
+    auto item = SelectedItem(form, combo);
+    return item && item->Code ? uint8_t(*item->Code) : 0;
+}
+
+bool Is16Channels(const TConfigForm& form)
+{
+    return CurrentEdition == EditionKeypad || form.DeviceType() == DeviceType16Channels;
+}
+
+size_t CopyPadded(std::span<uint8_t> dest, const std::string& text)
+{
+    size_t count = std::min(text.size(), dest.size());
+    for (size_t i = 0; i < dest.size(); ++i)
+        dest[i] = i < count ? uint8_t(text[i]) : uint8_t(' ');
+    return count;
+}
+
+void GetExtFlashPins(const TConfigForm& form, std::span<uint8_t> block)
+{
+    if (block.size() < 17)
+        return;
+    std::fill(block.begin() + 12, block.begin() + 17, uint8_t(0xFF));
+    if (!IsChipCC26xx(form.ChipIndex()))
+        return;
+    uint8_t pins[4]{};
+    for (int i = 0; i < 4; ++i) {
+        uint8_t code = 0;
+        if (!PinNameToCode(form, form.Text(FlashPinCombos[i]), code) || IsVirtualPin(form.ChipIndex(), code))
+            return;
+        pins[i] = StripPinFlags(code);
+    }
+    std::copy(pins, pins + 4, block.begin() + 13);
+}
+
+void SetExtFlashPins(TConfigForm& form, std::span<const uint8_t> block)
+{
+    bool present = block.size() >= 17 && block[0] != 0;
+    for (int i = 0; i < 4; ++i) {
+        uint8_t code = present ? block[size_t(13 + i)] : uint8_t(0xFF);
+        if (code == 0xFF) {
+            form.SetItemIndex(FlashPinCombos[i], -1);
+            form.SetHint(FlashPinCombos[i], form.Text(FlashPinCombos[i]));
+        } else {
+            SelectPin(form, FlashPinCombos[i], code);
+        }
+    }
+}
