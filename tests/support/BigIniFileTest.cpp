@@ -1,0 +1,615 @@
+#include "support/BigIniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Fixture(const std::string& name)
+{
+    return std::string(BRENN_FIXTURES) + "/ini/" + name;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A private folder per test, removed afterwards.
+class TBigIniFileDisk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        FDir = fs::temp_directory_path() / ("brenn_ini_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(FDir);
+        fs::create_directories(FDir);
+    }
+    void TearDown() override { fs::remove_all(FDir); }
+
+    // Copies a fixture into the private folder and dates it back, so any rewrite shows in the
+    // modification time.
+    std::string CopyFixture(const std::string& name)
+    {
+        std::string path = (FDir / name).string();
+        fs::copy_file(Fixture(name), path);
+        utimbuf old{946684800, 946684800};
+        ::utime(path.c_str(), &old);
+        return path;
+    }
+
+    static time_t ModTime(const std::string& path)
+    {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return st.st_mtime;
+    }
+
+    size_t FileCount() const
+    {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(FDir), fs::directory_iterator()));
+    }
+
+    fs::path FDir;
+};
+
+// --- line ends ---
+
+TEST_F(TBigIniFileDisk, LineEndsLoadAlikeAndAreWrittenAsCrLfOnlyAfterAChange)
+{
+    for (const char* name : {"line_ends_crlf.ini", "line_ends_cr.ini", "line_ends_mixed.ini"}) {
+        SCOPED_TRACE(name);
+        std::string path = CopyFixture(name);
+        std::string original = ReadBytes(path);
+        {
+            TBigIniFile ini(path);
+            EXPECT_FALSE(ini.LoadError());
+            EXPECT_EQ(ini.ReadString("Common", "Language", "?"), "DE");
+            EXPECT_EQ(ini.ReadString("Common", "Title", "?"), "Brenn settings");
+            EXPECT_EQ(ini.ReadInteger("Window", "Left", -1), 10);
+            EXPECT_EQ(ini.ReadInteger("Window", "Top", -1), 20);
+            std::vector<std::string> sections;
+            ini.ReadSections(sections);
+            EXPECT_EQ(sections, (std::vector<std::string>{"Common", "Window"}));
+        }
+        EXPECT_EQ(ReadBytes(path), original);
+        EXPECT_EQ(ModTime(path), 946684800);
+        {
+            TBigIniFile ini(path);
+            ini.WriteInteger("Window", "Top", 25);
+            std::error_code ec;
+            EXPECT_TRUE(ini.UpdateFile(&ec)) << ec.message();
+        }
+        EXPECT_EQ(ReadBytes(path), ReadBytes(Fixture("line_ends.expected.ini")));
+    }
+}
+
+// --- duplicate sections ---
+
+TEST_F(TBigIniFileDisk, DuplicateSectionsReadOnlyUseLeavesTheFileAlone)
+{
+    std::string path = CopyFixture("duplicates.ini");
+    std::string original = ReadBytes(path);
+    {
+        TBigIniFile ini(path);
+        EXPECT_EQ(ini.ReadText("Common", "Language", ""), "DE");
+        EXPECT_EQ(ini.ReadString("Common", "Extra", "none"), "none");
+        EXPECT_EQ(ini.ReadString("Window", "Top", "none"), "none");
+        EXPECT_FALSE(ini.Modified());
+    }
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(ModTime(path), 946684800);
+}
+
+TEST_F(TBigIniFileDisk, DuplicateSectionsLeaveTheFileWithTheFirstChange)
+{
+    std::string path = CopyFixture("duplicates.ini");
+    {
+        TBigIniFile ini(path);
+        ini.WriteString("Window", "Left", "11");
+    }
+    EXPECT_EQ(ReadBytes(path), ReadBytes(Fixture("duplicates.expected.ini")));
+}
+
+TEST(TBigIniFile, DuplicateSectionHandlerChoosesAndMergesLines)
+{
+    const std::string text = "[A]\nx=1\n[B]\nb=1\n[a]\nx=2\ny=3\n";
+    // Without a handler the first section wins whole.
+    EXPECT_EQ(TBigIniFile::Parse(text).GetText(), "[A]\r\nx=1\r\n\r\n[B]\r\nb=1\r\n\r\n");
+
+    TBigIniFile ini;
+    std::vector<std::string> seen;
+    ini.SetOnDuplicateSection([&](const std::string& name, std::vector<std::string>& earlier,
+                                  std::vector<std::string>& later) {
+        seen.push_back(name + ":" + earlier.front() + ":" + later.front());
+        later.push_back("moved=" + earlier.front());
+        return false; // keep the later section
+    });
+    ini.LoadText(text);
+    EXPECT_EQ(seen, (std::vector<std::string>{"A:x=1:x=2"}));
+    EXPECT_EQ(ini.GetText(), "[B]\r\nb=1\r\n\r\n[a]\r\nx=2\r\ny=3\r\nmoved=x=1\r\n\r\n");
+    EXPECT_EQ(ini.ReadInteger("A", "x", 0), 2);
+}
+
+// --- spaces around "=" ---
+
+TEST_F(TBigIniFileDisk, SpacesAroundEqualsAreReadTrimmedAndRewrittenWithout)
+{
+    std::string path = CopyFixture("spaces.ini");
+    {
+        TBigIniFile ini(path);
+        EXPECT_EQ(ini.ReadString("Pins", "Row1", "?"), "Output 3");
+        EXPECT_TRUE(ini.ValueExists("pins", "ROW1"));
+        ini.WriteString("Pins", "Row1", "Input");
+    }
+    EXPECT_EQ(ReadBytes(path), ReadBytes(Fixture("spaces.expected.ini")));
+}
+
+// --- writing the same value ---
+
+TEST_F(TBigIniFileDisk, WritingTheStoredValueAgainChangesNothing)
+{
+    std::string path = CopyFixture("line_ends_crlf.ini");
+    std::string original = ReadBytes(path);
+    {
+        TBigIniFile ini(path);
+        ini.WriteString("Common", "Language", "DE");
+        ini.WriteInteger("Window", "Left", 10);
+        EXPECT_FALSE(ini.Modified());
+        EXPECT_TRUE(ini.UpdateFile());
+    }
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(ModTime(path), 946684800);
+}
+
+// --- byte-order mark ---
+
+TEST_F(TBigIniFileDisk, ByteOrderMarkIsSkipped)
+{
+    std::string path = CopyFixture("bom.ini");
+    {
+        TBigIniFile ini(path);
+        EXPECT_TRUE(ini.SectionExists("Common"));
+        EXPECT_EQ(ini.ReadText("Common", "Language", ""), "PL");
+        ini.WriteString("Common", "Edition", "led");
+    }
+    EXPECT_EQ(ReadBytes(path), ReadBytes(Fixture("bom.expected.ini")));
+}
+
+// --- failed writes ---
+
+TEST_F(TBigIniFileDisk, FailedWriteKeepsTheOldFileAndIsReported)
+{
+    std::string path = CopyFixture("line_ends_crlf.ini");
+    std::string original = ReadBytes(path);
+    TBigIniFile ini(path);
+    ini.WriteString("Common", "Big", std::string(4096, 'x'));
+
+    // A file size limit makes the write fail part-way, the way a full disk does (and works for
+    // root, whom folder permissions do not stop).
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit small = oldLimit;
+    small.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::error_code ec;
+    bool ok = ini.UpdateFile(&ec);
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ec, std::errc::file_too_large);
+    EXPECT_TRUE(ini.Modified());
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(FileCount(), 1u) << "temporary file left behind";
+
+    // Once writing works again the change reaches the file.
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(TBigIniFile(path).ReadString("Common", "Big", "").size(), 4096u);
+}
+
+TEST_F(TBigIniFileDisk, WriteIntoMissingFolderIsReported)
+{
+    TBigIniFile ini((FDir / "missing" / "settings.ini").string());
+    ini.WriteString("Common", "Language", "DE");
+    std::error_code ec;
+    EXPECT_FALSE(ini.UpdateFile(&ec));
+    EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
+    EXPECT_FALSE(ini.SetFileName("", &ec)) << "the pending change must not be dropped silently";
+}
+
+TEST_F(TBigIniFileDisk, UnreadableFileIsNeverReplaced)
+{
+    // A folder stands in for a file that exists but cannot be read.
+    fs::create_directories(FDir / "settings.ini");
+    std::string path = (FDir / "settings.ini").string();
+    TBigIniFile ini(path);
+    EXPECT_TRUE(ini.LoadError());
+    ini.WriteString("Common", "Language", "DE");
+    std::error_code ec;
+    EXPECT_FALSE(ini.UpdateFile(&ec));
+    EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST_F(TBigIniFileDisk, MissingFileGivesEmptyEngineAndIsCreatedByTheFirstWrite)
+{
+    std::string path = (FDir / "new.ini").string();
+    {
+        TBigIniFile ini(path);
+        EXPECT_FALSE(ini.LoadError());
+        EXPECT_EQ(ini.ReadText("Common", "Language", "none"), "none");
+    }
+    EXPECT_FALSE(fs::exists(path)) << "a read-only use creates no file";
+    {
+        TBigIniFile ini(path);
+        ini.WriteText("Common", "Language", "DE");
+    }
+    EXPECT_EQ(ReadBytes(path), "[Common]\r\nLanguage=DE\r\n\r\n");
+    EXPECT_EQ(TBigIniFile(path).ReadText("Common", "Language", ""), "DE");
+}
+
+// --- conversions ---
+
+struct TIntCase {
+    const char* text;
+    int32_t want;
+};
+
+// Default -99 marks "not a number".
+const TIntCase kIntCases[] = {
+    {"31", 31},
+    {"0x1F", 31},
+    {"0X1f", 31},
+    {"$1F", 31},
+    {"31  ", 31},
+    {"-7", -7},
+    {"abc", -99},
+    {"", -99},
+    {"1.5", -99},
+    {"2147483647", 2147483647},
+    {"-2147483648", INT32_MIN},
+    {"2147483648", -99},
+    {"4294967295", -99},
+    // Hexadecimal is the 32-bit pattern.
+    {"$FFFFFFFF", -1},
+    {"0x80000000", INT32_MIN},
+    {"$100000000", -99},
+};
+
+TEST(TBigIniFile, ReadIntegerTable)
+{
+    for (const auto& c : kIntCases) {
+        SCOPED_TRACE(c.text);
+        TBigIniFile ini;
+        ini.WriteString("S", "K", c.text);
+        EXPECT_EQ(ini.ReadInteger("S", "K", -99), c.want);
+    }
+    EXPECT_EQ(TBigIniFile().ReadInteger("S", "K", 5), 5);
+}
+
+struct TBoolCase {
+    const char* text;
+    bool whenDefaultFalse;
+    bool whenDefaultTrue;
+};
+
+const TBoolCase kBoolCases[] = {
+    {"0", false, false}, {"1", true, true},   {"2", true, true},    {"-1", true, true},
+    {"$0", false, false}, {"true", false, true}, {"", false, true},
+};
+
+TEST(TBigIniFile, ReadBoolTable)
+{
+    for (const auto& c : kBoolCases) {
+        SCOPED_TRACE(c.text);
+        TBigIniFile ini;
+        ini.WriteString("S", "K", c.text);
+        EXPECT_EQ(ini.ReadBool("S", "K", false), c.whenDefaultFalse);
+        EXPECT_EQ(ini.ReadBool("S", "K", true), c.whenDefaultTrue);
+    }
+}
+
+struct TFloatCase {
+    const char* text;
+    double want;
+};
+
+// Default -99 marks "not a number".
+const TFloatCase kFloatCases[] = {
+    {"1,5", 1.5},  {"1.5", 1.5},  {"-2,25e1", -22.5}, {"+3", 3},   {"7", 7},     {"", -99},
+    {"abc", -99}, {"1.5x", -99}, {"1,5,0", -99},     {"inf", -99}, {"1e999", -99}, {"+-1", -99},
+};
+
+TEST(TBigIniFile, ReadFloatTable)
+{
+    for (const auto& c : kFloatCases) {
+        SCOPED_TRACE(c.text);
+        TBigIniFile ini;
+        ini.WriteString("S", "K", c.text);
+        EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "K", -99), c.want);
+    }
+}
+
+TEST(TBigIniFile, TypedWritesFormatWithoutLocaleAndReadBack)
+{
+    TBigIniFile ini;
+    ini.WriteInteger("S", "I", -42);
+    ini.WriteBool("S", "B", true);
+    ini.WriteFloat("S", "F", 0.1);
+    ini.WriteFloat("S", "G", 1.5);
+    ini.WriteDate("S", "D", 45000.0);
+    ini.WriteTime("S", "T", 0.75);
+    ini.WriteDateTime("S", "DT", 45000.5);
+    EXPECT_EQ(ini.GetText(), "[S]\r\nI=-42\r\nB=1\r\nF=0.1\r\nG=1.5\r\nD=2023-03-15\r\nT=18:00:00\r\n"
+                             "DT=2023-03-15 12:00:00\r\n\r\n");
+    EXPECT_EQ(ini.ReadInteger("S", "I", 0), -42);
+    EXPECT_TRUE(ini.ReadBool("S", "B", false));
+    EXPECT_EQ(ini.ReadFloat("S", "F", 0), 0.1);
+    EXPECT_EQ(ini.ReadDate("S", "D", 0), 45000.0);
+    EXPECT_EQ(ini.ReadTime("S", "T", 0), 0.75);
+    EXPECT_EQ(ini.ReadDateTime("S", "DT", 0), 45000.5);
+    EXPECT_EQ(ini.ReadDateTime("S", "D", 0), 45000.0);
+
+    ini.WriteString("S", "Bad", "2023-02-30");
+    EXPECT_EQ(ini.ReadDate("S", "Bad", -1), -1);
+    EXPECT_EQ(ini.ReadDate("S", "Missing", -2), -2);
+    ini.WriteString("S", "Bad", "25:00");
+    EXPECT_EQ(ini.ReadTime("S", "Bad", -1), -1);
+}
+
+TEST(TBigIniFile, BinaryData)
+{
+    TBigIniFile ini;
+    ini.WriteBinaryData("S", "Empty", {});
+    ini.WriteBinaryData("S", "Bytes", {0x00, 0xAB, 0x7F, 0xFF});
+    EXPECT_EQ(ini.GetText(), "[S]\r\nEmpty=\r\nBytes=00AB7FFF\r\n\r\n");
+    std::vector<uint8_t> data;
+    EXPECT_EQ(ini.ReadBinaryData("S", "Bytes", data), 4);
+    EXPECT_EQ(data, (std::vector<uint8_t>{0x00, 0xAB, 0x7F, 0xFF}));
+
+    ini.WriteString("S", "Odd", "ABC");
+    ini.WriteString("S", "Junk", "zz12");
+    data.clear();
+    EXPECT_EQ(ini.ReadBinaryData("S", "Odd", data), 1);
+    EXPECT_EQ(ini.ReadBinaryData("S", "Junk", data), 2);
+    EXPECT_EQ(data, (std::vector<uint8_t>{0xAB, 0x00, 0x12}));
+    EXPECT_EQ(ini.ReadBinaryData("S", "Missing", data), 0);
+}
+
+// --- reads ---
+
+TEST(TBigIniFile, ReadStringCases)
+{
+    const TBigIniFile ini = TBigIniFile::Parse("orphan=1\n"
+                                               "[Common]\n"
+                                               "Language=DE\n"
+                                               "language=second\n"
+                                               "NoEquals\n"
+                                               "Empty=\n"
+                                               "[ Spaced Name ]\n"
+                                               "a = b = c\n"
+                                               "[broken\n"
+                                               "\x1A\n"
+                                               "[]\n"
+                                               "k=v\n");
+    struct TCase {
+        const char* section;
+        const char* ident;
+        const char* want;
+    };
+    const TCase cases[] = {
+        {"Common", "Language", "DE"},  // first matching line wins
+        {"COMMON", "LANGUAGE", "DE"},  // names ignore case
+        {"Common", "NoEquals", ""},    // a key line without "=" is empty, not the default
+        {"Common", "Empty", ""},
+        {"Common", "Missing", "dflt"},
+        {"Nowhere", "Language", "dflt"},
+        {"", "orphan", "dflt"},        // lines before the first section are dropped
+        {" Spaced Name ", "a", "b = c"},
+        {"Spaced Name", "a", "dflt"},  // section names are not trimmed
+        {" Spaced Name ", "[broken", ""}, // an unclosed header is an ordinary line
+        {"", "k", "v"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.ident);
+        EXPECT_EQ(ini.ReadString(c.section, c.ident, "dflt"), c.want);
+    }
+    std::vector<std::string> sections{"stale"};
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections, (std::vector<std::string>{"Common", " Spaced Name ", ""}));
+    EXPECT_FALSE(ini.Modified());
+}
+
+TEST(TBigIniFile, SectionListsAndValueExists)
+{
+    const TBigIniFile ini = TBigIniFile::Parse("[Languages]\nDE=Deutsch\n =blank name\nFR = Francais\nLoose\n[Empty]\n");
+    std::vector<std::string> names{"kept"};
+    ini.ReadSection("languages", names);
+    EXPECT_EQ(names, (std::vector<std::string>{"kept", "DE", "FR", "Loose"}));
+    ini.ReadSection("Missing", names);
+    EXPECT_EQ(names.size(), 4u);
+
+    std::vector<std::string> lines{"kept"};
+    ini.ReadSectionValues("Languages", lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"kept", "DE=Deutsch", " =blank name", "FR = Francais", "Loose"}));
+
+    EXPECT_TRUE(ini.ValueExists("Languages", "fr"));
+    EXPECT_TRUE(ini.ValueExists("Languages", "LOOSE"));
+    EXPECT_FALSE(ini.ValueExists("Languages", "Deutsch"));
+    EXPECT_FALSE(ini.ValueExists("Missing", "DE"));
+    EXPECT_TRUE(ini.SectionExists("EMPTY"));
+    EXPECT_FALSE(ini.SectionExists("Missing"));
+    // Sections without lines are not written.
+    EXPECT_EQ(ini.GetText(), "[Languages]\r\nDE=Deutsch\r\n =blank name\r\nFR = Francais\r\nLoose\r\n\r\n");
+}
+
+// --- writes ---
+
+TEST(TBigIniFile, WriteStringReplacesInPlaceAndAppends)
+{
+    TBigIniFile ini = TBigIniFile::Parse("[A]\nx = 1\ny=2\n[B]\nz=3\n");
+    EXPECT_FALSE(ini.Modified());
+    ini.WriteString("a", "X", "10");
+    EXPECT_TRUE(ini.Modified());
+    ini.WriteString("A", "new", "n");
+    ini.WriteString("C", "c", "");
+    EXPECT_EQ(ini.GetText(), "[A]\r\nX=10\r\ny=2\r\nnew=n\r\n\r\n[B]\r\nz=3\r\n\r\n[C]\r\nc=\r\n\r\n");
+}
+
+TEST(TBigIniFile, DeleteKeyAndEraseSection)
+{
+    TBigIniFile ini = TBigIniFile::Parse("[A]\nx=1\ny=2\n[B]\nz=3\n[C]\nw=4\n");
+    ini.DeleteKey("Missing", "x");
+    EXPECT_FALSE(ini.Modified());
+    EXPECT_TRUE(ini.SectionExists("Missing")) << "the lookup creates the missing section empty";
+    ini.DeleteKey("A", "absent");
+    EXPECT_FALSE(ini.Modified());
+    ini.DeleteKey("A", "X");
+    EXPECT_TRUE(ini.Modified());
+    EXPECT_FALSE(ini.ValueExists("A", "x"));
+
+    // EraseSection of the last section while the cursor points at it moves the cursor to 0.
+    EXPECT_EQ(ini.ReadInteger("Missing", "q", 0), 0);
+    EXPECT_EQ(ini.SectionCursor(), 3);
+    ini.EraseSection("missing");
+    EXPECT_EQ(ini.SectionCursor(), 0);
+    ini.EraseSection("Nope");
+    // An empty ident erases the section too.
+    EXPECT_TRUE(ini.WriteString("B", "", "ignored"));
+    EXPECT_EQ(ini.GetText(), "[A]\r\ny=2\r\n\r\n[C]\r\nw=4\r\n\r\n");
+    EXPECT_EQ(ini.ReadInteger("C", "w", 0), 4);
+}
+
+TEST(TBigIniFile, GetAndSetStrings)
+{
+    TBigIniFile ini = TBigIniFile::Parse("[A]\nx=1\n");
+    std::vector<std::string> list{"first"};
+    ini.GetStrings(list);
+    EXPECT_EQ(list, (std::vector<std::string>{"first", "[A]", "x=1", ""}));
+
+    ini.SetStrings({"dropped=1", "[B]", "y=2", "[a]", "x=2"});
+    EXPECT_TRUE(ini.Modified());
+    EXPECT_EQ(ini.GetText(), "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n\r\n");
+
+    TBigIniFile other;
+    other.SetStrings({"no section"});
+    EXPECT_FALSE(other.Modified());
+}
+
+struct TOptionCase {
+    const char* name;
+    TBigIniFile::TOptions options;
+    const char* want;
+};
+
+TEST(TBigIniFile, LoadOptions)
+{
+    const std::string text = "[S]\n;comment\nkey \t= \t\"quoted\"\nbare\nv='x'  \nw=\"x'\n";
+    TOptionCase cases[] = {
+        {"none", {}, "[S]\r\n;comment\r\nkey \t= \t\"quoted\"\r\nbare\r\nv='x'  \r\nw=\"x'\r\n\r\n"},
+        {"comments", {false, true}, "[S]\r\nkey \t= \t\"quoted\"\r\nbare\r\nv='x'  \r\nw=\"x'\r\n\r\n"},
+        {"equals", {false, false, true}, "[S]\r\nkey \t= \t\"quoted\"\r\nv='x'  \r\nw=\"x'\r\n\r\n"},
+        {"trim", {false, false, false, true}, "[S]\r\n;comment\r\nkey=\"quoted\"\r\nbare\r\nv='x'  \r\nw=\"x'\r\n\r\n"},
+        {"quotes", {false, false, false, true, true, true},
+         "[S]\r\n;comment\r\nkey=quoted\r\nbare\r\nv='x'\r\nw=\"x'\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBigIniFile ini;
+        ini.SetOptions(c.options);
+        ini.LoadText(text);
+        EXPECT_EQ(ini.GetText(), c.want);
+    }
+}
+
+TEST(TBigIniFile, ReadSectionValuesClearsOnlyWithItsOption)
+{
+    TBigIniFile ini = TBigIniFile::Parse("[S]\na=1\n");
+    std::vector<std::string> list{"old"};
+    TBigIniFile::TOptions options;
+    options.ClearOnReadSectionValues = true;
+    ini.SetOptions(options);
+    ini.ReadSectionValues("S", list);
+    EXPECT_EQ(list, (std::vector<std::string>{"a=1"}));
+}
+
+TEST(TBigIniFile, EmptyIdentSectionAndValueWritesBack)
+{
+    TBigIniFile ini;
+    ini.WriteString("S", "k", "v");
+    EXPECT_TRUE(ini.WriteString("", "", ""));
+    EXPECT_FALSE(ini.Modified()) << "without a file name write-back only clears the flag";
+}
+
+TEST(TBigIniFile, MovedEngineKeepsItsContent)
+{
+    TBigIniFile a = TBigIniFile::Parse("[S]\nk=v\n");
+    TBigIniFile b(std::move(a));
+    EXPECT_EQ(b.ReadString("S", "k", ""), "v");
+    TBigIniFile c;
+    c = std::move(b);
+    EXPECT_EQ(c.ReadString("S", "k", ""), "v");
+}
+
+// --- malformed input ---
+
+TEST(TBigIniFile, RandomAndTruncatedInputNeverBreaksTheParser)
+{
+    std::mt19937 random(20261212);
+    const std::string alphabet = "[]=;\"' \t\r\n\x1A\xEF\xBB\xBF" "abcAB01$x";
+    auto check = [](const std::string& input) {
+        TBigIniFile ini = TBigIniFile::Parse(input);
+        std::vector<std::string> sections;
+        ini.ReadSections(sections);
+        for (const auto& section : sections) {
+            std::vector<std::string> names;
+            ini.ReadSection(section, names);
+            for (const auto& name : names) {
+                ini.ReadString(section, name, "");
+                ini.ReadInteger(section, name, 0);
+                ini.ReadFloat(section, name, 0);
+                ini.ReadDateTime(section, name, 0);
+                std::vector<uint8_t> bytes;
+                ini.ReadBinaryData(section, name, bytes);
+            }
+        }
+        // What is written back reads back to the same text.
+        std::string text = ini.GetText();
+        ASSERT_EQ(TBigIniFile::Parse(text).GetText(), text) << "input: " << input;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string input(random() % 200, '\0');
+        for (char& c : input) {
+            c = (random() % 4 == 0) ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
+        }
+        check(input);
+    }
+    const std::string sample = ReadBytes(Fixture("line_ends_mixed.ini")) + ReadBytes(Fixture("bom.ini"));
+    for (size_t n = 0; n <= sample.size(); ++n)
+        check(sample.substr(0, n));
+}
+
+// Start-up reads the interface language like this; it must leave the file alone.
+TEST_F(TBigIniFileDisk, StartUpLanguageRead)
+{
+    std::string path = CopyFixture("duplicates.ini");
+    EXPECT_EQ(TBigIniFile(path).ReadText("Common", "Language", ""), "DE");
+    EXPECT_EQ(ModTime(path), 946684800);
+}
+
+} // namespace
