@@ -1,1 +1,0 @@
-// The host-script generators live in this library.

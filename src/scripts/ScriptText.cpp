@@ -1,0 +1,183 @@
+#include "scripts/ScriptText.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+std::string FillPlaceholders(const std::string& text, const std::vector<TPlaceholder>& placeholders)
+{
+    std::vector<const TPlaceholder*> ordered;
+    for (const auto& p : placeholders)
+        if (!p.first.empty())
+            ordered.push_back(&p);
+    // Longer names first, stable so that equal names keep the caller's order.
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const TPlaceholder* a, const TPlaceholder* b) { return a->first.size() > b->first.size(); });
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const TPlaceholder* hit = nullptr;
+        for (const auto* p : ordered)
+            if (text.compare(i, p->first.size(), p->first) == 0) {
+                hit = p;
+                break;
+            }
+        if (hit) {
+            out += hit->second;
+            i += hit->first.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty())
+        return text;
+    return FillPlaceholders(text, {{from, to}});
+}
+
+std::string HexUpper(uint32_t value, int digits)
+{
+    std::array<char, 16> buf{};
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, 16);
+    std::string hex(buf.data(), r.ptr);
+    for (auto& c : hex)
+        if (c >= 'a' && c <= 'f')
+            c = char(c - 'a' + 'A');
+    if (int(hex.size()) < digits)
+        hex.insert(0, size_t(digits) - hex.size(), '0');
+    return hex;
+}
+
+std::string HexPrefixed(uint32_t value, int digits) { return "0x" + HexUpper(value, digits); }
+
+std::string FormatFloat3(double value)
+{
+    if (!std::isfinite(value))
+        return "0.0";
+    std::array<char, 64> buf{};
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 3);
+    if (r.ec != std::errc())
+        return "0.0";
+    std::string s(buf.data(), r.ptr);
+    while (s.size() >= 2 && s.back() == '0' && s[s.size() - 2] != '.')
+        s.pop_back();
+    if (s == "-0.0")
+        s = "0.0";
+    return s;
+}
+
+std::string StripTrailing(const std::string& text, const std::string& chars)
+{
+    size_t end = text.find_last_not_of(chars);
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+namespace {
+
+std::string ControlEscape(unsigned char c)
+{
+    switch (c) {
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    default: return "\\u" + HexUpper(c, 4);
+    }
+}
+
+} // namespace
+
+std::string EscapeJs(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\\' || c == '\'' || c == '"' || c == '`')
+            out += '\\', out += char(c);
+        else if (c < 0x20 || c == 0x7F)
+            out += ControlEscape(c);
+        else
+            out += char(c);
+    }
+    return out;
+}
+
+std::string EscapeJson(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\\' || c == '"')
+            out += '\\', out += char(c);
+        else if (c < 0x20)
+            out += ControlEscape(c);
+        else
+            out += char(c);
+    }
+    return out;
+}
+
+std::string EscapePython(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\\' || c == '\'' || c == '"')
+            out += '\\', out += char(c);
+        else if (c < 0x20 || c == 0x7F)
+            out += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : c == '\t' ? std::string("\\t")
+                                                             : "\\x" + HexUpper(c, 2);
+        else
+            out += char(c);
+    }
+    return out;
+}
+
+std::vector<std::string> SplitText(const std::string& text, const std::string& separator)
+{
+    std::vector<std::string> items;
+    if (separator.empty())
+        return {text};
+    size_t start = 0;
+    for (;;) {
+        size_t pos = text.find(separator, start);
+        if (pos == std::string::npos) {
+            items.push_back(text.substr(start));
+            return items;
+        }
+        items.push_back(text.substr(start, pos - start));
+        start = pos + separator.size();
+    }
+}
+
+std::string TrimText(const std::string& text)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) < 33)
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) < 33)
+        --e;
+    return text.substr(b, e - b);
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string cur;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty())
+        lines.push_back(cur);
+    return lines;
+}
