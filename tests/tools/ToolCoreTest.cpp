@@ -1,0 +1,313 @@
+#include "toolcore/HexImage.h"
+#include "toolcore/OadImage.h"
+#include "toolcore/ToolFile.h"
+#include "toolcore/ZigbeeOtaFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Bitwise CRC-32 (reflected 0x04C11DB7), written apart from the tool's zlib call.
+uint32_t ReferenceCrc32(const uint8_t* data, size_t size)
+{
+    uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
+}
+
+std::filesystem::path MakeTempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "brenn-toolcore-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    return made ? std::filesystem::path(made) : std::filesystem::path();
+}
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::optional<std::vector<uint8_t>> bytes = ReadToolFile(path.string());
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+struct THexCase {
+    const char* name;
+    const char* text;
+    size_t errorLine; // 0: parses
+    uint32_t address; // checked byte when it parses
+    int value;        // -1: unset
+};
+
+const THexCase kHexCases[] = {
+    {"data and eof", ":0400100001020304E2\n:00000001FF\n", 0, 0x12, 3},
+    {"crlf and lower case", ":04001000aabbccddde\r\n:00000001ff\r\n", 0, 0x13, 0xDD},
+    {"linear extension", ":020000040001F9\n:0100020055A8\n:00000001FF\n", 0, 0x10002, 0x55},
+    {"segment extension", ":020000021000EC\n:0100020055A8\n:00000001FF\n", 0, 0x10002, 0x55},
+    {"unset address", ":0100020055A8\n:00000001FF\n", 0, 0x0003, -1},
+    {"segment offset wraps", ":020000020000FC\n:02FFFF00AABB9B\n:00000001FF\n", 0, 0x0000, 0xBB},
+    {"linear offset runs on", ":02FFFF00AABB9B\n:00000001FF\n", 0, 0x10000, 0xBB},
+    {"start records ignored", ":0400000300001234B3\n:0400000500001234B1\n:00000001FF\n", 0, 0, -1},
+    {"blank lines skipped", "\n:0100020055A8\n\n:00000001FF\n", 0, 0x0002, 0x55},
+    {"lines after eof ignored", ":00000001FF\nnot hex\n", 0, 0, -1},
+    {"bad checksum", ":0100020055A8\n:0100030055A8\n:00000001FF\n", 2, 0, -1},
+    {"missing eof", ":0100020055A8\n", 1, 0, -1},
+    {"no colon", "0100020055A8\n:00000001FF\n", 1, 0, -1},
+    {"bad digit", ":01000200G5A8\n:00000001FF\n", 1, 0, -1},
+    {"count mismatch", ":0200020055A7\n:00000001FF\n", 1, 0, -1},
+    {"unknown type", ":0000000BF5\n:00000001FF\n", 1, 0, -1},
+    {"conflicting overlap", ":0100020055A8\n:0100020056A7\n:00000001FF\n", 2, 0, -1},
+    {"same value twice is fine", ":0100020055A8\n:0100020055A8\n:00000001FF\n", 0, 2, 0x55},
+};
+
+TEST(HexImage, ParseTable)
+{
+    for (const auto& c : kHexCases) {
+        SCOPED_TRACE(c.name);
+        THexReadError error;
+        std::optional<THexImage> image = THexImage::Parse(c.text, &error);
+        if (c.errorLine != 0) {
+            ASSERT_FALSE(image.has_value());
+            EXPECT_EQ(error.Line, c.errorLine);
+            EXPECT_FALSE(error.Reason.empty());
+            continue;
+        }
+        ASSERT_TRUE(image.has_value()) << error.Reason << " at line " << error.Line;
+        std::optional<uint8_t> got = image->Get(c.address);
+        if (c.value < 0)
+            EXPECT_FALSE(got.has_value());
+        else
+            EXPECT_EQ(got, std::optional<uint8_t>(static_cast<uint8_t>(c.value)));
+    }
+}
+
+THexImage SparseImage()
+{
+    THexImage image;
+    for (uint32_t i = 0; i < 300; ++i)
+        image.Set(i, static_cast<uint8_t>(i * 7));
+    for (uint32_t a = 0xFFF5; a < 0x10013; ++a) // crosses a 64 KiB boundary
+        image.Set(a, static_cast<uint8_t>(a));
+    image.SetBytes(0x56000, {0xDE, 0xAD, 0xBE, 0xEF});
+    return image;
+}
+
+TEST(HexImage, WriteReadRoundTrip)
+{
+    THexImage image = SparseImage();
+    std::string text = image.ToIntelHex();
+    std::optional<THexImage> back = THexImage::Parse(text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->MinAddress(), 0u);
+    EXPECT_EQ(back->MaxAddress(), 0x56003u);
+    EXPECT_EQ(back->Bytes(0, 0x56003, 0x11), image.Bytes(0, 0x56003, 0x11));
+    EXPECT_FALSE(back->Get(300).has_value());
+    // Records hold at most 16 bytes and none crosses the 64 KiB boundary.
+    EXPECT_NE(text.find(":0B" "FFF500"), std::string::npos);
+    EXPECT_NE(text.find(":020000040001F9\r\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 13), ":00000001FF\r\n");
+}
+
+TEST(HexImage, RangesAndFill)
+{
+    THexImage image = SparseImage();
+    EXPECT_EQ(image.MaxAddressBelow(0x56000), std::optional<uint32_t>(0x10012));
+    EXPECT_EQ(image.MaxAddressBelow(0), std::nullopt);
+    std::vector<uint8_t> cut = image.Bytes(298, 301, 0xFF);
+    EXPECT_EQ(cut, (std::vector<uint8_t> {static_cast<uint8_t>(298 * 7), static_cast<uint8_t>(299 * 7), 0xFF, 0xFF}));
+    EXPECT_TRUE(image.Bytes(5, 4, 0).empty());
+    EXPECT_TRUE(THexImage().Empty());
+}
+
+// srec_cat (Debian srecord) must accept what we write and read back the same bytes.
+TEST(HexImage, SrecCatAcceptsOurHex)
+{
+    std::filesystem::path dir = MakeTempDir();
+    ASSERT_FALSE(dir.empty());
+    THexImage image = SparseImage();
+    std::string hexFile = (dir / "ours.hex").string();
+    std::string text = image.ToIntelHex();
+    ASSERT_TRUE(WriteToolFile(hexFile, std::vector<uint8_t>(text.begin(), text.end())));
+
+    std::string again = (dir / "again.hex").string();
+    std::string command = "srec_cat '" + hexFile + "' -intel -o '" + again + "' -intel > '" + (dir / "log").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir / "log");
+    THexReadError error;
+    std::optional<THexImage> back = THexImage::Parse(ReadText(again), &error);
+    ASSERT_TRUE(back.has_value()) << error.Reason << " at line " << error.Line;
+    EXPECT_EQ(back->Bytes(0, 0x56003, 0x11), image.Bytes(0, 0x56003, 0x11));
+
+    THexImage dense;
+    for (uint32_t i = 0; i < 1000; ++i)
+        dense.Set(i, static_cast<uint8_t>(i ^ 0x5A));
+    text = dense.ToIntelHex(32);
+    ASSERT_TRUE(WriteToolFile(hexFile, std::vector<uint8_t>(text.begin(), text.end())));
+    std::string binFile = (dir / "dense.bin").string();
+    command = "srec_cat '" + hexFile + "' -intel -o '" + binFile + "' -binary > '" + (dir / "log").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir / "log");
+    EXPECT_EQ(ReadToolFile(binFile), dense.Bytes(0, 999, 0));
+    std::filesystem::remove_all(dir);
+}
+
+struct TBootCase {
+    uint32_t highest;
+    std::optional<uint32_t> want;
+};
+
+const TBootCase kBootCases[] = {
+    {0x00000, 0x56000},
+    {0x57FFF, 0x56000},
+    {0x58000, 0xAE000},
+    {0xAFFFF, 0xAE000},
+    {0xB0000, std::nullopt},
+};
+
+TEST(OadImage, BootloaderStart)
+{
+    for (const auto& c : kBootCases) {
+        SCOPED_TRACE(c.highest);
+        EXPECT_EQ(OadBootloaderStart(c.highest), c.want);
+    }
+}
+
+std::vector<uint8_t> Header(uint32_t endAddress)
+{
+    std::vector<uint8_t> h(OadHeaderSize, 0xFF);
+    const char id[] = "CC26x2R1";
+    std::copy(id, id + 8, h.begin());
+    h[12] = 3;
+    h[13] = 1;
+    h[18] = 0;
+    for (int i = 0; i < 4; ++i)
+        h[36 + i] = static_cast<uint8_t>(endAddress >> (8 * i));
+    h[40] = 44;
+    h[41] = 0;
+    return h;
+}
+
+struct TOadCase {
+    const char* name;
+    uint32_t recordedEnd; // header's end-address field
+    uint32_t wantEnd;
+};
+
+const TOadCase kOadCases[] = {
+    {"end from the data, bootloader page left out", OadUnsetWord, 0x2FFF},
+    {"end recorded in the header", 0x3FFF, 0x3FFF},
+    {"recorded end inside the bootloader page is not trusted", 0x56010, 0x2FFF},
+    {"recorded end before the header's end is not trusted", 0x0010, 0x2FFF},
+};
+
+TEST(OadImage, CutAndFill)
+{
+    for (const auto& c : kOadCases) {
+        SCOPED_TRACE(c.name);
+        THexImage hex;
+        hex.SetBytes(0, Header(c.recordedEnd));
+        for (uint32_t a = 0x100; a < 0x3000; ++a)
+            if (a < 0x1000 || a >= 0x1100) // a gap the tool fills with 0xFF
+                hex.Set(a, static_cast<uint8_t>(a * 31));
+        hex.SetBytes(0x57FA8, {1, 2, 3, 4}); // configuration area in the bootloader's page
+
+        std::string error;
+        std::optional<std::vector<uint8_t>> image = MakeOadImage(hex, 7, &error);
+        ASSERT_TRUE(image.has_value()) << error;
+        ASSERT_EQ(image->size(), c.wantEnd + 1);
+        EXPECT_EQ(U32At(*image, OadLengthOffset), c.wantEnd + 1);
+        EXPECT_EQ(U32At(*image, OadEndAddressOffset), c.wantEnd);
+        EXPECT_EQ((*image)[OadImageTypeOffset], 7);
+        EXPECT_EQ(U32At(*image, OadCrcOffset), ReferenceCrc32(image->data() + 12, image->size() - 12));
+        EXPECT_EQ((*image)[0x1000], 0xFF);
+        EXPECT_EQ((*image)[0x2FFF], static_cast<uint8_t>(0x2FFF * 31));
+        EXPECT_EQ(std::string(image->begin(), image->begin() + 8), "CC26x2R1");
+    }
+}
+
+TEST(OadImage, Refusals)
+{
+    std::string error;
+    EXPECT_FALSE(MakeOadImage(THexImage(), 7, &error).has_value());
+    EXPECT_FALSE(error.empty());
+
+    THexImage huge;
+    huge.SetBytes(0, Header(OadUnsetWord));
+    huge.Set(0x02000000, 1); // beyond every flash size: the image would be 32 MiB
+    error.clear();
+    EXPECT_FALSE(MakeOadImage(huge, 7, &error).has_value());
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ZigbeeOtaFile, Layout)
+{
+    TOtaFileInfo info;
+    info.ManufacturerCode = 0xFBBF;
+    info.ImageType = 0x0009;
+    info.FileVersion = 0x20190621;
+    info.HeaderString = "test";
+    std::vector<uint8_t> payload = {1, 2, 3, 4, 5};
+    std::optional<std::vector<uint8_t>> file = BuildZigbeeOtaFile(info, payload);
+    ASSERT_TRUE(file.has_value());
+    ASSERT_EQ(file->size(), 56u + 6 + 5);
+    EXPECT_EQ(U32At(*file, 0), 0x0BEEF11Eu);
+    EXPECT_EQ((*file)[4] | (*file)[5] << 8, 0x0100);
+    EXPECT_EQ((*file)[6] | (*file)[7] << 8, 56);
+    EXPECT_EQ((*file)[10] | (*file)[11] << 8, 0xFBBF);
+    EXPECT_EQ((*file)[12] | (*file)[13] << 8, 0x0009);
+    EXPECT_EQ(U32At(*file, 14), 0x20190621u);
+    EXPECT_EQ(std::string(file->begin() + 20, file->begin() + 24), "test");
+    EXPECT_EQ((*file)[24], 0);
+    EXPECT_EQ(U32At(*file, 52), 67u);
+    EXPECT_EQ((*file)[56] | (*file)[57] << 8, 0x0000);
+    EXPECT_EQ(U32At(*file, 58), 5u);
+    EXPECT_EQ(std::vector<uint8_t>(file->begin() + 62, file->end()), payload);
+}
+
+struct TNameCase {
+    uint16_t manufacturer;
+    uint16_t type;
+    uint32_t version;
+    const char* want;
+};
+
+const TNameCase kNameCases[] = {
+    {0xFBBF, 0x0009, 0x20190621, "FBBF-0009-20190621.zigbee"},
+    {0x0001, 0x000A, 0x0000ABCD, "0001-000A-0000ABCD.zigbee"},
+};
+
+TEST(ZigbeeOtaFile, FileName)
+{
+    for (const auto& c : kNameCases) {
+        TOtaFileInfo info;
+        info.ManufacturerCode = c.manufacturer;
+        info.ImageType = c.type;
+        info.FileVersion = c.version;
+        EXPECT_EQ(ZigbeeOtaFileName(info), c.want);
+    }
+}
+
+TEST(ToolFile, WriteReplacesWholeFileAndLeavesNoTemporary)
+{
+    std::filesystem::path dir = MakeTempDir();
+    ASSERT_FALSE(dir.empty());
+    std::string path = (dir / "out.bin").string();
+    ASSERT_TRUE(WriteToolFile(path, {1, 2, 3, 4, 5, 6}));
+    ASSERT_TRUE(WriteToolFile(path, {9, 8}));
+    EXPECT_EQ(ReadToolFile(path), (std::vector<uint8_t> {9, 8}));
+    EXPECT_FALSE(WriteToolFile((dir / "missing" / "out.bin").string(), {1}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    EXPECT_FALSE(ReadToolFile((dir / "nothing").string()).has_value());
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+#ifndef BRENN_TOOLCORE_OADIMAGE_H
+#define BRENN_TOOLCORE_OADIMAGE_H
+
+#include "toolcore/HexImage.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The 44-byte core image header that CC26x2 / CC13x2 OAD images start with
+// (little-endian fields). Only the fields the tool fills are named here.
+constexpr size_t OadHeaderSize = 44;
+constexpr size_t OadCrcOffset = 8;        // u32 CRC-32 of the image from OadCrcStart on
+constexpr size_t OadCrcStart = 12;        // the CRC covers everything after the ID and the CRC
+constexpr size_t OadImageTypeOffset = 18; // u8 image type
+constexpr size_t OadLengthOffset = 24;    // u32 whole image length in bytes
+constexpr size_t OadEndAddressOffset = 36; // u32 address of the image's last byte
+constexpr uint32_t OadUnsetWord = 0xFFFFFFFF;
+
+// Largest image the tool cuts out; beyond this the HEX file is not a firmware image.
+constexpr uint32_t OadMaxImageSize = 16u * 1024 * 1024;
+
+// First address of the flash page that holds the off-chip bootloader on the device
+// whose flash holds `highestAddress`: the last 8 KiB page of a 352 KiB or 704 KiB
+// flash. nullopt when the address lies beyond both flash sizes.
+std::optional<uint32_t> OadBootloaderStart(uint32_t highestAddress);
+
+// Standard CRC-32 (as zlib computes it) of image bytes OadCrcStart..end.
+// 0 when the image is not longer than OadCrcStart.
+uint32_t OadImageCrc(const std::vector<uint8_t>& image);
+
+// Cuts the OAD image out of a firmware image: from its lowest address to the address
+// in the header's end-address field when that is set, else to the highest address
+// below the bootloader's page; gaps become 0xFF. Fills the image type, length, end
+// address and CRC-32 fields. A header area the HEX file leaves unset reads as 0xFF.
+// Returns nullopt with a reason in `error` when the HEX image is empty, starts too
+// close to the top of the address space for a header, or the cut image would be
+// larger than OadMaxImageSize.
+std::optional<std::vector<uint8_t>> MakeOadImage(const THexImage& hex, uint8_t imageType, std::string* error = nullptr);
+
+#endif
