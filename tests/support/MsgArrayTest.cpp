@@ -219,3 +219,26 @@ TEST(BuiltInMessages, MatchesDataFile)
 }
 
 } // namespace
+
+#include "support/FakePrompts.h"
+
+namespace {
+
+// Core code asks its questions through TPrompts; the fake used by core tests resolves
+// keys through the table exactly as the window does.
+TEST(Prompts, FakeResolvesKeysAndScriptsAnswers)
+{
+    TMsgArray msg;
+    LoadBuiltInMessages(msg);
+    TFakePrompts prompts(&msg);
+    TPrompts& asker = prompts;
+    prompts.SetNextAnswer(TAnswer::No);
+    EXPECT_EQ(asker.ShowMessage(TMsgKind::Warning, "MsgContinueQ", {}, TMsgButtons::YesNo), TAnswer::No);
+    EXPECT_EQ(asker.ShowMessage(TMsgKind::Error, "MsgSensLimit", {4}), TAnswer::Ok);
+    EXPECT_THROW(asker.ShowMessage(TMsgKind::Error, "MsgNoSuchKey"), EMsgArrayError);
+    ASSERT_EQ(prompts.Calls().size(), 2u);
+    EXPECT_EQ(prompts.Calls()[0].Text, "Would you like to continue?");
+    EXPECT_EQ(prompts.Calls()[1].Text, "You cannot add more than 4 sensors.");
+}
+
+} // namespace
