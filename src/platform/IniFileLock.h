@@ -1,0 +1,38 @@
+#ifndef BRENN_PLATFORM_INIFILELOCK_H
+#define BRENN_PLATFORM_INIFILELOCK_H
+
+#include <string>
+
+// Named cross-process lock held around every access to a settings INI file. It lives in a lock
+// file of its own (the INI write-back renames the INI file itself), so the system releases it
+// when its holder dies.
+class TIniFileLock {
+public:
+    // Lock named after the INI file path (see RegIniLockName); nothing is locked yet.
+    explicit TIniFileLock(const std::string& iniFile);
+    // Releases the lock when held.
+    ~TIniFileLock();
+
+    TIniFileLock(const TIniFileLock&) = delete;
+    TIniFileLock& operator=(const TIniFileLock&) = delete;
+
+    // Waits up to `timeoutMs` for the lock. Returns false when the lock file cannot be opened
+    // or the wait timed out; Error() then says which.
+    bool Enter(int timeoutMs = DefaultTimeoutMs);
+    // Releases the lock; nothing when it is not held.
+    void Leave();
+
+    bool Held() const { return FFd >= 0; }
+    const std::string& Error() const { return FError; }
+    // The lock file's path (in the user's runtime folder, else the temp folder).
+    const std::string& LockPath() const { return FLockPath; }
+
+    static constexpr int DefaultTimeoutMs = 10000;
+
+private:
+    std::string FLockPath;
+    std::string FError;
+    int FFd{-1};
+};
+
+#endif
