@@ -1,0 +1,87 @@
+// The launcher program end to end: an edition copy starts the main program from its
+// own folder with the edition switch and does not wait for it.
+#include "support/BlockingProgramRunner.h"
+#include "support/FileUtils.h"
+#include "support/TempFolder.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// A stand-in main program that records its arguments and working folder after a pause.
+const char* FakeMain = "#!/bin/sh\nsleep 0.4\nprintf '%s|' \"$@\" \"$(pwd)\" > \"$(dirname \"$0\")/started.tmp\"\n"
+                       "mv \"$(dirname \"$0\")/started.tmp\" \"$(dirname \"$0\")/started\"\n";
+
+// Waits up to two seconds for a file to appear.
+bool WaitForFile(const std::string& path)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (FileExistsNotDir(path))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+struct TLaunchCase {
+    const char* copyName;
+    const char* wantSwitch; // "" = nothing started
+};
+
+const TLaunchCase kLaunchCases[] = {
+    { "BrennLED", "/led" },
+    { "BRENNFLOWER", "/flower" },
+    { "BrennKeypad", "/keypad" },
+    { "BrennXY", "" },
+    { "Brenn", "" },
+};
+
+TEST(Launcher, EditionCopiesStartMainProgram)
+{
+    for (const auto& c : kLaunchCases) {
+        SCOPED_TRACE(c.copyName);
+        // A folder with a blank: the main program's path must reach the system whole.
+        TTempFolder base("brenn-launch-");
+        ASSERT_TRUE(base.Ok());
+        const std::string folder = base.Path() + "my programs/";
+        fs::create_directory(folder);
+        const std::string copy = folder + c.copyName;
+        fs::copy_file(BRENN_LAUNCHER, copy);
+        if (std::string(c.copyName) != "Brenn") {
+            ASSERT_TRUE(WriteFileAtomically(folder + "Brenn", FakeMain));
+            fs::permissions(folder + "Brenn", fs::perms::owner_all);
+        }
+
+        const auto began = std::chrono::steady_clock::now();
+        TBlockingProgramRunner runner;
+        ASSERT_EQ(runner.Run(copy, { "ignored-argument" }, base.Path(), false), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(350)); // did not wait
+
+        if (*c.wantSwitch == '\0') {
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            EXPECT_FALSE(FileExistsNotDir(folder + "started"));
+            continue;
+        }
+        ASSERT_TRUE(WaitForFile(folder + "started"));
+        const std::string folderNoSlash = folder.substr(0, folder.size() - 1);
+        EXPECT_EQ(ReadFileBytes(folder + "started"), std::string(c.wantSwitch) + "|" + folderNoSlash + "|");
+    }
+}
+
+TEST(Launcher, MissingMainProgramIsSilent)
+{
+    TTempFolder base("brenn-launch-");
+    ASSERT_TRUE(base.Ok());
+    const std::string copy = base.FilePath("BrennLED");
+    fs::copy_file(BRENN_LAUNCHER, copy);
+    TBlockingProgramRunner runner;
+    EXPECT_EQ(runner.Run(copy, {}, "", false), 0);
+}
+
+} // namespace
