@@ -17,8 +17,7 @@ std::string_view EditionTemplatePrefix(uint8_t edition)
 
 bool IsChipCC26xx(int chipIndex)
 {
-    // Same test as the byte arithmetic of the tables: index - 7 as an unsigned byte below 5.
-    return uint8_t(chipIndex - 7) < 5;
+    return chipIndex >= 7 && chipIndex <= 11;
 }
 
 bool IsChipCC2530(int chipIndex) { return !IsChipCC26xx(chipIndex); }
