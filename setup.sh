@@ -8,7 +8,8 @@ mode="${1:-run}"
 jobs="$(nproc)"
 
 packages=(build-essential cmake pkg-config qt6-base-dev libgl1-mesa-dev libgtest-dev
-          srecord libssl-dev libpng-dev zlib1g-dev python3 python3-zigpy xxhash fonts-dejavu-core)
+          srecord libssl-dev libpng-dev zlib1g-dev python3 python3-zigpy xxhash libxxhash-dev
+          fonts-dejavu-core)
 if [ "$mode" = test ]; then
     packages+=(nodejs npm)
 fi
