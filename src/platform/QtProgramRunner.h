@@ -3,7 +3,7 @@
 
 #include "support/ProgramRunner.h"
 
-// Runs external tools for the window: while a tool runs, the calling (GUI) thread
+// The run-and-wait of the window (ExecuteProcess): while a tool runs, the calling (GUI) thread
 // keeps processing events, so the window repaints and stays usable.
 //
 // Only one tool runs at a time in the whole program: a Run while another waits
