@@ -1,0 +1,70 @@
+#include "config/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+double StrToFloatAnySep(const std::string& text, double fallback)
+{
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) < 33)
+        ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) < 33)
+        --last;
+    std::string t = text.substr(first, last - first);
+    for (char& c : t)
+        if (c == ',')
+            c = '.';
+    size_t start = 0;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-'))
+        start = 1;
+    // Digits or a separator must follow: from_chars would also take "inf" and "nan".
+    if (start >= t.size() || !((t[start] >= '0' && t[start] <= '9') || t[start] == '.'))
+        return fallback;
+    double value = 0;
+    const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
+    const char* end = t.data() + t.size();
+    auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value))
+        return fallback;
+    return value;
+}
+
+std::string FormatFloatGeneral(double value)
+{
+    char buffer[64];
+    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    if (ec != std::errc())
+        return "0";
+    return std::string(buffer, ptr);
+}
+
+float FloatFromBits(uint32_t bits)
+{
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+uint32_t FloatToBits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+uint32_t TruncToUint32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    double t = std::trunc(value);
+    int64_t whole;
+    if (t >= 9223372036854775807.0)
+        whole = INT64_MAX;
+    else if (t <= -9223372036854775808.0)
+        whole = INT64_MIN;
+    else
+        whole = int64_t(t);
+    return uint32_t(uint64_t(whole));
+}

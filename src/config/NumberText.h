@@ -1,0 +1,27 @@
+#ifndef BRENN_CONFIG_NUMBERTEXT_H
+#define BRENN_CONFIG_NUMBERTEXT_H
+
+#include <cstdint>
+#include <string>
+
+// Float texts of parameter editors, independent of the user's locale.
+
+// Reads a float taking both "." and "," as the decimal separator; surrounding
+// blanks are allowed. `fallback` on junk, on an empty text and on values
+// outside the double range.
+double StrToFloatAnySep(const std::string& text, double fallback);
+
+// General format with up to 15 significant digits: 1.5 -> "1.5",
+// 20.15f -> "20.1499996185303". Never fails.
+std::string FormatFloatGeneral(double value);
+
+// An IEEE single's bits and back.
+float FloatFromBits(uint32_t bits);
+uint32_t FloatToBits(float value);
+
+// Integer part (toward zero) of `value` as the low 32 bits of a 64-bit integer,
+// so -1.5 gives 0xFFFFFFFF; NaN gives 0 and huge values saturate at the 64-bit
+// limits before the cut.
+uint32_t TruncToUint32(double value);
+
+#endif

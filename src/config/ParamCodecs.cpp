@@ -1,0 +1,246 @@
+#include "config/ParamCodecs.h"
+
+#include "config/ByteUtils.h"
+#include "config/EditorValue.h"
+#include "config/NumberText.h"
+#include "config/ParamEncoding.h"
+#include "config/Pins.h"
+#include "config/Predicates.h"
+#include "config/UartSettings.h"
+#include "support/Integer.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int RoleHelpContext = 99;
+
+uint8_t SlotFirstByte(const TConfigForm& form, int row, int n)
+{
+    TParamSlot w;
+    EditorToParamSlot(w, form, row, n);
+    return w.Byte(0);
+}
+
+} // namespace
+
+void EncodeUartParams(const TConfigForm& form, int row, TParamSlot& slotA, TParamSlot& slotB)
+{
+    slotA.Type = 3;
+    slotA.Value = ParseUartSettings(GetRowParam(form, row, 1));
+    switch (slotB.Value) {
+    case 0:
+        slotB.Value = 13;
+        break;
+    case 1:
+        slotB.Value = 10;
+        break;
+    case 2:
+        slotB.Value = 3;
+        break;
+    case 3:
+        slotB.Value = 0;
+        break;
+    case 5:
+        slotB.Value = uint8_t(ParseIntegerOr(GetRowParam(form, row, 3), 0));
+        break;
+    default:
+        slotB.Value = 256;
+        break;
+    }
+}
+
+void DecodeUartParams(TConfigForm& form, int row, const TParamSlot& slotA, const TParamSlot& slotB)
+{
+    SetRowParam(form, row, 1, FormatUartSettings(slotA.Byte(0)));
+    switch (slotB.Value) {
+    case 13:
+        SetRowParam(form, row, 2, "0");
+        break;
+    case 10:
+        SetRowParam(form, row, 2, "1");
+        break;
+    case 3:
+        SetRowParam(form, row, 2, "2");
+        break;
+    case 0:
+        SetRowParam(form, row, 2, "3");
+        break;
+    case 256:
+        SetRowParam(form, row, 2, "4");
+        break;
+    default:
+        SetRowParam(form, row, 2, "5");
+        SetRowParam(form, row, 3, std::to_string(slotB.Byte(0)));
+        break;
+    }
+}
+
+void EncodeDeviceId(const TConfigForm& form, int row, TParamSlot& slotA, TParamSlot& slotB)
+{
+    uint8_t mode = slotB.Byte(0);
+    slotA = {};
+    slotB = {};
+    std::string id;
+    if (mode == 1)
+        id = "FF-FF-FF-FF-FF-FF-FF-FF";
+    else if (mode == 2)
+        id = GetRowParam(form, row, 1);
+    std::vector<uint8_t> bytes;
+    if (id.empty() || id == DeviceIdPlaceholder || !ParseHexBytes(id, bytes))
+        return;
+    // A short id is padded with zeros rather than read past its end.
+    bytes.resize(8, 0);
+    slotA.Type = 3;
+    slotB.Type = 3;
+    for (int i = 0; i < 4; ++i) {
+        slotA.SetByte(i, bytes[size_t(i)]);
+        slotB.SetByte(i, bytes[size_t(4 + i)]);
+    }
+}
+
+void DecodeDeviceId(TConfigForm& form, int row, const TParamSlot& slotA, const TParamSlot& slotB)
+{
+    std::string id;
+    if (slotA.Type != 0)
+        id = FormatHexBytes(slotA.Value, 4) + "-" + FormatHexBytes(slotB.Value, 4);
+    SetRowParam(form, row, 1, id);
+    std::string mode = (id.empty() || id == DeviceIdPlaceholder) ? "0" : id == "FF-FF-FF-FF-FF-FF-FF-FF" ? "1" : "2";
+    SetRowParam(form, row, 2, mode);
+}
+
+void EncodeModbusParams(const TConfigForm& form, int row, TParamSlot& slotA, TParamSlot& slotB)
+{
+    slotA.Type = 0;
+    slotB.Type = 0;
+    uint32_t uart = ParseUartSettings(GetRowParam(form, row, 1));
+    uint32_t address = SlotFirstByte(form, row, 2);
+    uint32_t function = SlotFirstByte(form, row, 3) == 0 ? 3 : 4;
+    slotA.Type = 3;
+    slotA.Value = address | function << 8 | uart << 16;
+    TParamSlot offset;
+    EditorToParamSlot(offset, form, row, 4);
+    uint32_t dataType = SlotFirstByte(form, row, 5);
+    uint32_t count = SlotFirstByte(form, row, 6);
+    slotB.Type = 3;
+    slotB.Value = (offset.Value & 0xFFFF) | count << 16 | dataType << 24;
+}
+
+void DecodeModbusParams(TConfigForm& form, int row, const TParamSlot& slotA, const TParamSlot& slotB)
+{
+    if (slotA.Type != 0) {
+        SetRowParam(form, row, 2, std::to_string(slotA.Value & 0xFF));
+        // The editor lists "3 - holding" as item 0 and "4 - input" as item 1.
+        SetRowParam(form, row, 3, (slotA.Value >> 8 & 0xF) == 3 ? "0" : "1");
+        SetRowParam(form, row, 1, FormatUartSettings(uint8_t(slotA.Value >> 16)));
+    }
+    if (slotB.Type != 0) {
+        SetRowParam(form, row, 4, std::to_string(slotB.Value & 0xFFFF));
+        SetRowParam(form, row, 6, std::to_string(slotB.Value >> 16 & 0xFF));
+        SetRowParam(form, row, 5, std::to_string(slotB.Value >> 24));
+    }
+}
+
+void DecodeSlotsDefault(TConfigForm& form, int row, const TParamSlot& slotA, const TParamSlot& slotB)
+{
+    const TParamSlot* slots[2]{&slotA, &slotB};
+    for (int i = 0; i < 2; ++i) {
+        const TParamSlot& s = *slots[i];
+        if (s.Type == 0)
+            continue;
+        SetRowParam(form, row, i + 1,
+                    s.Type == 7 ? FormatFloatGeneral(FloatFromBits(s.Value)) : std::to_string(s.Value));
+    }
+}
+
+void FillOutputParamSlots(TConfigForm& form, int row, uint8_t* slotA, uint8_t* slotB, uint8_t* linkByte)
+{
+    uint8_t type = GetRowType(form, row);
+    TParamSlot a;
+    TParamSlot b;
+    EditorToParamSlot(a, form, row, 1);
+    EditorToParamSlot(b, form, row, 2);
+    if (type == 0 || IsLevelType(type)) {
+        for (int n = 1; n <= 7; ++n) {
+            std::optional<TEditorState> editor = form.Editor(row, n);
+            if (editor && editor->HelpContext == RoleHelpContext) {
+                *linkByte = uint8_t(EditorRawValue(*editor) + 0x80);
+                break;
+            }
+        }
+    }
+    if (type == 5)
+        EncodeUartParams(form, row, a, b);
+    else if (type == 7)
+        EncodeDeviceId(form, row, a, b);
+    else if (type == 34 && CurrentEdition != EditionLed)
+        EncodeModbusParams(form, row, a, b);
+    if (const TParamEncoding* encoding = FindParamEncoding(type)) {
+        a = {};
+        b = {};
+        ProcessParamEncoding(form, true, a, b, row, encoding->Descriptor);
+    }
+    a.Store(slotA);
+    b.Store(slotB);
+}
+
+TRecordBuilder::TEndpointEncoder MakeParamSlotEncoder(TConfigForm& form)
+{
+    return [&form](const TConfigForm&, int row, int index, TDeviceConfig& record) {
+        using R = TDeviceConfig;
+        std::span<uint8_t, R::Size> bytes = record.Bytes();
+        FillOutputParamSlots(form, row, &bytes[size_t(R::Slot(R::ParamSlotA, index))],
+                             &bytes[size_t(R::Slot(R::ParamSlotB, index))], &bytes[size_t(R::Slot(R::LinkSlots, index))]);
+    };
+}
+
+void DecodeOutputParamSlots(TConfigForm& form, int row, uint8_t type, const uint8_t* slotA, const uint8_t* slotB,
+                            uint8_t linkByte)
+{
+    TParamSlot a = TParamSlot::Load(slotA);
+    TParamSlot b = TParamSlot::Load(slotB);
+    bool handCoded = false;
+    if (type == 7) {
+        DecodeDeviceId(form, row, a, b);
+        handCoded = true;
+    } else if (type == 5) {
+        DecodeUartParams(form, row, a, b);
+        handCoded = true;
+    } else if (type == 34) {
+        if (CurrentEdition != EditionLed) {
+            DecodeModbusParams(form, row, a, b);
+            return;
+        }
+        DecodeSlotsDefault(form, row, a, b);
+        handCoded = true;
+    }
+    if (type > 0) {
+        if (const TParamEncoding* encoding = FindParamEncoding(type)) {
+            std::string before;
+            if (handCoded)
+                for (int n = 1; n <= 7; ++n)
+                    before += GetRowParam(form, row, n) + '\n';
+            ProcessParamEncoding(form, false, a, b, row, encoding->Descriptor);
+            if (handCoded) {
+                std::string after;
+                for (int n = 1; n <= 7; ++n)
+                    after += GetRowParam(form, row, n) + '\n';
+                if (after != before)
+                    throw EParamEncodingError("Type " + std::to_string(type) + " has a descriptor and a hand coder");
+            }
+            if (encoding->LinkFlag)
+                handCoded = false;
+        } else if (!handCoded) {
+            DecodeSlotsDefault(form, row, a, b);
+        }
+    }
+    if (!handCoded && linkByte >= 0x80) {
+        for (int n = 1; n <= 7; ++n) {
+            std::optional<TEditorState> editor = form.Editor(row, n);
+            if (editor && editor->HelpContext == RoleHelpContext) {
+                SetRowParam(form, row, n, std::to_string(linkByte & 0x7F));
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,67 @@
+#ifndef BRENN_CONFIG_PARAMENCODING_H
+#define BRENN_CONFIG_PARAMENCODING_H
+
+#include "config/ConfigForm.h"
+#include "config/ParamSlot.h"
+#include "config/Tables.h"
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// The descriptor interpreter that packs a pin row's parameter editors into its
+// two parameter slots and unpacks them again. A descriptor is a list of items
+// separated by ";": slot selectors ("p1=uint32", "p2=float") and fields
+// ("type name:bits:default:op|op", parts droppable from the right).
+
+// How one peripheral type's parameters are packed.
+struct TParamEncoding {
+    uint8_t Type{0};
+    uint8_t Type2{0};    // 0 = none; the row also applies to this type
+    uint8_t Reserved{0};
+    uint8_t LinkFlag{0}; // 1: the row's Role editor still gets the link byte on reading
+    uint8_t Edition{0};  // 0 = every edition, else the one edition
+    const char* Descriptor{""};
+};
+
+inline constexpr int ParamEncodingCount = 25;
+// Row order matters: the first matching row wins.
+extern const std::array<TParamEncoding, ParamEncodingCount> ParamEncodings;
+
+// A fault of the descriptor table or of the editor layout (unknown type name,
+// editor without a data type); user input never raises it.
+class EParamEncodingError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// The first row whose type or second type is `type` and whose edition is 0 or
+// `edition`; nullptr for type 0 and for types without a row.
+const TParamEncoding* FindParamEncoding(uint8_t type, uint8_t edition = CurrentEdition);
+
+// Index 0..11 of a data type name (exact, case-sensitive); 0 when unknown or empty.
+uint8_t ParamTypeIndex(const std::string& name);
+
+// Bits n-1 for every item n (1 <= n <= maxBits, at most 32) of a list separated
+// by "," or ";"; items that are not numbers are ignored.
+uint32_t ListToMask(const std::string& text, int maxBits);
+
+// "1,3,16" for the set bits among the lowest `count` (at most 32); "" when none.
+std::string MaskToList(uint32_t mask, int count);
+
+// Looks `key` up in "name=value,name=value": by name (byValue false) gives the
+// value, by value gives the name; exact comparisons, items without "=" ignored.
+// `fallback` when nothing matches.
+std::string MapLookup(const std::string& pairs, const std::string& key, const std::string& fallback, bool byValue);
+
+// Runs a descriptor for pin row `row`: encoding reads the row's editors into the
+// slots (which the caller has zeroed), decoding writes the slots' fields into
+// the editors (fields of a slot whose type byte is 0 are skipped). Fields that
+// name an editor the row lacks, and fields before any slot selector, are
+// skipped. Throws EParamEncodingError for an unknown type name or an editor
+// without a data type.
+void ProcessParamEncoding(TConfigForm& form, bool encode, TParamSlot& slotA, TParamSlot& slotB, int row,
+                          const std::string& descriptor);
+
+#endif
