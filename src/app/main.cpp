@@ -1,10 +1,29 @@
+#include "config/StartupSettings.h"
+
 #include <QApplication>
 #include <QLabel>
 
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
 int main(int argc, char** argv)
 {
+    std::vector<std::string> args(argv, argv + argc);
+    LoadStartupSettings(RealStartupEnvironment(args));
+    // The "/ota_index" check is console-only: it ends before any window system is touched,
+    // so it runs without a display.
+    auto fileExists = [](const std::string& path) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(path, error);
+    };
+    if (CheckOtaIndexMode(args, fileExists, std::cout))
+        return 0;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Brenn");
+    QApplication::setApplicationDisplayName("Quillan Workbench");
     // The main window is not built yet; say so instead of showing nothing.
     QLabel label("Brenn: the main window is not available in this build yet.");
     label.setMargin(24);
