@@ -193,8 +193,8 @@ std::string TMsgArray::GetMessageField(int n, const std::string& key, const std:
 
 int TMsgArray::IndexOfKey(const std::string& key) const
 {
-    auto found = FKeyIndex.find(UpperAscii(Trim(key)));
-    return found == FKeyIndex.end() ? -1 : found->second;
+    intptr_t index = -1;
+    return FKeyIndex.TryGetObject(Trim(key), index) ? static_cast<int>(index) : -1;
 }
 
 std::string TMsgArray::DecodeMessageLineBreaks(const std::string& text)
@@ -260,11 +260,12 @@ void TMsgArray::ListsToLines()
 
 void TMsgArray::BuildKeyIndex()
 {
-    FKeyIndex.clear();
+    FKeyIndex.Clear();
+    FKeyIndex.SetCaseSensitive(false);
     for (size_t i = 0; i < FMessagesArray.size(); ++i) {
         std::vector<std::string> fields = SplitFields(FMessagesArray[i]);
         // A key that occurs again replaces the earlier entry: the last line wins.
-        FKeyIndex[UpperAscii(Trim(fields[0]))] = static_cast<int>(i);
+        FKeyIndex.SetObject(Trim(fields[0]), static_cast<intptr_t>(i));
     }
 }
 

@@ -1,13 +1,14 @@
 #ifndef BRENN_SUPPORT_MSGARRAY_H
 #define BRENN_SUPPORT_MSGARRAY_H
 
+#include "support/QenStringObjectHashList.h"
 #include "support/SafeFormat.h"
 
 #include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 // Raised for a message key or index the table does not hold.
@@ -104,8 +105,8 @@ private:
     std::vector<std::string> FDontShowAgainText;
     std::vector<std::string> FLastDialogsResult;
     std::vector<std::string> FButtonCaptions;
-    // Upper-cased key -> line index.
-    std::unordered_map<std::string, int> FKeyIndex;
+    // Key -> line index, letter case ignored.
+    TqenStringObjectHashList<intptr_t> FKeyIndex;
     bool FUseSystemCaptions{false};
     std::string FAgainCheckCaption{"Do not ask me again"};
     std::string FInformationCaption{"Information"};
