@@ -8,7 +8,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 void MakeFile(const std::string& path, const std::string& bytes)
 {
@@ -34,7 +35,8 @@ TEST(TempFolder, PrivateAndRemovedWithContent)
         path = folder.Path();
         EXPECT_EQ(path.back(), '/');
         EXPECT_EQ(path.rfind(GetTempDir() + "brenn-test-", 0), 0u);
-        struct stat info{};
+        struct stat info {
+        };
         ASSERT_EQ(::stat(path.c_str(), &info), 0);
         EXPECT_TRUE(S_ISDIR(info.st_mode));
         EXPECT_EQ(info.st_mode & 0777, 0700u); // nobody else can plant or swap files here
@@ -115,13 +117,14 @@ TEST(WriteFileAtomically, ReplacesWholeFileAndKeepsMode)
     const std::string binary("a\0b\r\n", 5);
     ASSERT_TRUE(WriteFileAtomically(target, binary));
     EXPECT_EQ(ReadFileBytes(target), binary);
-    struct stat info{};
+    struct stat info {
+    };
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 
     ASSERT_TRUE(WriteFileAtomically(target, ""));
     EXPECT_EQ(GetFileSize64(target), 0);
-    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"out.ini"}); // no temporary file left
+    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string> { "out.ini" }); // no temporary file left
 }
 
 TEST(WriteFileAtomically, FailureLeavesOldFile)
@@ -135,8 +138,8 @@ TEST(WriteFileAtomically, FailureLeavesOldFile)
 
     EXPECT_FALSE(WriteFileAtomically(target, "new"));
     EXPECT_EQ(ReadFileBytes(target + "/old"), "old");
-    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"busy"}); // the temporary file is gone
-    EXPECT_EQ(Entries(target), std::vector<std::string>{"old"});
+    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string> { "busy" }); // the temporary file is gone
+    EXPECT_EQ(Entries(target), std::vector<std::string> { "old" });
 
     EXPECT_FALSE(WriteFileAtomically(folder.FilePath("no/such/folder/file"), "x"));
     EXPECT_FALSE(WriteFileAtomically(folder.Path(), "x"));

@@ -14,14 +14,16 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// A stand-in main program that records its arguments and working folder after a pause.
-const char* FakeMain = "#!/bin/sh\nsleep 0.4\nprintf '%s|' \"$@\" \"$(pwd)\" > \"$(dirname \"$0\")/started.tmp\"\n"
+// A stand-in main program: marks that it began, then records its arguments and working
+// folder after a pause.
+const char* FakeMain = "#!/bin/sh\ntouch \"$(dirname \"$0\")/began\"\nsleep 1\nprintf '%s|' \"$@\" \"$(pwd)\" > "
+                       "\"$(dirname \"$0\")/started.tmp\"\n"
                        "mv \"$(dirname \"$0\")/started.tmp\" \"$(dirname \"$0\")/started\"\n";
 
-// Waits up to two seconds for a file to appear.
+// Waits up to five seconds for a file to appear.
 bool WaitForFile(const std::string& path)
 {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 500; ++i) {
         if (FileExistsNotDir(path))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -58,14 +60,13 @@ TEST(Launcher, EditionCopiesStartMainProgram)
             fs::permissions(folder + "Brenn", fs::perms::owner_all);
         }
 
-        const auto began = std::chrono::steady_clock::now();
         TBlockingProgramRunner runner;
         ASSERT_EQ(runner.Run(copy, { "ignored-argument" }, base.Path(), false), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(350)); // did not wait
+        EXPECT_FALSE(FileExistsNotDir(folder + "started")); // the launcher did not wait for it
 
         if (*c.wantSwitch == '\0') {
-            std::this_thread::sleep_for(std::chrono::milliseconds(600));
-            EXPECT_FALSE(FileExistsNotDir(folder + "started"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_FALSE(FileExistsNotDir(folder + "began"));
             continue;
         }
         ASSERT_TRUE(WaitForFile(folder + "started"));

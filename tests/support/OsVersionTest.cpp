@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 
-namespace {
+namespace
+{
 
 struct TReleaseCase {
     int platform;
@@ -14,33 +15,33 @@ struct TReleaseCase {
 };
 
 const TReleaseCase kReleaseCases[] = {
-    {1, 4, 0, 950, TWinRelease::Win95},
-    {1, 4, 0, 1111, TWinRelease::Win95Osr2},
-    {1, 4, 10, 1998, TWinRelease::Win98},
-    {1, 4, 10, 2222, TWinRelease::Win98SE},
-    {1, 4, 10, 2800, TWinRelease::WinME},
-    {1, 4, 90, 3000, TWinRelease::WinME},
-    {1, 5, 0, 1, TWinRelease::Win9xUnknown},
-    {1, 4, 10, 0x04000000 | 2222, TWinRelease::Win98SE}, // 9x builds use the low 16 bits only
-    {2, 3, 51, 1057, TWinRelease::NT3},
-    {2, 4, 0, 1381, TWinRelease::NT4},
-    {2, 5, 0, 2195, TWinRelease::Win2000},
-    {2, 5, 1, 2600, TWinRelease::WinXP},
-    {2, 5, 2, 3790, TWinRelease::WinServer2003},
-    {2, 6, 0, 6002, TWinRelease::WinVista},
-    {2, 6, 1, 7601, TWinRelease::Win7},
-    {2, 6, 2, 9200, TWinRelease::Win8},
-    {2, 6, 3, 9600, TWinRelease::None},
-    {2, 10, 0, 22000, TWinRelease::Win10},
-    {2, 10, 0, 22001, TWinRelease::Win11},
-    {0, 10, 0, 22001, TWinRelease::None},
+    { 1, 4, 0, 950, TWinRelease::Win95 },
+    { 1, 4, 0, 1111, TWinRelease::Win95Osr2 },
+    { 1, 4, 10, 1998, TWinRelease::Win98 },
+    { 1, 4, 10, 2222, TWinRelease::Win98SE },
+    { 1, 4, 10, 2800, TWinRelease::WinME },
+    { 1, 4, 90, 3000, TWinRelease::WinME },
+    { 1, 5, 0, 1, TWinRelease::Win9xUnknown },
+    { 1, 4, 10, 0x04000000 | 2222, TWinRelease::Win98SE }, // 9x builds use the low 16 bits only
+    { 2, 3, 51, 1057, TWinRelease::NT3 },
+    { 2, 4, 0, 1381, TWinRelease::NT4 },
+    { 2, 5, 0, 2195, TWinRelease::Win2000 },
+    { 2, 5, 1, 2600, TWinRelease::WinXP },
+    { 2, 5, 2, 3790, TWinRelease::WinServer2003 },
+    { 2, 6, 0, 6002, TWinRelease::WinVista },
+    { 2, 6, 1, 7601, TWinRelease::Win7 },
+    { 2, 6, 2, 9200, TWinRelease::Win8 },
+    { 2, 6, 3, 9600, TWinRelease::None },
+    { 2, 10, 0, 22000, TWinRelease::Win10 },
+    { 2, 10, 0, 22001, TWinRelease::Win11 },
+    { 0, 10, 0, 22001, TWinRelease::None },
 };
 
 TEST(ClassifyWindowsVersion, Releases)
 {
     for (const auto& c : kReleaseCases) {
         SCOPED_TRACE(std::to_string(c.platform) + ":" + std::to_string(c.major) + "." + std::to_string(c.minor) + "."
-                     + std::to_string(c.build));
+            + std::to_string(c.build));
         const TOsVersion v = ClassifyWindowsVersion(c.platform, c.major, c.minor, c.build, false);
         EXPECT_EQ(v.Release, c.want);
         EXPECT_EQ(v.IsWin9x, c.platform == 1);
@@ -77,7 +78,7 @@ TEST(ClassifyWindowsVersion, AtLeastFlags)
 
 TEST(HostOsVersion, ThisSystem)
 {
-    utsname names{};
+    utsname names {};
     ASSERT_EQ(uname(&names), 0);
     const TOsVersion& host = HostOsVersion();
     EXPECT_EQ(host.OsName, "linux");

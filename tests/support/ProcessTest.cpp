@@ -4,12 +4,12 @@
 #include "support/SpawnProgram.h"
 #include "support/TempFolder.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 struct TSwitchCase {
     const char* path;
@@ -17,20 +17,20 @@ struct TSwitchCase {
 };
 
 const TSwitchCase kSwitchCases[] = {
-    {"/opt/brenn/BrennLED", "/led"},
-    {"/opt/brenn/BrennFlower", "/flower"},
-    {"/opt/brenn/BRENNFLOWER", "/flower"},
-    {"/opt/brenn/BrennKeypad.exe", "/keypad"}, // the extension goes
-    {"/opt/brenn/Brenn", ""},                  // the main program's own name
-    {"/opt/brenn/BrennXY", ""},                // two characters are too few
-    {"/opt/brenn/BrennXYZ", "/xyz"},
-    {"/opt/brenn/XxxxxLED", "/led"}, // the prefix is counted, not compared
-    {"/opt/my brenn/BrennLED", "/led"},
-    {"/opt/brenn.d/BrennLED", "/led"}, // a dot in the folder is no extension
-    {"/opt/brenn/Brenn.LED", ""},
-    {"BrennLED", "/led"},
-    {"", ""},
-    {"/opt/brenn/", ""},
+    { "/opt/brenn/BrennLED", "/led" },
+    { "/opt/brenn/BrennFlower", "/flower" },
+    { "/opt/brenn/BRENNFLOWER", "/flower" },
+    { "/opt/brenn/BrennKeypad.exe", "/keypad" }, // the extension goes
+    { "/opt/brenn/Brenn", "" }, // the main program's own name
+    { "/opt/brenn/BrennXY", "" }, // two characters are too few
+    { "/opt/brenn/BrennXYZ", "/xyz" },
+    { "/opt/brenn/XxxxxLED", "/led" }, // the prefix is counted, not compared
+    { "/opt/my brenn/BrennLED", "/led" },
+    { "/opt/brenn.d/BrennLED", "/led" }, // a dot in the folder is no extension
+    { "/opt/brenn/Brenn.LED", "" },
+    { "BrennLED", "/led" },
+    { "", "" },
+    { "/opt/brenn/", "" },
 };
 
 TEST(LauncherEditionSwitch, Table)
@@ -44,13 +44,13 @@ TEST(LauncherEditionSwitch, Table)
 TEST(BlockingProgramRunner, ExitCodesAndFailures)
 {
     TBlockingProgramRunner runner;
-    EXPECT_EQ(runner.Run("/bin/sh", {"-c", "exit 3"}, "", false), 3);
-    EXPECT_EQ(runner.Run("sh", {"-c", "exit 0"}, "", false), 0); // found in PATH
+    EXPECT_EQ(runner.Run("/bin/sh", { "-c", "exit 3" }, "", false), 3);
+    EXPECT_EQ(runner.Run("sh", { "-c", "exit 0" }, "", false), 0); // found in PATH
     EXPECT_EQ(runner.Run("/nonexistent/tool", {}, "", false), TProgramRunner::RunNotStarted);
     EXPECT_EQ(runner.Run("", {}, "", false), TProgramRunner::RunNotStarted);
-    EXPECT_EQ(runner.Run("/bin/sh", {"-c", "exit 0"}, "/nonexistent-folder", false), TProgramRunner::RunNotStarted);
-    EXPECT_EQ(runner.Run("/bin/sh", {"-c", "kill -9 $$"}, "", false), TProgramRunner::RunCrashed);
-    EXPECT_EQ(runner.Run("/bin/sh", {"-c", "exit 0"}, "", true), TProgramRunner::RunNotStarted);
+    EXPECT_EQ(runner.Run("/bin/sh", { "-c", "exit 0" }, "/nonexistent-folder", false), TProgramRunner::RunNotStarted);
+    EXPECT_EQ(runner.Run("/bin/sh", { "-c", "kill -9 $$" }, "", false), TProgramRunner::RunCrashed);
+    EXPECT_EQ(runner.Run("/bin/sh", { "-c", "exit 0" }, "", true), TProgramRunner::RunNotStarted);
 }
 
 TEST(BlockingProgramRunner, ArgumentsAreNotReparsedAndFolderIsUsed)
@@ -60,20 +60,19 @@ TEST(BlockingProgramRunner, ArgumentsAreNotReparsedAndFolderIsUsed)
     TBlockingProgramRunner runner;
     // A name with blanks, quotes and a shell character arrives as one argument.
     const std::string odd = "a b \"c\" ;$x";
-    ASSERT_EQ(runner.Run("/bin/sh", {"-c", "printf '%s|%s' \"$1\" \"$(pwd)\" > out", "sh", odd}, folder.Path(), false),
-              0);
+    ASSERT_EQ(
+        runner.Run("/bin/sh", { "-c", "printf '%s|%s' \"$1\" \"$(pwd)\" > out", "sh", odd }, folder.Path(), false), 0);
     const std::string folderNoSlash = folder.Path().substr(0, folder.Path().size() - 1);
     EXPECT_EQ(ReadFileBytes(folder.FilePath("out")), odd + "|" + folderNoSlash);
 }
 
 TEST(SpawnProgram, NewProcessGroupDoesNotWait)
 {
-    const auto began = std::chrono::steady_clock::now();
-    const pid_t pid = SpawnProgram("/bin/sh", {"-c", "sleep 0.3"}, "", true);
+    const pid_t pid = SpawnProgram("/bin/sh", { "-c", "sleep 0.3" }, "", true);
     ASSERT_GT(pid, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(250));
-    EXPECT_EQ(::getpgid(pid), pid); // leads its own group
     int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0); // still running: the call did not wait
+    EXPECT_EQ(::getpgid(pid), pid); // leads its own group
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_EQ(ExitCodeFromWaitStatus(status), 0);
 }

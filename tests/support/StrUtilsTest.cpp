@@ -1,9 +1,10 @@
-#include "support/FastStrings.h"
 #include "support/StrUtils.h"
+#include "support/FastStrings.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using TLines = std::vector<std::string>;
 
@@ -15,19 +16,12 @@ struct TFindCase {
 };
 
 const TFindCase kFindFromCases[] = {
-    {"ab", "xxabxxab", 4, 7},
-    {"ab", "xxabxxab", 0, 3},
-    {"ab", "xxabxxab", -5, 3},
-    {"ab", "xxabxxab", 3, 3},
-    {"ab", "xxabxxab", 8, 0}, // only one byte left
-    {"ab", "xxabxxab", 9, 0},
-    {"ab", "ab", 1, 1},
-    {"abc", "ab", 1, 0},
-    {"", "ab", 1, 0},
-    {"AB", "xxabxxab", 1, 0}, // case-sensitive
-    {"aab", "aaab", 1, 2},    // restart after a partial match
-    {"abab", "abaabab", 1, 4},
-    {"b", "aaaab", 1, 5}, // last byte of the text
+    { "ab", "xxabxxab", 4, 7 }, { "ab", "xxabxxab", 0, 3 }, { "ab", "xxabxxab", -5, 3 }, { "ab", "xxabxxab", 3, 3 },
+    { "ab", "xxabxxab", 8, 0 }, // only one byte left
+    { "ab", "xxabxxab", 9, 0 }, { "ab", "ab", 1, 1 }, { "abc", "ab", 1, 0 }, { "", "ab", 1, 0 },
+    { "AB", "xxabxxab", 1, 0 }, // case-sensitive
+    { "aab", "aaab", 1, 2 }, // restart after a partial match
+    { "abab", "abaabab", 1, 4 }, { "b", "aaaab", 1, 5 }, // last byte of the text
 };
 
 TEST(FindTextFrom, Table)
@@ -42,7 +36,7 @@ TEST(FindForward, AgreesWithNaiveSearchOnEveryStart)
 {
     // Horspool shifts are easy to get wrong; compare with std::string::find everywhere.
     const std::string text = "abracadabra-ABRACADABRA-aabbaabbabab";
-    for (const std::string pattern : {"a", "ab", "abra", "bab", "abab", "aabb", "ra-A", "zz", "ABRA"}) {
+    for (const std::string pattern : { "a", "ab", "abra", "bab", "abab", "aabb", "ra-A", "zz", "ABRA" }) {
         for (size_t start = 1; start <= text.size(); ++start) {
             const size_t naive = text.find(pattern, start - 1);
             const size_t want = naive == std::string::npos ? 0 : naive + 1;
@@ -81,17 +75,17 @@ struct TReplaceCase {
 };
 
 const TReplaceCase kReplaceCases[] = {
-    {"aaaa", "aa", "b", true, "bb"}, // matches do not overlap
-    {"aaa", "aa", "b", true, "ba"},
-    {"AbaB", "ab", "x", false, "xx"},
-    {"AbaB", "ab", "x", true, "AbaB"},
-    {"a.b.c", ".", "", true, "abc"},
-    {"a.b.c", ".", "--", true, "a--b--c"},
-    {"", "a", "b", true, ""},
-    {"abc", "", "x", true, "abc"}, // an empty search text leaves the text
-    {"abc", "abcd", "x", true, "abc"},
-    {"_NAME_ _NAMEX_", "_NAME_", "v", true, "v _NAMEX_"},
-    {"xyz", "xyz", "", true, ""},
+    { "aaaa", "aa", "b", true, "bb" }, // matches do not overlap
+    { "aaa", "aa", "b", true, "ba" },
+    { "AbaB", "ab", "x", false, "xx" },
+    { "AbaB", "ab", "x", true, "AbaB" },
+    { "a.b.c", ".", "", true, "abc" },
+    { "a.b.c", ".", "--", true, "a--b--c" },
+    { "", "a", "b", true, "" },
+    { "abc", "", "x", true, "abc" }, // an empty search text leaves the text
+    { "abc", "abcd", "x", true, "abc" },
+    { "_NAME_ _NAMEX_", "_NAME_", "v", true, "v _NAMEX_" },
+    { "xyz", "xyz", "", true, "" },
 };
 
 TEST(ReplaceAllText, Table)
@@ -130,15 +124,11 @@ struct TSplitCase {
 };
 
 const TSplitCase kSplitCharCases[] = {
-    {"a|b|c", {"a", "b", "c"}},
-    {"a||b", {"a", "", "b"}},
-    {"a|b|", {"a", "b"}}, // a final break adds no empty line
-    {"|a", {"", "a"}},
-    {"", {}},
-    {"|", {""}},
-    {"a\r\nb|c", {"a", "b", "c"}}, // line ends inside the text break lines too
-    {"a\nb\rc", {"a", "b", "c"}},
-    {"a\n\rb", {"a", "", "b"}}, // LF then CR is two breaks
+    { "a|b|c", { "a", "b", "c" } }, { "a||b", { "a", "", "b" } },
+    { "a|b|", { "a", "b" } }, // a final break adds no empty line
+    { "|a", { "", "a" } }, { "", {} }, { "|", { "" } },
+    { "a\r\nb|c", { "a", "b", "c" } }, // line ends inside the text break lines too
+    { "a\nb\rc", { "a", "b", "c" } }, { "a\n\rb", { "a", "", "b" } }, // LF then CR is two breaks
 };
 
 TEST(SplitByChar, Table)
@@ -151,10 +141,10 @@ TEST(SplitByChar, Table)
 
 TEST(SplitByString, Table)
 {
-    EXPECT_EQ(SplitByString("a, b, c", ", "), (TLines{"a", "b", "c"}));
-    EXPECT_EQ(SplitByString("a::b:c", "::"), (TLines{"a", "b:c"}));
-    EXPECT_EQ(SplitByString("a::::b", "::"), (TLines{"a", "", "b"}));
-    EXPECT_EQ(SplitByString("a\nb", ""), (TLines{"a", "b"}));
+    EXPECT_EQ(SplitByString("a, b, c", ", "), (TLines { "a", "b", "c" }));
+    EXPECT_EQ(SplitByString("a::b:c", "::"), (TLines { "a", "b:c" }));
+    EXPECT_EQ(SplitByString("a::::b", "::"), (TLines { "a", "", "b" }));
+    EXPECT_EQ(SplitByString("a\nb", ""), (TLines { "a", "b" }));
 }
 
 struct TJoinCase {
@@ -164,13 +154,13 @@ struct TJoinCase {
 };
 
 const TJoinCase kJoinCases[] = {
-    {{"a", "", "b"}, false, "a,,b"},
-    {{"a", "", "b"}, true, "a,b"},
-    {{"", "a", ""}, true, "a"},
-    {{"", "a", ""}, false, ",a,"},
-    {{}, false, ""},
-    {{"", ""}, true, ""},
-    {{"x"}, false, "x"},
+    { { "a", "", "b" }, false, "a,,b" },
+    { { "a", "", "b" }, true, "a,b" },
+    { { "", "a", "" }, true, "a" },
+    { { "", "a", "" }, false, ",a," },
+    { {}, false, "" },
+    { { "", "" }, true, "" },
+    { { "x" }, false, "x" },
 };
 
 TEST(JoinStrings, Table)
@@ -179,7 +169,7 @@ TEST(JoinStrings, Table)
         SCOPED_TRACE(c.want);
         EXPECT_EQ(JoinStrings(c.lines, ",", c.skipEmpty), c.want);
     }
-    EXPECT_EQ(JoinStrings({"a", "b"}, "\r\n", false), "a\r\nb");
+    EXPECT_EQ(JoinStrings({ "a", "b" }, "\r\n", false), "a\r\nb");
 }
 
 TEST(TrimAndCase, Ascii)

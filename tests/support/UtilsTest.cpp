@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct TTokenCase {
     const char* text;
@@ -17,21 +18,21 @@ struct TTokenCase {
 };
 
 const TTokenCase kTokenCases[] = {
-    {"a;b;;c", ";", 1, false, "a", 1, 1},
-    {"a;b;;c", ";", 2, false, "b", 1, 3},
-    {"a;b;;c", ";", 3, false, "", 0, 5},
-    {"a;b;;c", ";", 4, false, "c", 1, 6},
-    {"a;b;;c", ";", 5, false, "", 0, -1},
-    {"a;b;;c", ";", 0, false, "", 0, -1},
-    {"a;b;;c", ";", -1, false, "", 0, -1},
-    {"x = y ", "=", 2, true, "y", 3, 4}, // length taken before trimming
-    {"x = y ", "=", 1, true, "x", 2, 1},
-    {"x = y ", "=", 2, false, " y ", 3, 4},
-    {"a;", ";", 2, false, "", 0, 3}, // an empty last field exists
-    {"abc", ";", 1, false, "abc", 3, 1},
-    {"", ";", 1, false, "", 0, 1},
-    {"k=>v=>w", "=>", 3, false, "w", 1, 7},
-    {"a;b", "", 1, false, "a;b", 3, 1},
+    { "a;b;;c", ";", 1, false, "a", 1, 1 },
+    { "a;b;;c", ";", 2, false, "b", 1, 3 },
+    { "a;b;;c", ";", 3, false, "", 0, 5 },
+    { "a;b;;c", ";", 4, false, "c", 1, 6 },
+    { "a;b;;c", ";", 5, false, "", 0, -1 },
+    { "a;b;;c", ";", 0, false, "", 0, -1 },
+    { "a;b;;c", ";", -1, false, "", 0, -1 },
+    { "x = y ", "=", 2, true, "y", 3, 4 }, // length taken before trimming
+    { "x = y ", "=", 1, true, "x", 2, 1 },
+    { "x = y ", "=", 2, false, " y ", 3, 4 },
+    { "a;", ";", 2, false, "", 0, 3 }, // an empty last field exists
+    { "abc", ";", 1, false, "abc", 3, 1 },
+    { "", ";", 1, false, "", 0, 1 },
+    { "k=>v=>w", "=>", 3, false, "w", 1, 7 },
+    { "a;b", "", 1, false, "a;b", 3, 1 },
 };
 
 TEST(ExtractToken, Table)
@@ -53,21 +54,21 @@ struct TFileNameCase {
 };
 
 const TFileNameCase kFileNameCases[] = {
-    {"a:b?c", true, '_', "a_b_c"},
-    {"com1", true, '_', "_com1"},
-    {"LPT3.txt", true, '_', "_LPT3.txt"},
-    {"console", true, '_', "console"},
-    {"con", true, '_', "_con"},
-    {"Nul", true, '_', "_Nul"},
-    {"aux", false, '_', "_aux"},
-    {"null", true, '_', "null"},
-    {"a\"*/:<>?\\|b", true, '_', "a_________b"},
-    {"a\"*/:<>?\\|b", true, '\0', "ab"},
-    {"a'+;=[]b", true, '_', "a'+;=[]b"}, // allowed on Windows
-    {"a'+;=[]b", false, '_', "a______b"},
-    {"a'+;=[]b", false, '\0', "ab"},
-    {"c:on", true, '\0', "_con"}, // the reserved-name check sees the cleaned name
-    {"", true, '_', ""},
+    { "a:b?c", true, '_', "a_b_c" },
+    { "com1", true, '_', "_com1" },
+    { "LPT3.txt", true, '_', "_LPT3.txt" },
+    { "console", true, '_', "console" },
+    { "con", true, '_', "_con" },
+    { "Nul", true, '_', "_Nul" },
+    { "aux", false, '_', "_aux" },
+    { "null", true, '_', "null" },
+    { "a\"*/:<>?\\|b", true, '_', "a_________b" },
+    { "a\"*/:<>?\\|b", true, '\0', "ab" },
+    { "a'+;=[]b", true, '_', "a'+;=[]b" }, // allowed on Windows
+    { "a'+;=[]b", false, '_', "a______b" },
+    { "a'+;=[]b", false, '\0', "ab" },
+    { "c:on", true, '\0', "_con" }, // the reserved-name check sees the cleaned name
+    { "", true, '_', "" },
 };
 
 TEST(MakeValidFileName, Table)
@@ -108,13 +109,13 @@ struct TLocaleCase {
 };
 
 const TLocaleCase kLocaleCases[] = {
-    {"", "de_DE.UTF-8", "de", "DE"},
-    {"pt_BR", "de_DE.UTF-8", "pt", "BR"},
-    {"", "sr_RS@latin", "sr", "RS"},
-    {"", "fr", "fr", ""},
-    {"", "C.UTF-8", "", ""},
-    {"POSIX", "de_DE", "", ""},
-    {"", "", "", ""},
+    { "", "de_DE.UTF-8", "de", "DE" },
+    { "pt_BR", "de_DE.UTF-8", "pt", "BR" },
+    { "", "sr_RS@latin", "sr", "RS" },
+    { "", "fr", "fr", "" },
+    { "", "C.UTF-8", "", "" },
+    { "POSIX", "de_DE", "", "" },
+    { "", "", "", "" },
 };
 
 TEST(GetLocaleString, FromEnvironment)
