@@ -1,0 +1,463 @@
+#include "config/FirmwareBlocks.h"
+#include "config/HexPatcher.h"
+#include "config/Tables.h"
+#include "fixtures/TemplateGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+// A block for an area of `content` bytes between the markers: start marker,
+// varied bytes, and the end marker when the block carries its own.
+std::vector<uint8_t> BlockFor(const std::string& start, const std::string& end, size_t content, bool ownEnd = true)
+{
+    std::vector<uint8_t> block(start.begin(), start.end());
+    for (size_t i = 0; i < content; ++i)
+        block.push_back(uint8_t(i * 37 + 11));
+    if (ownEnd)
+        block.insert(block.end(), end.begin(), end.end());
+    return block;
+}
+
+std::string Hex(std::span<const uint8_t> bytes) { return BytesToHex(bytes); }
+
+size_t AreaContent(const std::string& start)
+{
+    if (start == "DEDURUVO1")
+        return 439;
+    if (start == "ZORVSIGN3")
+        return 29;
+    if (start == "ZORVSIGN5")
+        return 5;
+    return 0; // description and bitmap areas: asked from the template
+}
+
+// Checks what the writer promises of every line: a data record whose data
+// field matches its length, with a correct checksum (computed independently).
+void ExpectWellFormedRecords(const TLines& lines)
+{
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line);
+        ASSERT_GE(line.size(), 11u);
+        ASSERT_EQ(line[0], ':');
+        size_t length = std::stoul(line.substr(1, 2), nullptr, 16);
+        EXPECT_EQ(line.size(), 11 + 2 * length);
+        std::string body = line.substr(1, line.size() - 3);
+        EXPECT_EQ(std::stoul(line.substr(line.size() - 2), nullptr, 16), FixtureChecksum(body));
+    }
+}
+
+// Lines whose header (length, address, type) or count changed.
+void ExpectSameShape(const TLines& before, const TLines& after)
+{
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(before[i].substr(0, 9), after[i].substr(0, 9)) << i;
+        EXPECT_EQ(before[i].size(), after[i].size()) << i;
+    }
+}
+
+std::string MarkerHex(const std::string& marker) { return BytesToHex(marker); }
+
+// Bytes whose hex spelling holds `marker`'s spelling one digit off a byte boundary.
+std::vector<uint8_t> OddSpelling(const std::string& marker)
+{
+    std::string digits = "0" + MarkerHex(marker) + "0";
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < digits.size(); i += 2)
+        bytes.push_back(uint8_t(std::stoul(digits.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+} // namespace
+
+TEST(HexPatcher, RecordChecksum)
+{
+    struct TCase {
+        const char* Body;
+        uint8_t Want;
+    };
+    const TCase cases[]{
+        {"107FD800FFFFFF00FFFFFFFF00FFFFFF00C5C5FF", 0x1A},
+        {"10FFD800FFFFFF00FFFFFFFF00FFFFFF00C5C5FF", 0x9A},
+        {"107FD800FFFFFFC5FFFFFFFF00FFFFFF00C5C5FF", 0x55},
+        {"00000001", 0xFF},
+        {"", 0x00},
+        {"0200000400", 0xFA},
+        {"02000004001", 0xFA}, // trailing odd digit ignored
+        {"0200000400ZZ", 0xFA}, // unparsable pair counts 0
+        {"107fd800ffffff00ffffffff00ffffff00c5c5ff", 0x1A},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Body);
+        EXPECT_EQ(HexRecordChecksum(c.Body), c.Want);
+    }
+    // The activated SBL record is summed over all 20 bytes of header and data.
+    for (int pin = 0; pin < 64; ++pin) {
+        std::string body = "107FD800C5" + BytesToHex(std::vector<uint8_t>{uint8_t(pin)}) + "FEC5FFFFFFFF00FFFFFF00C5C5FF";
+        EXPECT_EQ(HexRecordChecksum(body), FixtureChecksum(body)) << pin;
+    }
+}
+
+TEST(HexPatcher, SmallHelpers)
+{
+    EXPECT_EQ(HexRecordData(":0200000400FFFB"), "0200000400FF");
+    EXPECT_EQ(HexRecordData(":1"), "");
+    EXPECT_EQ(BytesToHex(std::string_view("DEDURUVO1")), "444544555255564F31");
+    const uint8_t raw[]{0x00, 0xAB, 0x7F};
+    EXPECT_EQ(BytesToHex(raw), "00AB7F");
+    EXPECT_EQ(BytesToString(raw), std::string("\x00\xAB\x7F", 3));
+}
+
+TEST(HexPatcher, LineEnds)
+{
+    struct TCase {
+        const char* What;
+        std::string Text;
+        TLines Want;
+    };
+    const TCase cases[]{
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"LF", "a\nb", {"a", "b"}},
+        {"CR", "a\rb\r", {"a", "b"}},
+        {"mixed with an empty line", "a\r\n\nb\rc", {"a", "", "b", "c"}},
+        {"empty", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(HexSplitLines(c.Text), c.Want);
+    }
+    EXPECT_EQ(HexJoinLines({"a", "b"}), "a\r\nb\r\n");
+}
+
+TEST(HexPatcher, GeneratedTemplatesAreWellFormed)
+{
+    for (const auto& f : WellFormedTemplates()) {
+        SCOPED_TRACE(f.Name);
+        ExpectWellFormedRecords(f.Lines);
+        for (const auto& [start, end] : f.Areas) {
+            std::string content = HexReadBetweenMarkers(f.Lines, MarkerHex(start), MarkerHex(end));
+            EXPECT_FALSE(content.empty()) << start;
+            EXPECT_EQ(content.find_first_not_of('F'), std::string::npos) << start;
+        }
+    }
+}
+
+TEST(HexPatcher, PatchThenReadGivesTheBlockBack)
+{
+    for (const auto& f : WellFormedTemplates()) {
+        for (const auto& [start, end] : f.Areas) {
+            SCOPED_TRACE(f.Name + " " + start);
+            TLines lines = f.Lines;
+            const size_t areaDigits = HexReadBetweenMarkers(lines, MarkerHex(start), MarkerHex(end)).size();
+            const bool bitmap = start == "ZORVSIGN9";
+            const size_t content = AreaContent(start) ? AreaContent(start) : areaDigits / 2;
+            auto block = BlockFor(start, end, content, !bitmap);
+
+            THexPatchError error = THexPatchError::MalformedRecord;
+            ASSERT_TRUE(HexPatchBlock(lines, start, end, block, &error));
+            EXPECT_EQ(error, THexPatchError::None);
+            ExpectWellFormedRecords(lines);
+            ExpectSameShape(f.Lines, lines);
+
+            const size_t ownMarkers = bitmap ? 9 : 18;
+            std::string back = HexReadBetweenMarkers(lines, MarkerHex(start), MarkerHex(end));
+            EXPECT_EQ(back.size(), 2 * (block.size() - ownMarkers));
+            EXPECT_EQ(back, Hex(std::span(block).subspan(9, block.size() - ownMarkers)));
+
+            // Every other area is left as it was.
+            for (const auto& [otherStart, otherEnd] : f.Areas) {
+                if (otherStart != start) {
+                    EXPECT_EQ(HexReadBetweenMarkers(lines, MarkerHex(otherStart), MarkerHex(otherEnd)),
+                        HexReadBetweenMarkers(f.Lines, MarkerHex(otherStart), MarkerHex(otherEnd)));
+                }
+            }
+        }
+    }
+}
+
+TEST(HexPatcher, MainRecordRoundTrip)
+{
+    TDeviceConfig record = TDeviceConfig::WithDefaults();
+    for (int i = 0; i < TDeviceConfig::Size; i += 7)
+        record.SetU8(i, uint8_t(i));
+    for (auto fixture : {MakeCc2530RouterTemplate(), MakeCc26xxTemplate(), MakeSplitMarkerTemplate(),
+             MakeMidRecordTemplate(), MakeShortRecordTemplate()}) {
+        SCOPED_TRACE(fixture.Name);
+        TLines lines = fixture.Lines;
+        ASSERT_TRUE(HexPatchBlock(lines, MarkerMainStart, MarkerMainEnd, MakeMainBlock(record)));
+        std::string back = HexReadBetweenMarkers(lines, MarkerHex("DEDURUVO1"), MarkerHex("ZORVSIGN2"));
+        EXPECT_EQ(back.size(), 2u * 439);
+        EXPECT_EQ(back, BytesToHex(record.Bytes()));
+    }
+}
+
+TEST(HexPatcher, SplitMarkerIsWrittenFromItsFirstByte)
+{
+    auto f = MakeSplitMarkerTemplate();
+    TLines lines = f.Lines;
+    auto block = BlockFor("DEDURUVO1", "ZORVSIGN2", 439);
+    ASSERT_TRUE(HexPatchBlock(lines, "DEDURUVO1", "ZORVSIGN2", block));
+    // Line 0 is the address record; the marker starts at byte 11 of the fourth data record.
+    const std::string& first = lines[4];
+    EXPECT_EQ(first.substr(0, 9 + 22), f.Lines[4].substr(0, 9 + 22));
+    EXPECT_EQ(first.substr(9 + 22, 10), MarkerHex("DEDUR"));
+    EXPECT_EQ(lines[5].substr(9, 8), MarkerHex("UVO1"));
+}
+
+TEST(HexPatcher, BlockStartingMidRecordKeepsTheBytesAround)
+{
+    auto f = MakeMidRecordTemplate();
+    TLines lines = f.Lines;
+    auto block = BlockFor("DEDURUVO1", "ZORVSIGN2", 439);
+    ASSERT_TRUE(HexPatchBlock(lines, "DEDURUVO1", "ZORVSIGN2", block));
+    // The area starts at image offset 39: record 3 (line 3) from byte 7 on.
+    EXPECT_EQ(lines[3].substr(0, 9 + 14), f.Lines[3].substr(0, 9 + 14));
+    // The block ends at offset 39 + 457 = 496, the end of record 30; record 31 stays.
+    EXPECT_EQ(lines[32], f.Lines[32]);
+    size_t changed = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        changed += lines[i] != f.Lines[i];
+    // Records 3..30 change; record 2 holds only filler and the start marker, rewritten unchanged.
+    EXPECT_EQ(changed, 28u);
+}
+
+TEST(HexPatcher, LastTouchedRecordKeepsItsFormerTail)
+{
+    // A 47-byte extended block over an area starting at byte 3 of a record ends at byte 2 of the
+    // fourth record: that record keeps its last 13 bytes.
+    TTemplateImage image;
+    image.Fill(3).Area("ZORVSIGN3", 29, "ZORVSIGN4").Fill(13);
+    TLines original = ToIntelHex(image);
+    TLines lines = original;
+    auto block = BlockFor("ZORVSIGN3", "ZORVSIGN4", 29);
+    ASSERT_TRUE(HexPatchBlock(lines, "ZORVSIGN3", "ZORVSIGN4", block));
+    ASSERT_EQ(lines.size(), 6u); // address record, 4 data records, end of file
+    EXPECT_EQ(lines[4].substr(9 + 4, 26), original[4].substr(9 + 4, 26));
+    ExpectWellFormedRecords(lines);
+}
+
+// Mend: only data records take part; a record keeps its own length.
+TEST(HexPatcher, ShortRecordKeepsItsLength)
+{
+    auto f = MakeShortRecordTemplate();
+    TLines lines = f.Lines;
+    auto block = BlockFor("DEDURUVO1", "ZORVSIGN2", 439);
+    ASSERT_TRUE(HexPatchBlock(lines, "DEDURUVO1", "ZORVSIGN2", block));
+    ExpectWellFormedRecords(lines);
+    ExpectSameShape(f.Lines, lines);
+    EXPECT_EQ(HexReadBetweenMarkers(lines, MarkerHex("DEDURUVO1"), MarkerHex("ZORVSIGN2")),
+        Hex(std::span(block).subspan(9, 439)));
+}
+
+TEST(HexPatcher, AddressRecordIsNeverReadAsData)
+{
+    auto f = MakeAddressRecordInAreaTemplate();
+    std::string content = HexReadBetweenMarkers(f.Lines, MarkerHex("DEDURUVO1"), MarkerHex("ZORVSIGN2"));
+    EXPECT_EQ(content, std::string(2 * 439, 'F'));
+}
+
+TEST(HexPatcher, MalformedTemplatesFailAndChangeNothing)
+{
+    struct TCase {
+        TTemplateFixture Fixture;
+        std::string Start;
+        std::string End;
+        size_t Content;
+        bool OwnEnd;
+        THexPatchError Want;
+    };
+    const TCase cases[]{
+        {MakeLowerCaseTemplate(), "DEDURUVO1", "ZORVSIGN2", 439, true, THexPatchError::StartMarkerMissing},
+        {MakeAddressRecordInAreaTemplate(), "DEDURUVO1", "ZORVSIGN2", 439, true, THexPatchError::NonDataRecord},
+        {MakeEndMarkerTooCloseTemplate(), "DEDURUVO1", "ZORVSIGN2", 439, true, THexPatchError::EndMarkerTooClose},
+        {MakeSmallBitmapAreaTemplate(), "ZORVSIGN9", "ZORVSIGNA", 101, false, THexPatchError::EndMarkerTooClose},
+        {MakeSmallBitmapAreaTemplate(), "ZORVSIGN9", "ZORVSIGNA", 1028, false, THexPatchError::EndMarkerTooClose},
+        {MakeCc2530RouterTemplate(), "ZORVSIGN3", "ZORVSIGN4", 29, true, THexPatchError::StartMarkerMissing},
+        {MakeCc26xxTemplate(), "ZORVSIGN9", "ZORVSIGN8", 100, false, THexPatchError::EndMarkerMissing},
+        // A description block for 210 bytes does not fit the 128-byte area of a CC2530 router.
+        {MakeCc2530RouterTemplate(), "ZORVSIGN7", "ZORVSIGN8", 211, true, THexPatchError::EndMarkerTooClose},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Fixture.Name + " " + c.Start + " " + std::to_string(c.Content));
+        TLines lines = c.Fixture.Lines;
+        THexPatchError error = THexPatchError::None;
+        EXPECT_FALSE(HexPatchBlock(lines, c.Start, c.End, BlockFor(c.Start, c.End, c.Content, c.OwnEnd), &error));
+        EXPECT_EQ(error, c.Want);
+        EXPECT_EQ(lines, c.Fixture.Lines);
+    }
+}
+
+TEST(HexPatcher, LowerCaseTemplateReadsAsMissing)
+{
+    auto f = MakeLowerCaseTemplate();
+    THexPatchError error = THexPatchError::None;
+    EXPECT_EQ(HexReadBetweenMarkers(f.Lines, MarkerHex("DEDURUVO1"), MarkerHex("ZORVSIGN2"), &error), "");
+    EXPECT_EQ(error, THexPatchError::StartMarkerMissing);
+}
+
+// Mend: a block that brings its own end marker may end on the template's one or
+// before it; a block without one must stop before it.
+TEST(HexPatcher, EndMarkerDistance)
+{
+    struct TCase {
+        const char* What;
+        size_t Area;
+        size_t Content;
+        bool OwnEnd;
+        bool Ok;
+    };
+    const TCase cases[]{
+        {"own marker on the template's", 29, 29, true, true},
+        {"own marker before the template's", 60, 29, true, true},
+        {"own marker one byte too late", 28, 29, true, false},
+        {"no own marker, ends at the template's", 40, 40, false, true},
+        {"no own marker, ends before it", 40, 30, false, true},
+        {"no own marker, one byte into it", 40, 41, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TTemplateImage image;
+        image.Fill(5).Area("ZORVSIGN3", c.Area, "ZORVSIGN4").Fill(40);
+        TLines original = ToIntelHex(image);
+        TLines lines = original;
+        auto block = BlockFor("ZORVSIGN3", "ZORVSIGN4", c.Content, c.OwnEnd);
+        EXPECT_EQ(HexPatchBlock(lines, "ZORVSIGN3", "ZORVSIGN4", block), c.Ok);
+        if (!c.Ok) {
+            EXPECT_EQ(lines, original);
+        } else {
+            ExpectWellFormedRecords(lines);
+        }
+    }
+}
+
+TEST(HexPatcher, DescriptionBlockFitsALargerArea)
+{
+    auto f = MakeCc26xxTemplate();
+    TLines lines = f.Lines;
+    auto block = MakeDescriptionBlock({"line one", "line two"}, 128);
+    ASSERT_TRUE(HexPatchBlock(lines, MarkerDescriptionStart, MarkerDescriptionEnd, block.Bytes));
+    std::string back = HexReadBetweenMarkers(lines, MarkerHex("ZORVSIGN7"), MarkerHex("ZORVSIGN8"));
+    EXPECT_EQ(back, Hex(std::span(block.Bytes).subspan(9, 129)));
+}
+
+// Mend: markers count only on byte boundaries.
+TEST(HexPatcher, MarkersOnlyOnByteBoundaries)
+{
+    // A decoy spelling of the start marker one digit off, before the real area.
+    TTemplateImage decoyed;
+    decoyed.Fill(20).Raw(OddSpelling("DEDURUVO1")).Fill(30).Area("DEDURUVO1", 439, "ZORVSIGN2").Fill(10);
+    TLines original = ToIntelHex(decoyed);
+    ASSERT_NE(HexJoinLines(original).find(MarkerHex("DEDURUVO1")), std::string::npos);
+    TLines lines = original;
+    auto block = BlockFor("DEDURUVO1", "ZORVSIGN2", 439);
+    ASSERT_TRUE(HexPatchBlock(lines, "DEDURUVO1", "ZORVSIGN2", block));
+    EXPECT_EQ(HexReadBetweenMarkers(lines, MarkerHex("DEDURUVO1"), MarkerHex("ZORVSIGN2")),
+        Hex(std::span(block).subspan(9, 439)));
+    // The decoy's records (lines 1..4 hold image bytes 0..63) are untouched.
+    for (size_t i = 1; i <= 4; ++i)
+        EXPECT_EQ(lines[i], original[i]) << i;
+
+    // The decoy alone is no marker.
+    TTemplateImage only;
+    only.Fill(20).Raw(OddSpelling("DEDURUVO1")).Fill(500).Raw("ZORVSIGN2").Fill(10);
+    THexPatchError error = THexPatchError::None;
+    TLines onlyLines = ToIntelHex(only);
+    EXPECT_FALSE(HexPatchBlock(onlyLines, "DEDURUVO1", "ZORVSIGN2", block, &error));
+    EXPECT_EQ(error, THexPatchError::StartMarkerMissing);
+
+    // A decoy end marker inside the area does not cut the block short.
+    TTemplateImage endDecoy;
+    std::vector<uint8_t> content(439, 0xFF);
+    auto odd = OddSpelling("ZORVSIGN2");
+    std::copy(odd.begin(), odd.end(), content.begin() + 40);
+    endDecoy.Fill(16).Raw("DEDURUVO1").Raw(content).Raw("ZORVSIGN2").Fill(16);
+    TLines endLines = ToIntelHex(endDecoy);
+    EXPECT_EQ(HexReadBetweenMarkers(endLines, MarkerHex("DEDURUVO1"), MarkerHex("ZORVSIGN2")), Hex(content));
+    EXPECT_TRUE(HexPatchBlock(endLines, "DEDURUVO1", "ZORVSIGN2", block));
+}
+
+TEST(HexPatcher, SblActivation)
+{
+    auto f = MakeCc2530RouterTemplate();
+    TLines lines = f.Lines;
+    ASSERT_TRUE(HexPatchSblPin(lines, 0xD2)); // flags are stripped: pin 0x12
+    std::string body = "107FD800C512FEC5FFFFFFFF00FFFFFF00C5C5FF";
+    std::string want = ":" + body + BytesToHex(std::vector<uint8_t>{FixtureChecksum(body)});
+    size_t changed = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] != f.Lines[i]) {
+            ++changed;
+            EXPECT_EQ(f.Lines[i], FixtureSblLine);
+            EXPECT_EQ(lines[i], want);
+        }
+    EXPECT_EQ(changed, 1u);
+    ExpectWellFormedRecords(lines);
+
+    // Every signature row is recognised; the first present one wins.
+    for (const auto& sign : SblSigns) {
+        SCOPED_TRACE(std::string(sign.Line));
+        TLines one{":020000040000FA", std::string(sign.Line), ":00000001FF"};
+        ASSERT_TRUE(HexPatchSblPin(one, 0x05));
+        EXPECT_EQ(one[1].substr(1, 12), std::string(sign.Head) + "05");
+        ExpectWellFormedRecords(one);
+    }
+
+    // Without a signature line nothing changes.
+    auto cc26 = MakeCc26xxTemplate();
+    TLines other = cc26.Lines;
+    EXPECT_FALSE(HexPatchSblPin(other, 0x85));
+    EXPECT_EQ(other, cc26.Lines);
+}
+
+TEST(HexPatcher, PatchedFilesPassSrecCat)
+{
+    if (std::system("command -v srec_cat >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "srec_cat is not installed";
+    char pattern[] = "/tmp/brenn-hex-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir(pattern);
+
+    TDeviceConfig record = TDeviceConfig::WithDefaults();
+    TExtendedConfig ext;
+    ext.SetU8(TExtendedConfig::LedPin, 0xFF);
+    int n = 0;
+    for (const auto& f : WellFormedTemplates()) {
+        SCOPED_TRACE(f.Name);
+        TLines lines = f.Lines;
+        for (const auto& [start, end] : f.Areas) {
+            std::vector<uint8_t> block;
+            if (start == "DEDURUVO1")
+                block = MakeMainBlock(record);
+            else if (start == "ZORVSIGN3")
+                block = MakeExtendedBlock(ext);
+            else if (start == "ZORVSIGN5")
+                block = MakeFlashPinBlock(ext);
+            else if (start == "ZORVSIGN7")
+                block = MakeDescriptionBlock({"a", "b"}, f.Name == "cc2530_router" ? 128 : 210).Bytes;
+            else
+                block = MakeBitmapBlock(std::vector<uint8_t>(1028, 0x5A));
+            ASSERT_TRUE(HexPatchBlock(lines, start, end, block)) << start;
+        }
+        HexPatchSblPin(lines, 0x83);
+        const auto file = dir / (f.Name + ".hex");
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << HexJoinLines(lines);
+        }
+        const std::string command = "srec_cat '" + file.string() + "' -intel -o /dev/null -intel >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        ++n;
+    }
+    EXPECT_EQ(n, 6);
+    std::filesystem::remove_all(dir);
+}
