@@ -30,13 +30,16 @@ public:
     TMsgArray(const TMsgArray&) = delete;
     TMsgArray& operator=(const TMsgArray&) = delete;
 
-    // The table read from text, one message line per text line (CR LF, LF or CR).
-    // Never fails: a malformed line gives a line with empty fields.
+    // The message lines of a text, one per text line (CR LF, LF or CR ends a line).
+    // Never fails: a malformed line later reads as a line with empty fields.
     static std::vector<std::string> SplitLines(std::string_view text);
 
     // Replaces the message lines and refreshes the four field lists and the key index.
+    // Never fails; missing fields read as empty.
     void SetMessagesArray(const std::vector<std::string>& lines);
-    // Each of these replaces one field list and rewrites every line from the four lists.
+    // Each of these replaces one field list and rewrites every line from the four lists
+    // (fields 1..8, each followed by "||"). Never fails; a shorter list leaves the
+    // remaining lines' fields as they were.
     void SetMessagesText(const std::vector<std::string>& texts);
     void SetMessagesCaption(const std::vector<std::string>& captions);
     void SetDontShowAgainText(const std::vector<std::string>& states);
@@ -50,7 +53,7 @@ public:
     const std::vector<std::string>& DontShowAgainText() const { return FDontShowAgainText; }
     const std::vector<std::string>& LastDialogsResult() const { return FLastDialogsResult; }
     const std::vector<std::string>& ButtonCaptions() const { return FButtonCaptions; }
-    // The caption of one dialog button.
+    // The caption of one dialog button. Never fails.
     const std::string& ButtonCaption(TMsgButton button) const;
 
     // Trimmed, unescaped text of the key's line. Throws EMsgArrayError
@@ -71,13 +74,16 @@ public:
     // Whether the key has a line.
     bool HasKey(const std::string& key) const { return IndexOfKey(key) >= 0; }
 
-    // Escapes "%0D%0A", "%0D" and "%0A" (any letter case) turned into line breaks.
+    // Escapes "%0D%0A", "%0D" and "%0A" (any letter case) turned into CR LF, CR and LF.
+    // Never fails.
     static std::string DecodeMessageLineBreaks(const std::string& text);
 
     bool UseSystemCaptions() const { return FUseSystemCaptions; }
-    // On applies the system's button captions, off restores the defaults.
+    // On applies the system's button captions, off restores the defaults. This platform
+    // has no system captions of its own, so on writes the defaults over them. Never fails.
     void SetUseSystemCaptions(bool value);
     // End of loading: applies the system's button captions when they are asked for.
+    // Never fails.
     void Loaded();
 
     // Captions of the don't-ask-again box and of the message-box titles.

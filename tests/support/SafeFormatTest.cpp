@@ -65,3 +65,43 @@ TEST(SafeFormat, MismatchGivesReadableText)
 }
 
 } // namespace
+
+namespace {
+
+// Language files are user data: random formats with random arguments must never throw
+// or read past the text (the sanitizer build runs this too).
+TEST(SafeFormat, RandomFormatsNeverFail)
+{
+    const std::string alphabet = "%%%-.*:0123456789dsxufegnmpDSXv ab";
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::string format;
+        size_t length = next() % 12;
+        for (size_t i = 0; i < length; ++i)
+            format += alphabet[next() % alphabet.size()];
+        TFormatArgs args;
+        size_t count = next() % 4;
+        for (size_t i = 0; i < count; ++i) {
+            switch (next() % 3) {
+            case 0:
+                args.emplace_back(static_cast<int64_t>(next()) - (1 << 23));
+                break;
+            case 1:
+                args.emplace_back(static_cast<double>(next()) / 7.0);
+                break;
+            default:
+                args.emplace_back(std::string(next() % 5, 'z'));
+            }
+        }
+        SCOPED_TRACE(format);
+        std::string out;
+        ASSERT_NO_THROW(out = SafeFormat(format, args));
+        ASSERT_LT(out.size(), format.size() + 8192);
+    }
+}
+
+} // namespace
