@@ -284,7 +284,7 @@ TBigIniFile::~TBigIniFile()
 TBigIniFile::TBigIniFile(TBigIniFile&& other) noexcept
     : FModified(other.FModified), FOnDuplicateSection(std::move(other.FOnDuplicateSection)),
       FFileName(std::move(other.FFileName)), FSectionCursor(other.FSectionCursor), FOptions(other.FOptions),
-      FSections(std::move(other.FSections)), FLoadError(other.FLoadError)
+      FSections(std::move(other.FSections)), FLoadError(other.FLoadError), FOwnFileError(other.FOwnFileError)
 {
     other.FModified = false;
     other.FFileName.clear();
@@ -303,6 +303,7 @@ TBigIniFile& TBigIniFile::operator=(TBigIniFile&& other) noexcept
         FOptions = other.FOptions;
         FSections = std::move(other.FSections);
         FLoadError = other.FLoadError;
+        FOwnFileError = other.FOwnFileError;
         other.FModified = false;
         other.FFileName.clear();
         other.FSections.clear();
@@ -331,6 +332,7 @@ bool TBigIniFile::SetFileName(const std::string& fileName, std::error_code* erro
     FSectionCursor = 0;
     FLoadError.clear();
     bool ok = fileName.empty() || LoadFile(fileName, &ec);
+    FOwnFileError = ok ? std::error_code() : ec;
     FModified = false;
     if (!ok && error)
         *error = ec;
@@ -597,7 +599,7 @@ bool TBigIniFile::UpdateFile(std::error_code* error)
     if (!FFileName.empty()) {
         // A file that exists but could not be read must not be replaced by what little this
         // engine holds.
-        std::error_code ec = FLoadError ? FLoadError : WriteFileReplacing(FFileName, GetText());
+        std::error_code ec = FOwnFileError ? FOwnFileError : WriteFileReplacing(FFileName, GetText());
         if (ec) {
             if (error)
                 *error = ec;

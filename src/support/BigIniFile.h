@@ -15,6 +15,8 @@ using TDateTime = double;
 // lines; the file is written back only when a caller changed something, always through a
 // temporary file in the same folder that is renamed over the old one.
 //
+// Not for concurrent use, not even for reads: lookups move a cursor.
+//
 // Section names compare ASCII case-insensitively, and so do key names. A line's name is the
 // text before its first "=" (trimmed of characters below 33), its value the text after it
 // (trimmed the same way); a line without "=" is all name and has an empty value.
@@ -101,7 +103,8 @@ public:
     std::string GetText() const;
 
     // Writes the file back when modified: a temporary file in the same folder, renamed over the
-    // old one. Returns false, with the reason in `error`, when writing failed; the old file is
+    // old one. Returns false, with the reason in `error`, when writing failed, or when the file
+    // existed but could not be read at load (writing would lose its content); the old file is
     // then untouched and Modified stays set. Without a file name it only clears Modified.
     bool UpdateFile(std::error_code* error = nullptr);
     // UpdateFile.
@@ -191,6 +194,8 @@ private:
     TOptions FOptions;
     std::vector<TSection> FSections;
     std::error_code FLoadError;
+    // The engine's own file exists but could not be read: never replace it.
+    std::error_code FOwnFileError;
 };
 
 #endif

@@ -1,4 +1,5 @@
 #include "support/BigIniFile.h"
+#include "support/BigIniFileFuzzCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,10 @@ TEST_F(TBigIniFileDisk, UnreadableFileIsNeverReplaced)
     ini.WriteString("Common", "Language", "DE");
     std::error_code ec;
     EXPECT_FALSE(ini.UpdateFile(&ec));
+    EXPECT_EQ(ec, std::errc::is_a_directory);
+    // Loading another file successfully does not lift the guard.
+    EXPECT_TRUE(ini.LoadFile((FDir / "other.ini").string()));
+    EXPECT_FALSE(ini.UpdateFile());
     EXPECT_TRUE(fs::is_directory(path));
 }
 
@@ -571,37 +576,18 @@ TEST(TBigIniFile, MovedEngineKeepsItsContent)
 TEST(TBigIniFile, RandomAndTruncatedInputNeverBreaksTheParser)
 {
     std::mt19937 random(20261212);
-    const std::string alphabet = "[]=;\"' \t\r\n\x1A\xEF\xBB\xBF" "abcAB01$x";
-    auto check = [](const std::string& input) {
-        TBigIniFile ini = TBigIniFile::Parse(input);
-        std::vector<std::string> sections;
-        ini.ReadSections(sections);
-        for (const auto& section : sections) {
-            std::vector<std::string> names;
-            ini.ReadSection(section, names);
-            for (const auto& name : names) {
-                ini.ReadString(section, name, "");
-                ini.ReadInteger(section, name, 0);
-                ini.ReadFloat(section, name, 0);
-                ini.ReadDateTime(section, name, 0);
-                std::vector<uint8_t> bytes;
-                ini.ReadBinaryData(section, name, bytes);
-            }
-        }
-        // What is written back reads back to the same text.
-        std::string text = ini.GetText();
-        ASSERT_EQ(TBigIniFile::Parse(text).GetText(), text) << "input: " << input;
-    };
+    const std::string alphabet = "[]=;\"' \t\r\n\x1A\xEF\xBB\xBF" "abcAB01$x,.-:";
     for (int round = 0; round < 3000; ++round) {
         std::string input(random() % 200, '\0');
         for (char& c : input) {
             c = (random() % 4 == 0) ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
         }
-        check(input);
+        ASSERT_EQ(CheckIniInput(input), "") << "input: " << input;
     }
-    const std::string sample = ReadBytes(Fixture("line_ends_mixed.ini")) + ReadBytes(Fixture("bom.ini"));
+    const std::string sample = ReadBytes(Fixture("line_ends_mixed.ini")) + ReadBytes(Fixture("bom.ini")) +
+                               ReadBytes(Fixture("spaces.ini"));
     for (size_t n = 0; n <= sample.size(); ++n)
-        check(sample.substr(0, n));
+        ASSERT_EQ(CheckIniInput(sample.substr(0, n)), "") << "prefix of " << n << " bytes";
 }
 
 // Start-up reads the interface language like this; it must leave the file alone.
