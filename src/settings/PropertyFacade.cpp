@@ -413,9 +413,8 @@ QList<QObject*> TPropertyFacade::Components(QObject* form)
     std::function<void(QObject*)> walk = [&](QObject* parent) {
         for (QObject* child : parent->children()) {
             const QString name = child->objectName();
-            if (name.startsWith(QLatin1String("qt_")))
-                continue; // Qt's internal parts and everything below them
-            if (!name.isEmpty())
+            // Qt's internal parts are no components, but pages live below a tab widget's stack.
+            if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
                 result << child;
             walk(child);
         }

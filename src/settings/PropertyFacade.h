@@ -23,7 +23,7 @@
 class TPropertyFacade {
 public:
     // The components owned by the form: every named descendant, depth-first, without Qt's
-    // internal children ("qt_" names). Never fails.
+    // internal children ("qt_" names; what lies below them still counts). Never fails.
     static QList<QObject*> Components(QObject* form);
 
     // The component of that name among Components(owner), compared ASCII case-insensitively;
