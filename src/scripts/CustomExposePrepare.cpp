@@ -42,7 +42,7 @@ TCustomExposePrepare::TCustomExposePrepare(const TExposeContext& context)
     for (int k = 0; k < ExposeKindCount; ++k)
         TemplateNames[size_t(k)] = DefaultTemplateNames[size_t(k)];
     Edition = context.Edition;
-    IsCC26xx = uint8_t(context.ChipIndex - 7) < 5;
+    IsCC26xx = IsChipCC26xx(context.ChipIndex);
     if (IsCC26xx) {
         HasOta = true;
         for (int index : context.FlashPinIndex)
@@ -75,7 +75,14 @@ void TCustomExposePrepare::AddAnalogValue(int, const std::string&, const std::st
                                           const std::string&)
 {
 }
-void TCustomExposePrepare::AddEngUnitValue(int, const std::string&, const TExposeUnit&, const std::string&) {}
+void TCustomExposePrepare::AddEngUnitValue(int, const std::string&, int, const std::string&) {}
+
+const TEngUnit* TCustomExposePrepare::EngUnitRow(int unitRow)
+{
+    if (unitRow < 1 || unitRow > int(EngUnits.size()))
+        return nullptr;
+    return &EngUnits[size_t(unitRow - 1)];
+}
 void TCustomExposePrepare::AddMultistateInput(int, int, bool, int) {}
 void TCustomExposePrepare::AddLevelControl(int, int, bool, const std::string&) {}
 void TCustomExposePrepare::AddColorLight(int) {}

@@ -1,6 +1,8 @@
 #ifndef BRENN_SCRIPTS_CUSTOMEXPOSEPREPARE_H
 #define BRENN_SCRIPTS_CUSTOMEXPOSEPREPARE_H
 
+#include "config/Tables.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -18,16 +20,6 @@ struct TExposeContext {
     int DeviceType{0};                       // 0 router, 1 end device, 2 16 channels, 3 PSM
     bool DisableReportCfg{false};            // the "disable reporting configuration" box
     uint8_t Edition{1};                      // 1 regular, 2 LED, 3 Flower, 4 Keypad
-};
-
-// The engineering-unit fields the generators read (one row of the unit table).
-struct TExposeUnit {
-    std::string Symbol;
-    bool NoSymbol{false};
-    std::string Caption;
-    std::string PropertyName;
-    std::string AltPropertyName;
-    std::string ExtraPropertyName;
 };
 
 // The three hosts a generator can write for.
@@ -61,8 +53,8 @@ public:
     virtual void AddBinaryInput(int ep, int binaryKind, const std::string& description);
     virtual void AddAnalogValue(int ep, const std::string& access, const std::string& name,
                                 const std::string& description, const std::string& unit);
-    virtual void AddEngUnitValue(int ep, const std::string& access, const TExposeUnit& unit,
-                                 const std::string& description);
+    /** `unitRow` is an engineering-unit row 1..19; any other row adds nothing. */
+    virtual void AddEngUnitValue(int ep, const std::string& access, int unitRow, const std::string& description);
     virtual void AddMultistateInput(int ep, int mode, bool withConfig, int bindType);
     virtual void AddLevelControl(int ep, int lightRole, bool withoutAnalog, const std::string& description);
     virtual void AddColorLight(int ep);
@@ -85,6 +77,9 @@ public:
     bool LoadTemplates(const std::string& folder, std::string* failedPath = nullptr);
     /** @return the path of the template file of `kind` ("" for a kind outside 0..24). */
     std::string TemplatePath(int kind) const;
+
+    /** @return engineering-unit row 1..19, or nullptr for any other row. */
+    static const TEngUnit* EngUnitRow(int unitRow);
 
     // Minimum and maximum of AddSensor use this value for "not set".
     static constexpr double NotSet = -999.0;

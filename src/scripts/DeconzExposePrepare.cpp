@@ -96,11 +96,15 @@ void TDeconzExposePrepare::AddAnalogValue(int ep, const std::string& access, con
     AppendItem(FillItemTemplate(Templates[4], ep, 12, 85, {{"_items_", item}}));
 }
 
-void TDeconzExposePrepare::AddEngUnitValue(int ep, const std::string& access, const TExposeUnit& unit,
+void TDeconzExposePrepare::AddEngUnitValue(int ep, const std::string& access, int unitRow,
                                            const std::string& description)
 {
-    AddAnalogValue(ep, access, unit.AltPropertyName.empty() ? unit.PropertyName : unit.AltPropertyName,
-                   description.empty() ? unit.Caption : description, unit.NoSymbol ? std::string() : unit.Symbol);
+    const TEngUnit* unit = EngUnitRow(unitRow);
+    if (!unit)
+        return;
+    AddAnalogValue(ep, access, std::string(unit->AltPropertyName.empty() ? unit->PropertyName : unit->AltPropertyName),
+                   description.empty() ? std::string(unit->Caption) : description,
+                   unit->NoSymbol ? std::string() : std::string(unit->Symbol));
 }
 
 void TDeconzExposePrepare::AddMultistateInput(int ep, int mode, bool, int)

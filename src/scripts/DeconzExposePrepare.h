@@ -21,8 +21,7 @@ public:
     void AddBinaryInput(int ep, int binaryKind, const std::string& description) override;
     void AddAnalogValue(int ep, const std::string& access, const std::string& name, const std::string& description,
                         const std::string& unit) override;
-    void AddEngUnitValue(int ep, const std::string& access, const TExposeUnit& unit,
-                         const std::string& description) override;
+    void AddEngUnitValue(int ep, const std::string& access, int unitRow, const std::string& description) override;
     void AddMultistateInput(int ep, int mode, bool withConfig, int bindType) override;
     void AddLevelControl(int ep, int lightRole, bool withoutAnalog, const std::string& description) override;
     void AddColorLight(int ep) override;

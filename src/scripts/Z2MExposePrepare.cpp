@@ -181,11 +181,15 @@ void TZ2MExposePrepare::AddAnalogValue(int, const std::string& access, const std
     Exposes.push_back(expr);
 }
 
-void TZ2MExposePrepare::AddEngUnitValue(int ep, const std::string& access, const TExposeUnit& unit,
+void TZ2MExposePrepare::AddEngUnitValue(int ep, const std::string& access, int unitRow,
                                         const std::string& description)
 {
-    AddAnalogValue(ep, access, unit.PropertyName, description.empty() ? unit.Caption : description,
-                   unit.NoSymbol ? std::string() : unit.Symbol);
+    const TEngUnit* unit = EngUnitRow(unitRow);
+    if (!unit)
+        return;
+    AddAnalogValue(ep, access, std::string(unit->PropertyName),
+                   description.empty() ? std::string(unit->Caption) : description,
+                   unit->NoSymbol ? std::string() : std::string(unit->Symbol));
 }
 
 void TZ2MExposePrepare::AddMultistateInput(int ep, int, bool withConfig, int)

@@ -129,24 +129,6 @@ const char* const ZhaBinaryClasses[10] = {"ZorvIasContact",  "ZorvIasGas",   "Zo
                                           "ZorvIasSos",      "ZorvIasTamper", "ZorvIasVibration",
                                           "ZorvIasWaterLeak"};
 
-// Caption and symbol of the unit rows that the electrical sensors name (4 A, 5 V, 6 W, 8 Hz, 9 pf).
-struct TElectricalUnit {
-    const char* Caption;
-    const char* Symbol;
-};
-
-TElectricalUnit ElectricalUnit(int row)
-{
-    switch (row) {
-    case 4: return {"Current", "A"};
-    case 5: return {"Voltage", "V"};
-    case 6: return {"Power", "W"};
-    case 8: return {"Frequency", "Hz"};
-    case 9: return {"Power factor", "pf"};
-    default: return {"", ""};
-    }
-}
-
 bool HasLine(const std::string& text, const std::string& line)
 {
     for (const auto& l : SplitLines(text))
@@ -404,19 +386,20 @@ void TZhaExposePrepare::AddAnalogValue(int ep, const std::string&, const std::st
     AddCluster(e->Inputs, 65296, std::string("ZorvAnalogInput") + CrLf + "ZorvAnalogInputEp" + std::to_string(ep));
 }
 
-void TZhaExposePrepare::AddEngUnitValue(int ep, const std::string& access, const TExposeUnit& unit,
+void TZhaExposePrepare::AddEngUnitValue(int ep, const std::string& access, int unitRow,
                                         const std::string& description)
 {
     auto* e = Endpoint(ep);
-    if (!e)
+    const TEngUnit* unit = EngUnitRow(unitRow);
+    if (!e || !unit)
         return;
     e->Analog = true;
     KindUsed[4] = true;
-    const std::string valueId = unit.ExtraPropertyName.empty() ? unit.PropertyName : unit.ExtraPropertyName;
-    std::string symbol = unit.Symbol;
-    if (unit.NoSymbol && !symbol.empty())
+    const std::string valueId(unit->ExtraPropertyName.empty() ? unit->PropertyName : unit->ExtraPropertyName);
+    std::string symbol(unit->Symbol);
+    if (unit->NoSymbol && !symbol.empty())
         symbol = "*" + symbol;
-    AddAnalogValue(ep, access, valueId, description.empty() ? unit.Caption : description, symbol);
+    AddAnalogValue(ep, access, valueId, description.empty() ? std::string(unit->Caption) : description, symbol);
 }
 
 void TZhaExposePrepare::AddSensor(int ep, int kind, const std::string&, bool standardOnly, double, double)
@@ -451,8 +434,8 @@ void TZhaExposePrepare::AddSensor(int ep, int kind, const std::string&, bool sta
         AddImport(ClusterTable().at(row.Cluster).Import);
     }
     if (row.Cluster == 2820) {
-        const TElectricalUnit unit = ElectricalUnit(row.UnitRow);
-        AddAttrLine(e->Attrs[1], row.ValueId, unit.Caption, row.Attr, unit.Symbol);
+        const TEngUnit* unit = EngUnitRow(row.UnitRow);
+        AddAttrLine(e->Attrs[1], row.ValueId, std::string(unit->Caption), row.Attr, std::string(unit->Symbol));
         if (names.empty())
             names = std::string("ZorvElectricalMeasurementCluster") + CrLf + "ZorvElMeasEp" + std::to_string(ep);
     }

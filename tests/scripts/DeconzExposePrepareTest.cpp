@@ -133,24 +133,22 @@ TEST(DeconzExposePrepare, AnalogItemsByAccess)
 
 TEST(DeconzExposePrepare, EngUnitValueUsesAlternateName)
 {
-    const TExposeUnit lux{"lx", false, "Illuminance", "illuminance", "lux", ""};
-    const TExposeUnit voltage{"V", false, "Voltage", "voltage", "", ""};
-    const TExposeUnit pf{"pf", true, "Power factor", "power_factor", "", ""};
     struct TCase {
-        const TExposeUnit* Unit;
+        int Unit;
         const char* Description;
         const char* WantName;
         const char* WantDescription;
     };
     const TCase cases[] = {
-        {&lux, "", "state/lux", "Illuminance (lx)"},
-        {&voltage, "Battery", "state/voltage", "Battery (V)"},
-        {&pf, "", "state/power_factor", "Power factor\""},
+        {10, "", "state/lux", "Illuminance (lx)\""},
+        {5, "Battery", "state/voltage", "Battery (V)\""},
+        {9, "", "state/power_factor", "Power factor\""},
+        {17, "", "state/counter", "Counter\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.WantName);
         auto g = WithTemplate(4, "_items_");
-        g->AddEngUnitValue(2, "R", *c.Unit, c.Description);
+        g->AddEngUnitValue(2, "R", c.Unit, c.Description);
         EXPECT_NE(g->DeconzItems.find(std::string("\"name\": \"") + c.WantName + "\""), std::string::npos);
         EXPECT_NE(g->DeconzItems.find(std::string("\"description\": \"") + c.WantDescription), std::string::npos)
             << g->DeconzItems;

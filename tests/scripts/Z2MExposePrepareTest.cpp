@@ -168,16 +168,18 @@ TEST(Z2MExposePrepare, AnalogValues)
 
 TEST(Z2MExposePrepare, EngUnitValueUsesZigbee2MqttColumn)
 {
-    const TExposeUnit voltage{"V", false, "Voltage", "voltage", "", ""};
-    const TExposeUnit counter{"cnt", true, "Counter", "", "counter", ""};
     TZ2MExposePrepare g(Router());
     g.SetEndpoint(2);
-    g.AddEngUnitValue(2, "R", voltage, "");
-    g.AddEngUnitValue(2, "R", counter, "");
-    g.AddEngUnitValue(2, "R", counter, "Pulses");
+    g.AddEngUnitValue(2, "R", 5, "");       // voltage
+    g.AddEngUnitValue(2, "R", 17, "");      // counter: no Zigbee2MQTT name, no symbol
+    g.AddEngUnitValue(2, "W", 17, "Pulses");
+    g.AddEngUnitValue(2, "R", 12, "");      // weight: symbol kept
+    g.AddEngUnitValue(2, "R", 0, "none");
+    g.AddEngUnitValue(2, "R", 20, "none");
     EXPECT_EQ(g.Exposes, (TList{"e.voltage().withEndpoint('l2')",
                                 "exposes.numeric('l2', ea.STATE).withDescription('Counter')",
-                                "exposes.numeric('l2', ea.STATE).withDescription('Pulses')"}));
+                                "exposes.numeric('l2', ea.STATE_SET).withDescription('Pulses')",
+                                "exposes.numeric('l2', ea.STATE).withDescription('Weight').withUnit('kg')"}));
 }
 
 TEST(Z2MExposePrepare, ButtonThenUartKeepsOneActionExpose)

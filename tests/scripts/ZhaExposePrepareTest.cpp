@@ -162,27 +162,33 @@ TEST(ZhaExposePrepare, AnalogValuesAndCustomAttributes)
 TEST(ZhaExposePrepare, EngUnitValueNames)
 {
     struct TCase {
-        TExposeUnit Unit;
+        int Unit;
         const char* ValueId;
         const char* Unit2;
+        const char* Caption;
     };
     const TCase cases[] = {
-        {{"V", false, "Voltage", "voltage", "", ""}, "voltage", "V"},
-        {{"raw", true, "Raw value", "", "value", "value"}, "value", "*raw"},
-        {{"cnt", true, "Counter", "", "counter", ""}, "value", "*cnt"},
-        {{"", true, "Nothing", "", "", ""}, "value", ""},
+        {5, "voltage", "V", "Voltage"},
+        {15, "value", "*raw", "Raw value"},
+        {17, "value", "*cnt", "Counter"},
+        {18, "value", "*rf", "RF level"},
+        {11, "value", "m", "Distance"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Unit.Caption);
+        SCOPED_TRACE(c.Caption);
         auto g = Make();
         g->AddEngUnitValue(2, "R", c.Unit, "");
         const auto& lines = g->ZhaData.Endpoints[1].Attrs[0].Lines;
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].ValueId, c.ValueId);
         EXPECT_EQ(lines[0].Unit, c.Unit2);
-        EXPECT_EQ(lines[0].Description, c.Unit.Caption);
+        EXPECT_EQ(lines[0].Description, c.Caption);
         EXPECT_TRUE(g->ZhaData.Endpoints[1].Analog);
     }
+    auto g = Make();
+    g->AddEngUnitValue(2, "R", 0, "");
+    g->AddEngUnitValue(2, "R", 20, "");
+    EXPECT_FALSE(g->ZhaData.Endpoints[1].Analog);
 }
 
 TEST(ZhaExposePrepare, AttributePresentation)
