@@ -15,7 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 bool IsBlank(char c)
 {
@@ -49,11 +50,9 @@ bool SameText(std::string_view a, std::string_view b)
 
 bool LessText(const std::string& a, const std::string& b)
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) {
-                                            return static_cast<unsigned char>(AsciiUpper(x)) <
-                                                   static_cast<unsigned char>(AsciiUpper(y));
-                                        });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(AsciiUpper(x)) < static_cast<unsigned char>(AsciiUpper(y));
+    });
 }
 
 // A line without "=" is all name, untrimmed.
@@ -136,11 +135,11 @@ bool TakeChar(std::string_view& text, char c)
 std::optional<double> ParseDatePart(std::string_view text)
 {
     int y = 0, m = 0, d = 0;
-    if (!TakeNumber(text, 4, 4, y) || !TakeChar(text, '-') || !TakeNumber(text, 1, 2, m) || !TakeChar(text, '-') ||
-        !TakeNumber(text, 1, 2, d) || !text.empty())
+    if (!TakeNumber(text, 4, 4, y) || !TakeChar(text, '-') || !TakeNumber(text, 1, 2, m) || !TakeChar(text, '-')
+        || !TakeNumber(text, 1, 2, d) || !text.empty())
         return std::nullopt;
-    std::chrono::year_month_day ymd{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(m)),
-                                    std::chrono::day(static_cast<unsigned>(d))};
+    std::chrono::year_month_day ymd { std::chrono::year(y), std::chrono::month(static_cast<unsigned>(m)),
+        std::chrono::day(static_cast<unsigned>(d)) };
     if (!ymd.ok())
         return std::nullopt;
     return static_cast<double>(std::chrono::sys_days(ymd).time_since_epoch().count() + DaysBefore1970);
@@ -176,7 +175,7 @@ std::optional<double> ParseDateTimeText(std::string_view text)
 
 struct TSplitDateTime {
     std::chrono::year_month_day Date;
-    int64_t MsOfDay{0};
+    int64_t MsOfDay { 0 };
 };
 
 TSplitDateTime SplitDateTime(TDateTime value)
@@ -188,8 +187,8 @@ TSplitDateTime SplitDateTime(TDateTime value)
         ms += MsPerDay;
         --days;
     }
-    std::chrono::sys_days sd{std::chrono::days(days - DaysBefore1970)};
-    return {std::chrono::year_month_day(sd), ms};
+    std::chrono::sys_days sd { std::chrono::days(days - DaysBefore1970) };
+    return { std::chrono::year_month_day(sd), ms };
 }
 
 std::string FormatDate(TDateTime value)
@@ -197,7 +196,7 @@ std::string FormatDate(TDateTime value)
     auto ymd = SplitDateTime(value).Date;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                  static_cast<unsigned>(ymd.day()));
+        static_cast<unsigned>(ymd.day()));
     return buf;
 }
 
@@ -206,7 +205,7 @@ std::string FormatTime(TDateTime value)
     int64_t secs = SplitDateTime(value).MsOfDay / 1000;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
-                  static_cast<int>(secs % 60));
+        static_cast<int>(secs % 60));
     return buf;
 }
 
@@ -232,7 +231,8 @@ std::error_code WriteFileReplacing(const std::string& path, const std::string& b
         return std::error_code(code, std::generic_category());
     };
 
-    struct stat old {};
+    struct stat old {
+    };
     mode_t mode = 0;
     if (::stat(path.c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
@@ -282,9 +282,14 @@ TBigIniFile::~TBigIniFile()
 }
 
 TBigIniFile::TBigIniFile(TBigIniFile&& other) noexcept
-    : FModified(other.FModified), FOnDuplicateSection(std::move(other.FOnDuplicateSection)),
-      FFileName(std::move(other.FFileName)), FSectionCursor(other.FSectionCursor), FOptions(other.FOptions),
-      FSections(std::move(other.FSections)), FLoadError(other.FLoadError), FOwnFileError(other.FOwnFileError)
+    : FModified(other.FModified)
+    , FOnDuplicateSection(std::move(other.FOnDuplicateSection))
+    , FFileName(std::move(other.FFileName))
+    , FSectionCursor(other.FSectionCursor)
+    , FOptions(other.FOptions)
+    , FSections(std::move(other.FSections))
+    , FLoadError(other.FLoadError)
+    , FOwnFileError(other.FOwnFileError)
 {
     other.FModified = false;
     other.FFileName.clear();
@@ -403,7 +408,7 @@ void TBigIniFile::AddLine(std::string line, TSection*& current)
     if (line.empty())
         return;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-        FSections.push_back({line.substr(1, line.size() - 2), {}});
+        FSections.push_back({ line.substr(1, line.size() - 2), {} });
         current = &FSections.back();
         return;
     }
@@ -418,8 +423,8 @@ void TBigIniFile::AddLine(std::string line, TSection*& current)
     }
     if (FOptions.StripValueQuotes) {
         size_t eq = line.find('=');
-        if (eq != std::string::npos && eq >= 1 && line.size() - eq - 1 >= 2 && line.back() == line[eq + 1] &&
-            (line.back() == '"' || line.back() == '\'')) {
+        if (eq != std::string::npos && eq >= 1 && line.size() - eq - 1 >= 2 && line.back() == line[eq + 1]
+            && (line.back() == '"' || line.back() == '\'')) {
             line.pop_back();
             line.erase(eq + 1, 1);
         }
@@ -439,9 +444,9 @@ bool TBigIniFile::ResolveDuplicateSections()
     if (FSections.size() < 2)
         return false;
     std::vector<size_t> order(FSections.size());
-    std::iota(order.begin(), order.end(), size_t{0});
+    std::iota(order.begin(), order.end(), size_t { 0 });
     std::stable_sort(order.begin(), order.end(),
-                     [this](size_t a, size_t b) { return LessText(FSections[a].Name, FSections[b].Name); });
+        [this](size_t a, size_t b) { return LessText(FSections[a].Name, FSections[b].Name); });
 
     std::vector<bool> dropped(FSections.size(), false);
     bool any = false;
@@ -456,7 +461,8 @@ bool TBigIniFile::ResolveDuplicateSections()
         size_t later = std::max(kept, other);
         bool keepEarlier = true;
         if (FOnDuplicateSection)
-            keepEarlier = FOnDuplicateSection(FSections[earlier].Name, FSections[earlier].Lines, FSections[later].Lines);
+            keepEarlier
+                = FOnDuplicateSection(FSections[earlier].Name, FSections[earlier].Lines, FSections[later].Lines);
         size_t drop = keepEarlier ? later : earlier;
         kept = keepEarlier ? earlier : later;
         FSections[drop].Lines.clear();
@@ -515,7 +521,7 @@ int TBigIniFile::FindKey(const std::string& section, const std::string& ident, b
 {
     int j = static_cast<const TBigIniFile*>(this)->FindKey(section, ident, sectionIndex);
     if (*sectionIndex < 0 && createSection) {
-        FSections.push_back({section, {}});
+        FSections.push_back({ section, {} });
         FSectionCursor = static_cast<int>(FSections.size()) - 1;
         *sectionIndex = FSectionCursor;
     }
@@ -610,15 +616,15 @@ bool TBigIniFile::UpdateFile(std::error_code* error)
     return true;
 }
 
-std::string TBigIniFile::ReadString(const std::string& section, const std::string& ident,
-                                    const std::string& defaultValue) const
+std::string TBigIniFile::ReadString(
+    const std::string& section, const std::string& ident, const std::string& defaultValue) const
 {
     const std::string* line = FindLine(section, ident);
     return line ? std::string(LineValue(*line)) : defaultValue;
 }
 
-std::string TBigIniFile::ReadText(const std::string& section, const std::string& ident,
-                                  const std::string& defaultValue) const
+std::string TBigIniFile::ReadText(
+    const std::string& section, const std::string& ident, const std::string& defaultValue) const
 {
     return ReadString(section, ident, defaultValue);
 }
@@ -646,8 +652,7 @@ TDateTime TBigIniFile::ReadDate(const std::string& section, const std::string& i
     return ParseDatePart(ReadString(section, ident, "")).value_or(defaultValue);
 }
 
-TDateTime TBigIniFile::ReadDateTime(const std::string& section, const std::string& ident,
-                                    TDateTime defaultValue) const
+TDateTime TBigIniFile::ReadDateTime(const std::string& section, const std::string& ident, TDateTime defaultValue) const
 {
     return ParseDateTimeText(ReadString(section, ident, "")).value_or(defaultValue);
 }
@@ -657,8 +662,7 @@ TDateTime TBigIniFile::ReadTime(const std::string& section, const std::string& i
     return ParseTimePart(ReadString(section, ident, "")).value_or(defaultValue);
 }
 
-int TBigIniFile::ReadBinaryData(const std::string& section, const std::string& ident,
-                                std::vector<uint8_t>& data) const
+int TBigIniFile::ReadBinaryData(const std::string& section, const std::string& ident, std::vector<uint8_t>& data) const
 {
     std::string text = ReadText(section, ident, "");
     size_t count = text.size() / 2;
@@ -775,8 +779,8 @@ void TBigIniFile::WriteTime(const std::string& section, const std::string& ident
     WriteString(section, ident, FormatTime(value));
 }
 
-void TBigIniFile::WriteBinaryData(const std::string& section, const std::string& ident,
-                                  const std::vector<uint8_t>& data)
+void TBigIniFile::WriteBinaryData(
+    const std::string& section, const std::string& ident, const std::vector<uint8_t>& data)
 {
     static const char Digits[] = "0123456789ABCDEF";
     std::string text;

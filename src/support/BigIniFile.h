@@ -20,23 +20,23 @@ using TDateTime = double;
 // Section names compare ASCII case-insensitively, and so do key names. A line's name is the
 // text before its first "=" (trimmed of characters below 33), its value the text after it
 // (trimmed the same way); a line without "=" is all name and has an empty value.
-class TBigIniFile {
+class TBigIniFile
+{
 public:
     // Called for two sections of one name (compared case-insensitively): the section name, the
     // earlier section's lines, the later section's lines. True keeps the earlier one, False the
     // later one; the handler may move lines between the two before the other is dropped.
-    using TDuplicateSectionHandler =
-        std::function<bool(const std::string& section, std::vector<std::string>& earlier,
-                           std::vector<std::string>& later)>;
+    using TDuplicateSectionHandler = std::function<bool(
+        const std::string& section, std::vector<std::string>& earlier, std::vector<std::string>& later)>;
 
     // Line adjustments applied while loading; all off by default and in this program.
     struct TOptions {
-        bool ClearOnReadSectionValues{false};
-        bool DropCommentLines{false};
-        bool DropLinesWithoutEquals{false};
-        bool TrimAroundEquals{false};
-        bool StripValueQuotes{false};
-        bool TrimLineEnd{false};
+        bool ClearOnReadSectionValues { false };
+        bool DropCommentLines { false };
+        bool DropLinesWithoutEquals { false };
+        bool TrimAroundEquals { false };
+        bool StripValueQuotes { false };
+        bool TrimLineEnd { false };
     };
 
     // An engine without a file: reads give defaults, write-back writes nothing.
@@ -112,11 +112,9 @@ public:
 
     // The key's trimmed value; `defaultValue` when the section or key is missing. A key line
     // without "=" gives an empty text.
-    std::string ReadString(const std::string& section, const std::string& ident,
-                           const std::string& defaultValue) const;
+    std::string ReadString(const std::string& section, const std::string& ident, const std::string& defaultValue) const;
     // ReadString.
-    std::string ReadText(const std::string& section, const std::string& ident,
-                         const std::string& defaultValue) const;
+    std::string ReadText(const std::string& section, const std::string& ident, const std::string& defaultValue) const;
     // The value as a 32-bit integer (decimal, "$" or "0x" hexadecimal); `defaultValue` when it
     // is empty, not a number or out of range.
     int32_t ReadInteger(const std::string& section, const std::string& ident, int32_t defaultValue) const;
@@ -187,10 +185,10 @@ private:
     int FindKey(const std::string& section, const std::string& ident, int* sectionIndex) const;
     const std::string* FindLine(const std::string& section, const std::string& ident) const;
 
-    bool FModified{false};
+    bool FModified { false };
     TDuplicateSectionHandler FOnDuplicateSection;
     std::string FFileName;
-    mutable int FSectionCursor{0};
+    mutable int FSectionCursor { 0 };
     TOptions FOptions;
     std::vector<TSection> FSections;
     std::error_code FLoadError;

@@ -23,8 +23,8 @@ uint32_t QenXxHash32(std::string_view bytes);
 //
 // Values live in the map and are destroyed with their entries; store a std::unique_ptr to have
 // the map own an object, a plain pointer or integer when it must not.
-template <typename TValue>
-class TqenStringHashListBase {
+template <typename TValue> class TqenStringHashListBase
+{
 public:
     static constexpr size_t ChainLimit = 8;
     static constexpr int MaxDepth = 3;
@@ -67,7 +67,7 @@ public:
 protected:
     struct TKey {
         std::string Text;
-        uint32_t Hash{0};
+        uint32_t Hash { 0 };
     };
 
     // The hash of a stored key text (already upper-cased when not case-sensitive). A hook for
@@ -78,7 +78,7 @@ protected:
     // hash 0.
     TKey MakeKey(const std::string& key) const
     {
-        TKey result{key, 0};
+        TKey result { key, 0 };
         if (!FCaseSensitive) {
             for (char& c : result.Text) {
                 if (c >= 'a' && c <= 'z')
@@ -102,7 +102,7 @@ protected:
     {
         TKey k = MakeKey(key);
         Take(k, nullptr);
-        Insert(TEntry{std::move(k.Text), k.Hash, std::move(value)});
+        Insert(TEntry { std::move(k.Text), k.Hash, std::move(value) });
     }
 
     // Removes the entry of `key`; returns whether there was one, and its value in `value`.
@@ -111,7 +111,7 @@ protected:
 private:
     struct TEntry {
         std::string Key;
-        uint32_t Hash{0};
+        uint32_t Hash { 0 };
         TValue Value;
     };
     struct TTreeItem;
@@ -120,14 +120,17 @@ private:
         std::vector<TEntry> Chain;
     };
     struct TTreeItem {
-        explicit TTreeItem(int depth) : Depth(depth) {}
-        int Depth{0};
-        int Occupied{0};
+        explicit TTreeItem(int depth)
+            : Depth(depth)
+        {
+        }
+        int Depth { 0 };
+        int Occupied { 0 };
         std::array<TSlot, 256> Slots;
     };
     struct TLocation {
-        TTreeItem* Node{nullptr};
-        TEntry* Entry{nullptr};
+        TTreeItem* Node { nullptr };
+        TEntry* Entry { nullptr };
     };
 
     static size_t SlotIndex(uint32_t hash, int depth) { return (hash >> (8 * depth)) & 0xFFu; }
@@ -143,9 +146,9 @@ private:
             }
             for (TEntry& entry : slot.Chain) {
                 if (entry.Key == key.Text)
-                    return {node, &entry};
+                    return { node, &entry };
             }
-            return {node, nullptr};
+            return { node, nullptr };
         }
         return {};
     }
@@ -195,12 +198,12 @@ private:
 
     bool Take(const TKey& key, TValue* value)
     {
-        std::array<std::pair<TTreeItem*, size_t>, MaxDepth + 1> path{};
+        std::array<std::pair<TTreeItem*, size_t>, MaxDepth + 1> path {};
         int levels = 0;
         TTreeItem* node = FRoot.get();
         while (node) {
             size_t index = SlotIndex(key.Hash, node->Depth);
-            path[static_cast<size_t>(levels++)] = {node, index};
+            path[static_cast<size_t>(levels++)] = { node, index };
             TSlot& slot = node->Slots[index];
             if (slot.Node) {
                 node = slot.Node.get();
@@ -231,9 +234,9 @@ private:
     }
 
     std::unique_ptr<TTreeItem> FRoot;
-    size_t FCount{0};
-    bool FCaseSensitive{true};
-    bool FIgnoreMissing{true};
+    size_t FCount { 0 };
+    bool FCaseSensitive { true };
+    bool FIgnoreMissing { true };
 };
 
 #endif

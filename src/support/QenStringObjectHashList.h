@@ -10,8 +10,8 @@
 // A map from string to an object: by default an integer (the message table's line index); a
 // std::unique_ptr makes the map own the objects, a plain pointer leaves them with the caller.
 // Case-sensitive unless told otherwise.
-template <typename TObject = intptr_t>
-class TqenStringObjectHashList : public TqenStringHashListBase<TObject> {
+template <typename TObject = intptr_t> class TqenStringObjectHashList : public TqenStringHashListBase<TObject>
+{
 public:
     // True and the stored object in `object`; false and a default-constructed `object` (nil)
     // when the key is missing.

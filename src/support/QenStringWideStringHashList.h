@@ -7,7 +7,8 @@
 
 // A map from string to text (the translator's dictionaries). Texts are UTF-8 like every string
 // in memory. Case-sensitive and ignoring missing keys unless told otherwise.
-class TqenStringWideStringHashList : public TqenStringHashListBase<std::string> {
+class TqenStringWideStringHashList : public TqenStringHashListBase<std::string>
+{
 public:
     // True and the stored text in `value`; false and an empty `value` when the key is missing.
     bool TryGetValue(const std::string& key, std::string& value) const;

@@ -15,7 +15,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 std::string Fixture(const std::string& name)
 {
@@ -31,7 +32,8 @@ std::string ReadBytes(const std::string& path)
 }
 
 // A private folder per test, removed afterwards.
-class TBigIniFileDisk : public ::testing::Test {
+class TBigIniFileDisk : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -48,14 +50,15 @@ protected:
     {
         std::string path = (FDir / name).string();
         fs::copy_file(Fixture(name), path);
-        utimbuf old{946684800, 946684800};
+        utimbuf old { 946684800, 946684800 };
         ::utime(path.c_str(), &old);
         return path;
     }
 
     static time_t ModTime(const std::string& path)
     {
-        struct stat st {};
+        struct stat st {
+        };
         ::stat(path.c_str(), &st);
         return st.st_mtime;
     }
@@ -72,7 +75,7 @@ protected:
 
 TEST_F(TBigIniFileDisk, LineEndsLoadAlikeAndAreWrittenAsCrLfOnlyAfterAChange)
 {
-    for (const char* name : {"line_ends_crlf.ini", "line_ends_cr.ini", "line_ends_mixed.ini"}) {
+    for (const char* name : { "line_ends_crlf.ini", "line_ends_cr.ini", "line_ends_mixed.ini" }) {
         SCOPED_TRACE(name);
         std::string path = CopyFixture(name);
         std::string original = ReadBytes(path);
@@ -85,7 +88,7 @@ TEST_F(TBigIniFileDisk, LineEndsLoadAlikeAndAreWrittenAsCrLfOnlyAfterAChange)
             EXPECT_EQ(ini.ReadInteger("Window", "Top", -1), 20);
             std::vector<std::string> sections;
             ini.ReadSections(sections);
-            EXPECT_EQ(sections, (std::vector<std::string>{"Common", "Window"}));
+            EXPECT_EQ(sections, (std::vector<std::string> { "Common", "Window" }));
         }
         EXPECT_EQ(ReadBytes(path), original);
         EXPECT_EQ(ModTime(path), 946684800);
@@ -134,14 +137,14 @@ TEST(TBigIniFile, DuplicateSectionHandlerChoosesAndMergesLines)
 
     TBigIniFile ini;
     std::vector<std::string> seen;
-    ini.SetOnDuplicateSection([&](const std::string& name, std::vector<std::string>& earlier,
-                                  std::vector<std::string>& later) {
-        seen.push_back(name + ":" + earlier.front() + ":" + later.front());
-        later.push_back("moved=" + earlier.front());
-        return false; // keep the later section
-    });
+    ini.SetOnDuplicateSection(
+        [&](const std::string& name, std::vector<std::string>& earlier, std::vector<std::string>& later) {
+            seen.push_back(name + ":" + earlier.front() + ":" + later.front());
+            later.push_back("moved=" + earlier.front());
+            return false; // keep the later section
+        });
     ini.LoadText(text);
-    EXPECT_EQ(seen, (std::vector<std::string>{"A:x=1:x=2"}));
+    EXPECT_EQ(seen, (std::vector<std::string> { "A:x=1:x=2" }));
     EXPECT_EQ(ini.GetText(), "[B]\r\nb=1\r\n\r\n[a]\r\nx=2\r\ny=3\r\nmoved=x=1\r\n\r\n");
     EXPECT_EQ(ini.ReadInteger("A", "x", 0), 2);
 }
@@ -203,7 +206,7 @@ TEST_F(TBigIniFileDisk, FailedWriteKeepsTheOldFileAndIsReported)
     // A file size limit makes the write fail part-way, the way a full disk does (and works for
     // root, whom folder permissions do not stop).
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit oldLimit{};
+    rlimit oldLimit {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
     rlimit small = oldLimit;
     small.rlim_cur = 100;
@@ -277,23 +280,23 @@ struct TIntCase {
 
 // Default -99 marks "not a number".
 const TIntCase kIntCases[] = {
-    {"31", 31},
-    {"0x1F", 31},
-    {"0X1f", 31},
-    {"$1F", 31},
-    {"31  ", 31},
-    {"-7", -7},
-    {"abc", -99},
-    {"", -99},
-    {"1.5", -99},
-    {"2147483647", 2147483647},
-    {"-2147483648", INT32_MIN},
-    {"2147483648", -99},
-    {"4294967295", -99},
+    { "31", 31 },
+    { "0x1F", 31 },
+    { "0X1f", 31 },
+    { "$1F", 31 },
+    { "31  ", 31 },
+    { "-7", -7 },
+    { "abc", -99 },
+    { "", -99 },
+    { "1.5", -99 },
+    { "2147483647", 2147483647 },
+    { "-2147483648", INT32_MIN },
+    { "2147483648", -99 },
+    { "4294967295", -99 },
     // Hexadecimal is the 32-bit pattern.
-    {"$FFFFFFFF", -1},
-    {"0x80000000", INT32_MIN},
-    {"$100000000", -99},
+    { "$FFFFFFFF", -1 },
+    { "0x80000000", INT32_MIN },
+    { "$100000000", -99 },
 };
 
 TEST(TBigIniFile, ReadIntegerTable)
@@ -314,8 +317,13 @@ struct TBoolCase {
 };
 
 const TBoolCase kBoolCases[] = {
-    {"0", false, false}, {"1", true, true},   {"2", true, true},    {"-1", true, true},
-    {"$0", false, false}, {"true", false, true}, {"", false, true},
+    { "0", false, false },
+    { "1", true, true },
+    { "2", true, true },
+    { "-1", true, true },
+    { "$0", false, false },
+    { "true", false, true },
+    { "", false, true },
 };
 
 TEST(TBigIniFile, ReadBoolTable)
@@ -336,8 +344,18 @@ struct TFloatCase {
 
 // Default -99 marks "not a number".
 const TFloatCase kFloatCases[] = {
-    {"1,5", 1.5},  {"1.5", 1.5},  {"-2,25e1", -22.5}, {"+3", 3},   {"7", 7},     {"", -99},
-    {"abc", -99}, {"1.5x", -99}, {"1,5,0", -99},     {"inf", -99}, {"1e999", -99}, {"+-1", -99},
+    { "1,5", 1.5 },
+    { "1.5", 1.5 },
+    { "-2,25e1", -22.5 },
+    { "+3", 3 },
+    { "7", 7 },
+    { "", -99 },
+    { "abc", -99 },
+    { "1.5x", -99 },
+    { "1,5,0", -99 },
+    { "inf", -99 },
+    { "1e999", -99 },
+    { "+-1", -99 },
 };
 
 TEST(TBigIniFile, ReadFloatTable)
@@ -360,8 +378,9 @@ TEST(TBigIniFile, TypedWritesFormatWithoutLocaleAndReadBack)
     ini.WriteDate("S", "D", 45000.0);
     ini.WriteTime("S", "T", 0.75);
     ini.WriteDateTime("S", "DT", 45000.5);
-    EXPECT_EQ(ini.GetText(), "[S]\r\nI=-42\r\nB=1\r\nF=0.1\r\nG=1.5\r\nD=2023-03-15\r\nT=18:00:00\r\n"
-                             "DT=2023-03-15 12:00:00\r\n\r\n");
+    EXPECT_EQ(ini.GetText(),
+        "[S]\r\nI=-42\r\nB=1\r\nF=0.1\r\nG=1.5\r\nD=2023-03-15\r\nT=18:00:00\r\n"
+        "DT=2023-03-15 12:00:00\r\n\r\n");
     EXPECT_EQ(ini.ReadInteger("S", "I", 0), -42);
     EXPECT_TRUE(ini.ReadBool("S", "B", false));
     EXPECT_EQ(ini.ReadFloat("S", "F", 0), 0.1);
@@ -381,18 +400,18 @@ TEST(TBigIniFile, BinaryData)
 {
     TBigIniFile ini;
     ini.WriteBinaryData("S", "Empty", {});
-    ini.WriteBinaryData("S", "Bytes", {0x00, 0xAB, 0x7F, 0xFF});
+    ini.WriteBinaryData("S", "Bytes", { 0x00, 0xAB, 0x7F, 0xFF });
     EXPECT_EQ(ini.GetText(), "[S]\r\nEmpty=\r\nBytes=00AB7FFF\r\n\r\n");
     std::vector<uint8_t> data;
     EXPECT_EQ(ini.ReadBinaryData("S", "Bytes", data), 4);
-    EXPECT_EQ(data, (std::vector<uint8_t>{0x00, 0xAB, 0x7F, 0xFF}));
+    EXPECT_EQ(data, (std::vector<uint8_t> { 0x00, 0xAB, 0x7F, 0xFF }));
 
     ini.WriteString("S", "Odd", "ABC");
     ini.WriteString("S", "Junk", "zz12");
     data.clear();
     EXPECT_EQ(ini.ReadBinaryData("S", "Odd", data), 1);
     EXPECT_EQ(ini.ReadBinaryData("S", "Junk", data), 2);
-    EXPECT_EQ(data, (std::vector<uint8_t>{0xAB, 0x00, 0x12}));
+    EXPECT_EQ(data, (std::vector<uint8_t> { 0xAB, 0x00, 0x12 }));
     EXPECT_EQ(ini.ReadBinaryData("S", "Missing", data), 0);
 }
 
@@ -418,40 +437,41 @@ TEST(TBigIniFile, ReadStringCases)
         const char* want;
     };
     const TCase cases[] = {
-        {"Common", "Language", "DE"},  // first matching line wins
-        {"COMMON", "LANGUAGE", "DE"},  // names ignore case
-        {"Common", "NoEquals", ""},    // a key line without "=" is empty, not the default
-        {"Common", "Empty", ""},
-        {"Common", "Missing", "dflt"},
-        {"Nowhere", "Language", "dflt"},
-        {"", "orphan", "dflt"},        // lines before the first section are dropped
-        {" Spaced Name ", "a", "b = c"},
-        {"Spaced Name", "a", "dflt"},  // section names are not trimmed
-        {" Spaced Name ", "[broken", ""}, // an unclosed header is an ordinary line
-        {"", "k", "v"},
+        { "Common", "Language", "DE" }, // first matching line wins
+        { "COMMON", "LANGUAGE", "DE" }, // names ignore case
+        { "Common", "NoEquals", "" }, // a key line without "=" is empty, not the default
+        { "Common", "Empty", "" },
+        { "Common", "Missing", "dflt" },
+        { "Nowhere", "Language", "dflt" },
+        { "", "orphan", "dflt" }, // lines before the first section are dropped
+        { " Spaced Name ", "a", "b = c" },
+        { "Spaced Name", "a", "dflt" }, // section names are not trimmed
+        { " Spaced Name ", "[broken", "" }, // an unclosed header is an ordinary line
+        { "", "k", "v" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.ident);
         EXPECT_EQ(ini.ReadString(c.section, c.ident, "dflt"), c.want);
     }
-    std::vector<std::string> sections{"stale"};
+    std::vector<std::string> sections { "stale" };
     ini.ReadSections(sections);
-    EXPECT_EQ(sections, (std::vector<std::string>{"Common", " Spaced Name ", ""}));
+    EXPECT_EQ(sections, (std::vector<std::string> { "Common", " Spaced Name ", "" }));
     EXPECT_FALSE(ini.Modified());
 }
 
 TEST(TBigIniFile, SectionListsAndValueExists)
 {
-    const TBigIniFile ini = TBigIniFile::Parse("[Languages]\nDE=Deutsch\n =blank name\nFR = Francais\nLoose\n[Empty]\n");
-    std::vector<std::string> names{"kept"};
+    const TBigIniFile ini
+        = TBigIniFile::Parse("[Languages]\nDE=Deutsch\n =blank name\nFR = Francais\nLoose\n[Empty]\n");
+    std::vector<std::string> names { "kept" };
     ini.ReadSection("languages", names);
-    EXPECT_EQ(names, (std::vector<std::string>{"kept", "DE", "FR", "Loose"}));
+    EXPECT_EQ(names, (std::vector<std::string> { "kept", "DE", "FR", "Loose" }));
     ini.ReadSection("Missing", names);
     EXPECT_EQ(names.size(), 4u);
 
-    std::vector<std::string> lines{"kept"};
+    std::vector<std::string> lines { "kept" };
     ini.ReadSectionValues("Languages", lines);
-    EXPECT_EQ(lines, (std::vector<std::string>{"kept", "DE=Deutsch", " =blank name", "FR = Francais", "Loose"}));
+    EXPECT_EQ(lines, (std::vector<std::string> { "kept", "DE=Deutsch", " =blank name", "FR = Francais", "Loose" }));
 
     EXPECT_TRUE(ini.ValueExists("Languages", "fr"));
     EXPECT_TRUE(ini.ValueExists("Languages", "LOOSE"));
@@ -503,16 +523,16 @@ TEST(TBigIniFile, DeleteKeyAndEraseSection)
 TEST(TBigIniFile, GetAndSetStrings)
 {
     TBigIniFile ini = TBigIniFile::Parse("[A]\nx=1\n");
-    std::vector<std::string> list{"first"};
+    std::vector<std::string> list { "first" };
     ini.GetStrings(list);
-    EXPECT_EQ(list, (std::vector<std::string>{"first", "[A]", "x=1", ""}));
+    EXPECT_EQ(list, (std::vector<std::string> { "first", "[A]", "x=1", "" }));
 
-    ini.SetStrings({"dropped=1", "[B]", "y=2", "[a]", "x=2"});
+    ini.SetStrings({ "dropped=1", "[B]", "y=2", "[a]", "x=2" });
     EXPECT_TRUE(ini.Modified());
     EXPECT_EQ(ini.GetText(), "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n\r\n");
 
     TBigIniFile other;
-    other.SetStrings({"no section"});
+    other.SetStrings({ "no section" });
     EXPECT_FALSE(other.Modified());
 }
 
@@ -526,12 +546,13 @@ TEST(TBigIniFile, LoadOptions)
 {
     const std::string text = "[S]\n;comment\nkey \t= \t\"quoted\"\nbare\nv='x'  \nw=\"x'\n";
     TOptionCase cases[] = {
-        {"none", {}, "[S]\r\n;comment\r\nkey \t= \t\"quoted\"\r\nbare\r\nv='x'  \r\nw=\"x'\r\n\r\n"},
-        {"comments", {false, true}, "[S]\r\nkey \t= \t\"quoted\"\r\nbare\r\nv='x'  \r\nw=\"x'\r\n\r\n"},
-        {"equals", {false, false, true}, "[S]\r\nkey \t= \t\"quoted\"\r\nv='x'  \r\nw=\"x'\r\n\r\n"},
-        {"trim", {false, false, false, true}, "[S]\r\n;comment\r\nkey=\"quoted\"\r\nbare\r\nv='x'  \r\nw=\"x'\r\n\r\n"},
-        {"quotes", {false, false, false, true, true, true},
-         "[S]\r\n;comment\r\nkey=quoted\r\nbare\r\nv='x'\r\nw=\"x'\r\n\r\n"},
+        { "none", {}, "[S]\r\n;comment\r\nkey \t= \t\"quoted\"\r\nbare\r\nv='x'  \r\nw=\"x'\r\n\r\n" },
+        { "comments", { false, true }, "[S]\r\nkey \t= \t\"quoted\"\r\nbare\r\nv='x'  \r\nw=\"x'\r\n\r\n" },
+        { "equals", { false, false, true }, "[S]\r\nkey \t= \t\"quoted\"\r\nv='x'  \r\nw=\"x'\r\n\r\n" },
+        { "trim", { false, false, false, true },
+            "[S]\r\n;comment\r\nkey=\"quoted\"\r\nbare\r\nv='x'  \r\nw=\"x'\r\n\r\n" },
+        { "quotes", { false, false, false, true, true, true },
+            "[S]\r\n;comment\r\nkey=quoted\r\nbare\r\nv='x'\r\nw=\"x'\r\n\r\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -545,12 +566,12 @@ TEST(TBigIniFile, LoadOptions)
 TEST(TBigIniFile, ReadSectionValuesClearsOnlyWithItsOption)
 {
     TBigIniFile ini = TBigIniFile::Parse("[S]\na=1\n");
-    std::vector<std::string> list{"old"};
+    std::vector<std::string> list { "old" };
     TBigIniFile::TOptions options;
     options.ClearOnReadSectionValues = true;
     ini.SetOptions(options);
     ini.ReadSectionValues("S", list);
-    EXPECT_EQ(list, (std::vector<std::string>{"a=1"}));
+    EXPECT_EQ(list, (std::vector<std::string> { "a=1" }));
 }
 
 TEST(TBigIniFile, EmptyIdentSectionAndValueWritesBack)
@@ -576,7 +597,8 @@ TEST(TBigIniFile, MovedEngineKeepsItsContent)
 TEST(TBigIniFile, RandomAndTruncatedInputNeverBreaksTheParser)
 {
     std::mt19937 random(20261212);
-    const std::string alphabet = "[]=;\"' \t\r\n\x1A\xEF\xBB\xBF" "abcAB01$x,.-:";
+    const std::string alphabet = "[]=;\"' \t\r\n\x1A\xEF\xBB\xBF"
+                                 "abcAB01$x,.-:";
     for (int round = 0; round < 3000; ++round) {
         std::string input(random() % 200, '\0');
         for (char& c : input) {
@@ -584,8 +606,8 @@ TEST(TBigIniFile, RandomAndTruncatedInputNeverBreaksTheParser)
         }
         ASSERT_EQ(CheckIniInput(input), "") << "input: " << input;
     }
-    const std::string sample = ReadBytes(Fixture("line_ends_mixed.ini")) + ReadBytes(Fixture("bom.ini")) +
-                               ReadBytes(Fixture("spaces.ini"));
+    const std::string sample
+        = ReadBytes(Fixture("line_ends_mixed.ini")) + ReadBytes(Fixture("bom.ini")) + ReadBytes(Fixture("spaces.ini"));
     for (size_t n = 0; n <= sample.size(); ++n)
         ASSERT_EQ(CheckIniInput(sample.substr(0, n)), "") << "prefix of " << n << " bytes";
 }

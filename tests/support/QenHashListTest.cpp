@@ -11,7 +11,8 @@
 #include <memory>
 #include <random>
 
-namespace {
+namespace
+{
 
 // --- xxHash32 ---
 
@@ -22,14 +23,14 @@ struct THashCase {
 
 // Produced with `printf '%s' KEY > k; xxhsum -H32 k` (Debian package xxhash 0.8.1).
 const THashCase kHashCases[] = {
-    {"", 0x02cc5d05},
-    {"a", 0x550d7456},
-    {"abc", 0x32d153ff},
-    {"LANGUAGE", 0xfc790fd1},
-    {"MsgFwErr2", 0xb374367a},
-    {"Hello, world", 0x74538b12},
-    {"0123456789abcdefXYZ", 0x855ed232},
-    {"The quick brown fox jumps over the lazy dog 0123456789", 0x03abdf98},
+    { "", 0x02cc5d05 },
+    { "a", 0x550d7456 },
+    { "abc", 0x32d153ff },
+    { "LANGUAGE", 0xfc790fd1 },
+    { "MsgFwErr2", 0xb374367a },
+    { "Hello, world", 0x74538b12 },
+    { "0123456789abcdefXYZ", 0x855ed232 },
+    { "The quick brown fox jumps over the lazy dog 0123456789", 0x03abdf98 },
 };
 
 TEST(QenXxHash32, KnownAnswers)
@@ -46,8 +47,7 @@ TEST(QenXxHash32, AgreesWithXxhsum)
 {
     if (std::system("xxhsum -V >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xxhsum not installed";
-    std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("brenn_xxh_" + std::to_string(::getpid()));
+    std::filesystem::path file = std::filesystem::temp_directory_path() / ("brenn_xxh_" + std::to_string(::getpid()));
     std::mt19937 random(7);
     for (int round = 0; round < 12; ++round) {
         std::string key(random() % 70, '\0');
@@ -110,7 +110,7 @@ struct TCaseCase {
 
 TEST(TqenStringWideStringHashList, CaseSensitivity)
 {
-    const TCaseCase cases[] = {{false, 1, "second"}, {true, 2, "first"}};
+    const TCaseCase cases[] = { { false, 1, "second" }, { true, 2, "first" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caseSensitive);
         TqenStringWideStringHashList map;
@@ -162,7 +162,8 @@ TEST(TqenStringWideStringHashList, ValuesAndMissingKeys)
 }
 
 // Every key gets the same 32-bit hash.
-class TCollidingMap : public TqenStringWideStringHashList {
+class TCollidingMap : public TqenStringWideStringHashList
+{
 protected:
     uint32_t KeyHash(std::string_view) const override { return 0xDEADBEEF; }
 };
@@ -192,7 +193,8 @@ TEST(TqenStringWideStringHashList, KeysWithOneHashStopAtTheLastLevel)
 
 // A hash space of a few bits per level forces splits at every depth; the map must agree with a
 // plain std::map through random stores, removals and lookups.
-class TNarrowHashMap : public TqenStringWideStringHashList {
+class TNarrowHashMap : public TqenStringWideStringHashList
+{
 protected:
     uint32_t KeyHash(std::string_view text) const override { return QenXxHash32(text) & 0x03030303u; }
 };
@@ -252,7 +254,11 @@ TEST(TqenStringObjectHashList, LineIndexesCaseInsensitive)
 }
 
 struct TTracked {
-    explicit TTracked(int& alive) : Alive(alive) { ++Alive; }
+    explicit TTracked(int& alive)
+        : Alive(alive)
+    {
+        ++Alive;
+    }
     ~TTracked() { --Alive; }
     int& Alive;
 };
