@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -293,6 +294,27 @@ TEST(MonoBitmap, BrokenPngGivesNoBitmap)
     // Every truncation of a valid file is refused cleanly.
     for (size_t n = 0; n < good.size(); ++n)
         EXPECT_TRUE(MonoBitmapFromPng(good.substr(0, n)).Block.empty()) << n;
+}
+
+// Damaged files of every kind are refused or decoded, never crash (run under the
+// sanitizers in the core build). Chunk CRCs are checked, so most flips are refused.
+TEST(MonoBitmap, MutatedPngNeverCrashes)
+{
+    std::string good = GoodPng();
+    std::mt19937 random(20240521);
+    size_t decoded = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = good;
+        int flips = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < flips; ++i)
+            bytes[random() % bytes.size()] = static_cast<char>(random());
+        TMonoBitmapLoad load = MonoBitmapFromPng(bytes);
+        if (!load.Block.empty()) {
+            ++decoded;
+            EXPECT_EQ(load.Block.size(), 9 + 4 + 3 * 12u);
+        }
+    }
+    EXPECT_LT(decoded, 3000u);
 }
 
 TEST(MonoBitmap, LoadFromFile)

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -158,6 +159,31 @@ TEST(HexImage, SrecCatAcceptsOurHex)
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir / "log");
     EXPECT_EQ(ReadToolFile(binFile), dense.Bytes(0, 999, 0));
     std::filesystem::remove_all(dir);
+}
+
+// Damaged HEX text is refused or read, never crashes (run under the sanitizers in
+// the core build).
+TEST(HexImage, MutatedTextNeverCrashes)
+{
+    std::string good = SparseImage().ToIntelHex();
+    const char alphabet[] = "0123456789ABCDEF:\r\n x";
+    std::mt19937 random(77);
+    size_t refused = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::string text = good;
+        int flips = 1 + static_cast<int>(random() % 3);
+        for (int i = 0; i < flips; ++i)
+            text[random() % text.size()] = alphabet[random() % (sizeof(alphabet) - 1)];
+        if (random() % 4 == 0)
+            text.resize(random() % text.size());
+        THexReadError error;
+        std::optional<THexImage> image = THexImage::Parse(text, &error);
+        if (!image) {
+            ++refused;
+            EXPECT_GE(error.Line, 1u);
+        }
+    }
+    EXPECT_GT(refused, 1000u);
 }
 
 struct TBootCase {

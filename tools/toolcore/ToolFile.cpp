@@ -33,9 +33,8 @@ bool WriteToolFile(const std::string& path, const std::vector<uint8_t>& bytes)
         if (!out)
             return false;
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
+        out.close();
+        if (out.fail()) {
             std::error_code ec;
             fs::remove(temp, ec);
             return false;
