@@ -101,6 +101,13 @@ std::string TCustomExposePrepare::TemplatePath(int kind) const
     return TemplateFolder + TemplateNames[size_t(kind)] + TemplateExt;
 }
 
+std::optional<TScriptError> TCustomExposePrepare::DeviceTemplateError() const
+{
+    if (!Templates[0].empty())
+        return std::nullopt;
+    return TScriptError{"MsgJsErr", "MsgTplMissing", TemplatePath(0)};
+}
+
 bool TCustomExposePrepare::LoadTemplates(const std::string& folder, std::string* failedPath)
 {
     TemplateFolder = folder;

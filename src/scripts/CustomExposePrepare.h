@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Number of Expose kinds: the index of a host-script template (0 device,
@@ -20,6 +21,16 @@ struct TExposeContext {
     int DeviceType{0};                       // 0 router, 1 end device, 2 16 channels, 3 PSM
     bool DisableReportCfg{false};            // the "disable reporting configuration" box
     uint8_t Edition{1};                      // 1 regular, 2 LED, 3 Flower, 4 Keypad
+};
+
+// Why an export cannot go on, as message keys: the window shows the text of Key,
+// ": ", the text of ReasonKey and the file named by Path.
+struct TScriptError {
+    std::string Key;
+    std::string ReasonKey;
+    std::string Path;
+
+    bool operator==(const TScriptError&) const = default;
 };
 
 // The three hosts a generator can write for.
@@ -75,6 +86,13 @@ public:
      *         it and the texts loaded before it stay.
      */
     bool LoadTemplates(const std::string& folder, std::string* failedPath = nullptr);
+    /**
+     * A host that fills the device template (deCONZ, ZHA) cannot write a script
+     * without it.
+     * @return nullopt when the device template (kind 0) has text; otherwise
+     *         {"MsgJsErr", "MsgTplMissing", path of the device template file}.
+     */
+    std::optional<TScriptError> DeviceTemplateError() const;
     /** @return the path of the template file of `kind` ("" for a kind outside 0..24). */
     std::string TemplatePath(int kind) const;
 

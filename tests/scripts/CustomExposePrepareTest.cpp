@@ -132,3 +132,22 @@ TEST_F(LoadTemplatesTest, ZhaReadsItsOwnNames)
     EXPECT_EQ(g.Templates[2], "onoff\r\n");
     EXPECT_EQ(g.Templates[3], "contact\r\n");
 }
+
+TEST_F(LoadTemplatesTest, MissingDeviceTemplateIsAnErrorNamingTheFile)
+{
+    Write("zorv_subdevice_onoff.py", "onoff");
+    TZhaExposePrepare zha(TExposeContext{});
+    ASSERT_TRUE(zha.LoadTemplates(FDir.string()));
+    const auto error = zha.DeviceTemplateError();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, (TScriptError{"MsgJsErr", "MsgTplMissing", FDir.string() + "/zorv_device.py"}));
+
+    Write("zorv_device.json", "{}");
+    TDeconzExposePrepare deconz(TExposeContext{});
+    ASSERT_TRUE(deconz.LoadTemplates(FDir.string()));
+    EXPECT_FALSE(deconz.DeviceTemplateError().has_value());
+    TDeconzExposePrepare empty(TExposeContext{});
+    ASSERT_TRUE(empty.LoadTemplates((FDir / "nothing").string()));
+    ASSERT_TRUE(empty.DeviceTemplateError().has_value());
+    EXPECT_EQ(empty.DeviceTemplateError()->Path, (FDir / "nothing").string() + "/zorv_device.json");
+}
