@@ -384,7 +384,7 @@ void TBigIniFile::ParseLines(std::string_view text, bool isFile)
     // first line, or the first section header would not be recognised.
     if (isFile && text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
-    TSection* current = nullptr;
+    size_t current = NoSection;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find_first_of("\r\n", pos);
@@ -401,7 +401,7 @@ void TBigIniFile::ParseLines(std::string_view text, bool isFile)
     }
 }
 
-void TBigIniFile::AddLine(std::string line, TSection*& current)
+void TBigIniFile::AddLine(std::string line, size_t& current)
 {
     if (FOptions.DropCommentLines && !line.empty() && line.front() == ';')
         return;
@@ -409,7 +409,7 @@ void TBigIniFile::AddLine(std::string line, TSection*& current)
         return;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
         FSections.push_back({ line.substr(1, line.size() - 2), {} });
-        current = &FSections.back();
+        current = FSections.size() - 1;
         return;
     }
     if (FOptions.TrimAroundEquals) {
@@ -435,8 +435,8 @@ void TBigIniFile::AddLine(std::string line, TSection*& current)
     }
     if (FOptions.DropLinesWithoutEquals && line.find('=') == std::string::npos)
         return;
-    if (current)
-        current->Lines.push_back(std::move(line));
+    if (current != NoSection)
+        FSections[current].Lines.push_back(std::move(line));
 }
 
 bool TBigIniFile::ResolveDuplicateSections()
@@ -574,7 +574,7 @@ void TBigIniFile::SetStrings(const std::vector<std::string>& list)
     size_t linesBefore = 0;
     for (const auto& section : FSections)
         linesBefore += section.Lines.size();
-    TSection* current = nullptr;
+    size_t current = NoSection;
     for (const auto& line : list)
         AddLine(line, current);
     size_t linesAfter = 0;

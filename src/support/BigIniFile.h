@@ -178,7 +178,11 @@ private:
     };
 
     void ParseLines(std::string_view text, bool isFile);
-    void AddLine(std::string line, TSection*& current);
+    static constexpr size_t NoSection = static_cast<size_t>(-1);
+
+    // Adds one line to section `current` (NoSection: lines before the first header are dropped);
+    // a header line opens a new section and makes it current.
+    void AddLine(std::string line, size_t& current);
     bool ResolveDuplicateSections();
     int FindSection(const std::string& section) const;
     int FindKey(const std::string& section, const std::string& ident, bool createSection, int* sectionIndex);
