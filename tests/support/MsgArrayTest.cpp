@@ -129,7 +129,7 @@ TEST(MsgArray, ButtonCaptionsAndTitles)
     EXPECT_EQ(msg.ButtonCaption(TMsgButton::Yes), "&Yes");
 }
 
-// Every key of the message list, in this order; the code asks for them by name.
+// Every key of the message table, in this order; the code asks for them by name.
 const char* const ExpectedKeys[] = {
     "TxtPin", "TxtFirmware", "Txt16ch", "TxtPSM", "TxtEndDev", "TxtRouter", "TxtYes", "TxtOutPins", "TxtInPins",
     "TxtRememberC", "TxtRememberH", "TxtInput1", "TxtLinkC", "TxtLinkH", "TxtSwitchC", "TxtSwitchH", "TxtLongC",
@@ -162,7 +162,11 @@ const char* const ExpectedKeys[] = {
     "SensPULSE_SWITCH", "SensPULSE_GEN", "SensBISTABLE", "SensPWM", "SensPWM1", "SensPWM2", "SensPCA9685",
     "SensUptime", "SensCron", "SensRTC", "SensRfLevel", "SensLedStrip", "SensLedPatt", "SensLedBright",
     "SensLedConfig", "SensLedShortcut", "SensRotEnc", "SensTemp1", "SensTemp2", "SensFlower", "SensKeypad",
-    "SensUsDist", "SensDisplay", "SensValue", "SensStaticData", " "};
+    "SensUsDist", "SensDisplay", "SensValue", "SensStaticData",
+    // Messages of this program beyond the list above, after a separator.
+    "", "MsgTplMissing",
+    // The table ends with a line of one space.
+    " "};
 
 TEST(BuiltInMessages, EveryKeyLoadsInOrderWithAText)
 {
