@@ -354,6 +354,7 @@ TEST_F(WregTest, FailedWriteIsReported)
     // A folder that does not exist cannot take the file, whoever runs the test.
     const QString ini = FDir.filePath("no-such-folder/Brenn.ini");
     auto w = MakeTestWindow();
+    SetState(*w);
     TWregs wregs = MakeWregs(*w, ini.toStdString());
     std::string errorKey;
     EXPECT_FALSE(wregs.Wreg1->Save(w->Window.get(), &errorKey));
