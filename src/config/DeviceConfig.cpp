@@ -4,9 +4,13 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
-bool Fits(int offset, int size) { return offset >= 0 && offset + size <= TDeviceConfig::Size; }
+bool Fits(int offset, int size)
+{
+    return offset >= 0 && offset + size <= TDeviceConfig::Size;
+}
 
 } // namespace
 
@@ -17,7 +21,10 @@ TDeviceConfig TDeviceConfig::WithDefaults()
     return c;
 }
 
-uint8_t TDeviceConfig::U8(int offset) const { return Fits(offset, 1) ? FBytes[size_t(offset)] : 0; }
+uint8_t TDeviceConfig::U8(int offset) const
+{
+    return Fits(offset, 1) ? FBytes[size_t(offset)] : 0;
+}
 
 uint16_t TDeviceConfig::U16(int offset) const
 {

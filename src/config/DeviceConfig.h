@@ -8,41 +8,42 @@
 // The 439-byte configuration record the firmware reads. Kept as bytes with
 // named offsets (little-endian, no padding) so the layout is exactly what the
 // firmware sees, whatever the compiler does with structs.
-class TDeviceConfig {
+class TDeviceConfig
+{
 public:
     static constexpr int Size = 439;
     static constexpr int Endpoints = 16;
     static constexpr int SlotSize = 5; // u8 data type code + u32 value
 
-    static constexpr int OutputPins = 0;        // 16 x u8
-    static constexpr int InputPins = 16;        // 16 x u8
-    static constexpr int OutputStateMask = 32;  // u16
-    static constexpr int InputLinkMask = 34;    // u16
-    static constexpr int InputHoldMask = 36;    // u16
-    static constexpr int InputDoubleMask = 38;  // u16
-    static constexpr int InputTripleMask = 40;  // u16
-    static constexpr int InputSwitchMask = 42;  // u16
-    static constexpr int LedPin = 44;           // u8
-    static constexpr int Flags = 45;            // u16
-    static constexpr int OutputFunctions = 47;  // 16 x u8: type << 2 | pull
-    static constexpr int InputFunctions = 63;   // 16 x u8
-    static constexpr int ReportInterval = 79;   // u16
+    static constexpr int OutputPins = 0; // 16 x u8
+    static constexpr int InputPins = 16; // 16 x u8
+    static constexpr int OutputStateMask = 32; // u16
+    static constexpr int InputLinkMask = 34; // u16
+    static constexpr int InputHoldMask = 36; // u16
+    static constexpr int InputDoubleMask = 38; // u16
+    static constexpr int InputTripleMask = 40; // u16
+    static constexpr int InputSwitchMask = 42; // u16
+    static constexpr int LedPin = 44; // u8
+    static constexpr int Flags = 45; // u16
+    static constexpr int OutputFunctions = 47; // 16 x u8: type << 2 | pull
+    static constexpr int InputFunctions = 63; // 16 x u8
+    static constexpr int ReportInterval = 79; // u16
     static constexpr int NetworkKeyLength = 81; // u8
-    static constexpr int NetworkKey = 82;       // 16 x u8
-    static constexpr int ManufacturerId = 98;   // u16
+    static constexpr int NetworkKey = 82; // 16 x u8
+    static constexpr int ManufacturerId = 98; // u16
     static constexpr int ManufacturerName = 100; // u8 length + 16 chars
-    static constexpr int ModelId = 117;          // u8 length + 16 chars
+    static constexpr int ModelId = 117; // u8 length + 16 chars
     static constexpr int LocationDescription = 134; // u8 length + 16 chars
-    static constexpr int DateCode = 151;         // u8 length + 10 chars
-    static constexpr int PowerSource = 162;      // u8
-    static constexpr int ParamSlotA = 163;       // 16 x 5
-    static constexpr int ParamSlotB = 243;       // 16 x 5
-    static constexpr int LinkSlots = 323;        // 16 x 5: role byte, u32 bind command
-    static constexpr int ChipByte = 403;         // u8
-    static constexpr int PaTxPin = 404;          // u8
-    static constexpr int PaRxPin = 405;          // u8
-    static constexpr int PsmPollInterval = 406;  // u8
-    static constexpr int Reserved = 407;         // 32 zero bytes
+    static constexpr int DateCode = 151; // u8 length + 10 chars
+    static constexpr int PowerSource = 162; // u8
+    static constexpr int ParamSlotA = 163; // 16 x 5
+    static constexpr int ParamSlotB = 243; // 16 x 5
+    static constexpr int LinkSlots = 323; // 16 x 5: role byte, u32 bind command
+    static constexpr int ChipByte = 403; // u8
+    static constexpr int PaTxPin = 404; // u8
+    static constexpr int PaRxPin = 405; // u8
+    static constexpr int PsmPollInterval = 406; // u8
+    static constexpr int Reserved = 407; // 32 zero bytes
 
     static constexpr int IdentityTextSize = 16;
     static constexpr int DateCodeSize = 10;
@@ -79,7 +80,7 @@ public:
     bool operator==(const TDeviceConfig&) const = default;
 
 private:
-    std::array<uint8_t, Size> FBytes{};
+    std::array<uint8_t, Size> FBytes {};
 };
 
 #endif

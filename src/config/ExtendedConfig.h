@@ -7,20 +7,21 @@
 
 // The 29-byte extended configuration (identity and build stamp, CC26xx
 // templates only), as bytes with named offsets, little-endian.
-class TExtendedConfig {
+class TExtendedConfig
+{
 public:
     static constexpr int Size = 29;
 
     static constexpr int ManufacturerId = 0; // u16
-    static constexpr int ImageType = 2;      // u16: chip index
-    static constexpr int FileVersion = 4;    // u32
-    static constexpr int BuildTime = 8;      // u32: seconds since 2000-01-01 00:00 local time
-    static constexpr int LedPin = 12;        // u8, 0xFF when none
-    static constexpr int FlashMosi = 13;     // u8, 0xFF when unused
+    static constexpr int ImageType = 2; // u16: chip index
+    static constexpr int FileVersion = 4; // u32
+    static constexpr int BuildTime = 8; // u32: seconds since 2000-01-01 00:00 local time
+    static constexpr int LedPin = 12; // u8, 0xFF when none
+    static constexpr int FlashMosi = 13; // u8, 0xFF when unused
     static constexpr int FlashMiso = 14;
     static constexpr int FlashClk = 15;
     static constexpr int FlashCs = 16;
-    static constexpr int Reserved = 17;      // 12 zero bytes
+    static constexpr int Reserved = 17; // 12 zero bytes
 
     std::span<uint8_t, Size> Bytes() { return FBytes; }
     std::span<const uint8_t, Size> Bytes() const { return FBytes; }
@@ -48,7 +49,7 @@ public:
     bool operator==(const TExtendedConfig&) const = default;
 
 private:
-    std::array<uint8_t, Size> FBytes{};
+    std::array<uint8_t, Size> FBytes {};
 };
 
 #endif

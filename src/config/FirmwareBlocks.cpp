@@ -5,9 +5,13 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
-void Append(std::vector<uint8_t>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+void Append(std::vector<uint8_t>& out, std::string_view text)
+{
+    out.insert(out.end(), text.begin(), text.end());
+}
 
 template <typename Bytes> void Append(std::vector<uint8_t>& out, const Bytes& bytes)
 {

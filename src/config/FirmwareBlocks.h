@@ -15,8 +15,8 @@
 // description (7-8) and bitmap (9, with A following somewhere in the template).
 
 inline constexpr int MarkerSize = 9;
-inline constexpr std::array<std::string_view, 10> FirmwareMarker{"DEDURUVO1", "ZORVSIGN2", "ZORVSIGN3",
-    "ZORVSIGN4", "ZORVSIGN5", "ZORVSIGN6", "ZORVSIGN7", "ZORVSIGN8", "ZORVSIGN9", "ZORVSIGNA"};
+inline constexpr std::array<std::string_view, 10> FirmwareMarker { "DEDURUVO1", "ZORVSIGN2", "ZORVSIGN3", "ZORVSIGN4",
+    "ZORVSIGN5", "ZORVSIGN6", "ZORVSIGN7", "ZORVSIGN8", "ZORVSIGN9", "ZORVSIGNA" };
 
 inline constexpr std::string_view MarkerMainStart = FirmwareMarker[0];
 inline constexpr std::string_view MarkerMainEnd = FirmwareMarker[1];
@@ -29,9 +29,9 @@ inline constexpr std::string_view MarkerDescriptionEnd = FirmwareMarker[7];
 inline constexpr std::string_view MarkerBitmapStart = FirmwareMarker[8];
 inline constexpr std::string_view MarkerBitmapEnd = FirmwareMarker[9];
 
-inline constexpr int MainBlockSize = MarkerSize + TDeviceConfig::Size + MarkerSize;       // 457
+inline constexpr int MainBlockSize = MarkerSize + TDeviceConfig::Size + MarkerSize; // 457
 inline constexpr int ExtendedBlockSize = MarkerSize + TExtendedConfig::Size + MarkerSize; // 47
-inline constexpr int FlashPinBlockSize = MarkerSize + 5 + MarkerSize;                     // 23
+inline constexpr int FlashPinBlockSize = MarkerSize + 5 + MarkerSize; // 23
 // Pixel data (sizes and rows) above this many bytes does not fit a template's bitmap area.
 inline constexpr int MaxBitmapPixelBytes = 1024;
 
@@ -50,8 +50,8 @@ int DescriptionLimit(int chipIndex, int deviceType);
 
 struct TDescriptionBlock {
     std::vector<uint8_t> Bytes; // "ZORVSIGN7" + length byte + text + zeros up to the limit + "ZORVSIGN8"
-    std::string Text;           // the single-byte text that went in
-    bool Truncated{false};      // a line did not fit and it and all after it were left out
+    std::string Text; // the single-byte text that went in
+    bool Truncated { false }; // a line did not fit and it and all after it were left out
 };
 
 // Joins the description lines (UTF-8) with one CR, as single-byte text, until

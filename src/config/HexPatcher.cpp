@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
 constexpr size_t HeaderSize = 9; // ":" + length, address and type digits
@@ -42,7 +43,7 @@ bool IsDataRecord(const std::string& line)
 
 // The data fields of the data records, joined, with where each came from.
 struct TDataRecord {
-    size_t Line;   // index into the lines
+    size_t Line; // index into the lines
     size_t Offset; // first digit in the joined text
     size_t Length; // digits
 };
@@ -57,7 +58,7 @@ struct TJoinedData {
             if (!IsDataRecord(lines[i]))
                 continue;
             size_t length = lines[i].size() - HeaderSize - 2;
-            Records.push_back({i, Digits.size(), length});
+            Records.push_back({ i, Digits.size(), length });
             Digits.append(lines[i], HeaderSize, length);
         }
     }
@@ -65,8 +66,8 @@ struct TJoinedData {
     // The record holding joined digit `pos`; Records.end() past the data.
     std::vector<TDataRecord>::const_iterator RecordAt(size_t pos) const
     {
-        auto it = std::upper_bound(Records.begin(), Records.end(), pos,
-            [](size_t p, const TDataRecord& r) { return p < r.Offset; });
+        auto it = std::upper_bound(
+            Records.begin(), Records.end(), pos, [](size_t p, const TDataRecord& r) { return p < r.Offset; });
         if (it == Records.begin())
             return Records.end();
         --it;
@@ -88,8 +89,8 @@ struct TJoinedData {
 };
 
 struct TBlockPosition {
-    size_t Start{std::string::npos}; // first digit of the start marker
-    size_t End{std::string::npos};   // first digit of the end marker
+    size_t Start { std::string::npos }; // first digit of the start marker
+    size_t End { std::string::npos }; // first digit of the end marker
 };
 
 THexPatchError Locate(const TJoinedData& data, std::string_view startHex, std::string_view endHex, TBlockPosition& at)
@@ -167,7 +168,10 @@ std::string BytesToHex(std::string_view bytes)
     return BytesToHex(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
-std::string BytesToString(std::span<const uint8_t> bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string BytesToString(std::span<const uint8_t> bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
 
 std::string HexReadBetweenMarkers(
     const std::vector<std::string>& lines, std::string_view startHex, std::string_view endHex, THexPatchError* error)

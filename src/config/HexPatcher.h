@@ -18,11 +18,11 @@
 enum class THexPatchError : uint8_t {
     None,
     StartMarkerMissing, // no start marker on a byte boundary
-    EndMarkerMissing,   // no end marker after the start marker
-    EndMarkerTooClose,  // the block would run over the template's end marker
-    FileEndsInBlock,    // the data records end before the block does
-    NonDataRecord,      // a line inside the block is not a data record
-    MalformedRecord,    // a record inside the block whose data field does not match its length
+    EndMarkerMissing, // no end marker after the start marker
+    EndMarkerTooClose, // the block would run over the template's end marker
+    FileEndsInBlock, // the data records end before the block does
+    NonDataRecord, // a line inside the block is not a data record
+    MalformedRecord, // a record inside the block whose data field does not match its length
 };
 
 // Splits file text into lines at CR LF, LF or CR; a final line break adds no empty line.

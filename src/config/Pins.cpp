@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 int DigitOrZero(const std::string& text, size_t index)
 {
@@ -14,7 +15,10 @@ int DigitOrZero(const std::string& text, size_t index)
     return text[index] - '0';
 }
 
-bool ValidRow(int row) { return row >= 0 && row <= 32; }
+bool ValidRow(int row)
+{
+    return row >= 0 && row <= 32;
+}
 
 std::optional<TComboItem> SelectedItem(const TConfigForm& form, const std::string& combo)
 {
@@ -129,7 +133,7 @@ void GetExtFlashPins(const TConfigForm& form, std::span<uint8_t> block)
     std::fill(block.begin() + 12, block.begin() + 17, uint8_t(0xFF));
     if (!IsChipCC26xx(form.ChipIndex()))
         return;
-    uint8_t pins[4]{};
+    uint8_t pins[4] {};
     for (int i = 0; i < 4; ++i) {
         uint8_t code = 0;
         if (!PinNameToCode(form, form.Text(FlashPinCombos[i]), code) || IsVirtualPin(form.ChipIndex(), code))

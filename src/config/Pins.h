@@ -56,6 +56,6 @@ void GetExtFlashPins(const TConfigForm& form, std::span<uint8_t> block);
 void SetExtFlashPins(TConfigForm& form, std::span<const uint8_t> block);
 
 // Names of the four external flash pin combos, in record order.
-inline constexpr const char* FlashPinCombos[4]{"comboFlashMOSI", "comboFlashMISO", "comboFlashCLK", "comboFlashCS"};
+inline constexpr const char* FlashPinCombos[4] { "comboFlashMOSI", "comboFlashMISO", "comboFlashCLK", "comboFlashCS" };
 
 #endif

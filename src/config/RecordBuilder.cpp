@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <ctime>
 
-namespace {
+namespace
+{
 
 // Days from 1970-01-01 to a proleptic Gregorian date.
 int64_t DaysFromCivil(int64_t y, int m, int d)
@@ -80,10 +81,10 @@ void WriteRowPin(const TConfigForm& form, TDeviceConfig& record, int row, int in
 TLocalTime SystemLocalTime()
 {
     std::time_t now = std::time(nullptr);
-    std::tm local{};
+    std::tm local {};
     if (now == std::time_t(-1) || !localtime_r(&now, &local))
         return {};
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    return { local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec };
 }
 
 TRecordBuilder::TRecordBuilder(TClock clock)
@@ -133,7 +134,7 @@ bool TRecordBuilder::ParseNetworkKey(const std::string& text, std::array<uint8_t
         --end;
     std::string_view trimmed(text.data() + begin, end - begin);
 
-    std::array<uint8_t, 16> bytes{};
+    std::array<uint8_t, 16> bytes {};
     for (size_t g = 0; g < 16; ++g) {
         std::string_view group = trimmed.substr(std::min(trimmed.size(), g * 2), 2);
         if (group.empty())
@@ -186,7 +187,7 @@ TBuiltConfig TRecordBuilder::Build(const TConfigForm& form) const
     SetIdentityText(form, rec, R::ModelId, "chkModelId", "edtModelId");
     SetIdentityText(form, rec, R::LocationDescription, "chkLocationDescription", "edtLocationDescription");
 
-    std::array<uint8_t, 16> key{};
+    std::array<uint8_t, 16> key {};
     if (form.Checked("chkLinkKey") && ParseNetworkKey(form.Text("edtLinkKey"), key)) {
         rec.SetU8(R::NetworkKeyLength, 16);
         std::copy(key.begin(), key.end(), rec.Bytes().begin() + R::NetworkKey);

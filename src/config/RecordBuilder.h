@@ -13,12 +13,12 @@
 
 // A local calendar time, as the clock of the build sees it.
 struct TLocalTime {
-    int Year{2000};
-    int Month{1};
-    int Day{1};
-    int Hour{0};
-    int Minute{0};
-    int Second{0};
+    int Year { 2000 };
+    int Month { 1 };
+    int Day { 1 };
+    int Hour { 0 };
+    int Minute { 0 };
+    int Second { 0 };
 };
 
 // The machine's local time now; never fails (the epoch when the clock cannot be read).
@@ -36,7 +36,8 @@ struct TBuiltConfig {
 // here. The parameter slots A and B and the role byte of the link slots belong
 // to the parameter encoding: the builder hands each output row with a pin to an
 // endpoint encoder, which by default writes nothing.
-class TRecordBuilder {
+class TRecordBuilder
+{
 public:
     // Fills the parameter slots (and link-slot role byte) of endpoint `index`
     // (0..15) from output row `row` (1..16), after the row's pin and function

@@ -19,16 +19,16 @@ inline constexpr uint8_t EditionFlower = 3;
 inline constexpr uint8_t EditionKeypad = 4;
 
 // Indexed 0..4; entries 0 and 1 are both empty.
-inline constexpr std::array<std::string_view, 5> EditionNames{"", "", "LED", "Flower", "Keypad"};
+inline constexpr std::array<std::string_view, 5> EditionNames { "", "", "LED", "Flower", "Keypad" };
 
 // Firmware template name prefix of an edition; "" for the regular edition and unknown values.
 std::string_view EditionTemplatePrefix(uint8_t edition);
 
 inline constexpr int ChipCount = 12;
 // The name is also the last part of a firmware template's file name.
-inline constexpr std::array<std::string_view, ChipCount> ChipNames{
-    "cc2530", "cc2530_cc2590", "cc2530_cc2591", "cc2530_cc2592", "cc2530_rfx2401_p12_p14",
-    "cc2530_no_osc32khz", "cc2530_rfx2401_no_osc32khz", "cc2652r1", "cc2652rb", "cc2652p", "cc2652p7", "cc2651r3"};
+inline constexpr std::array<std::string_view, ChipCount> ChipNames { "cc2530", "cc2530_cc2590", "cc2530_cc2591",
+    "cc2530_cc2592", "cc2530_rfx2401_p12_p14", "cc2530_no_osc32khz", "cc2530_rfx2401_no_osc32khz", "cc2652r1",
+    "cc2652rb", "cc2652p", "cc2652p7", "cc2651r3" };
 
 // True for chip indices 7..11; any other index, known or not, is a CC2530.
 bool IsChipCC26xx(int chipIndex);
@@ -43,17 +43,17 @@ inline constexpr uint8_t DeviceTypeRouter = 0;
 inline constexpr uint8_t DeviceTypeEndDevice = 1;
 inline constexpr uint8_t DeviceType16Channels = 2;
 inline constexpr uint8_t DeviceTypePsm = 3;
-inline constexpr std::array<std::string_view, 4> DeviceTypePrefixes{"", "enddev-", "16ch-", "psm-"};
+inline constexpr std::array<std::string_view, 4> DeviceTypePrefixes { "", "enddev-", "16ch-", "psm-" };
 
 struct TChipLimits {
-    std::array<uint8_t, 2> Reserved{0, 0};
-    uint8_t SensorLimit{0};
+    std::array<uint8_t, 2> Reserved { 0, 0 };
+    uint8_t SensorLimit { 0 };
     std::string_view PaControlPins; // "[P07][P11]..."; "*" every pin; "" none
     std::string_view AdcPins;
-    int32_t MaxHardwarePwm{0};
+    int32_t MaxHardwarePwm { 0 };
     std::string_view PwmPins; // "*" any pin
     std::string_view UartPins; // "*" any pin
-    uint32_t FamilyFlags{0};
+    uint32_t FamilyFlags { 0 };
 };
 
 extern const std::array<TChipLimits, ChipCount> ChipLimits;
@@ -62,8 +62,8 @@ extern const std::array<TChipLimits, ChipCount> ChipLimits16ch;
 
 struct TEngUnit {
     std::string_view Symbol;
-    uint8_t NoSymbol{0}; // 1: the symbol is not shown
-    uint16_t UnitCode{0};
+    uint8_t NoSymbol { 0 }; // 1: the symbol is not shown
+    uint16_t UnitCode { 0 };
     std::string_view Caption;
     std::string_view PropertyName;
     std::string_view AltPropertyName;
@@ -83,7 +83,7 @@ extern const std::array<TSblSign, 3> SblSigns;
 
 struct TExtSensorInfo {
     std::string_view Name; // empty name ends a list
-    uint32_t Code{0};      // bus address << 16 | flag byte << 8 | model id
+    uint32_t Code { 0 }; // bus address << 16 | flag byte << 8 | model id
 };
 
 extern const std::array<TExtSensorInfo, 16> TempHumSensorModels;
@@ -92,16 +92,16 @@ extern const std::array<TExtSensorInfo, 5> DisplayModels;
 
 // Parameter data types: index = type code (slot type byte, editor data type).
 inline constexpr int ParamTypeCount = 12;
-inline constexpr std::array<std::string_view, ParamTypeCount> ParamTypeNames{
-    "", "uint8", "uint16", "uint32", "int8", "int16", "int32", "float", "bool", "text", "hex", "color"};
-inline constexpr std::array<uint8_t, ParamTypeCount> ParamTypeBits{0, 8, 16, 32, 8, 16, 32, 32, 1, 0, 32, 32};
+inline constexpr std::array<std::string_view, ParamTypeCount> ParamTypeNames { "", "uint8", "uint16", "uint32", "int8",
+    "int16", "int32", "float", "bool", "text", "hex", "color" };
+inline constexpr std::array<uint8_t, ParamTypeCount> ParamTypeBits { 0, 8, 16, 32, 8, 16, 32, 32, 1, 0, 32, 32 };
 
 // 8-character OAD image identifier of a chip ("CC13x2R1" for 9 and 10, "CC26x2R1" otherwise).
 std::string_view OadImageId(int chipIndex);
 
 // Baud rates (0..4), parities (5..7), stop bits (8..9).
-inline constexpr std::array<std::string_view, 10> UartSettingValues{
-    "9600", "19200", "38400", "57600", "115200", "N", "E", "O", "1", "2"};
+inline constexpr std::array<std::string_view, 10> UartSettingValues { "9600", "19200", "38400", "57600", "115200", "N",
+    "E", "O", "1", "2" };
 inline constexpr int UartBaudFirst = 0;
 inline constexpr int UartBaudCount = 5;
 inline constexpr int UartParityFirst = 5;
@@ -110,7 +110,7 @@ inline constexpr int UartStopFirst = 8;
 inline constexpr int UartStopCount = 2;
 
 // Our own neutral default manufacturer name (9 characters).
-inline constexpr std::string_view DefaultManufacturerName{"BrennDevs"};
+inline constexpr std::string_view DefaultManufacturerName { "BrennDevs" };
 
 // Offset in the configuration record of the first byte of DefaultDeviceConfig.
 inline constexpr int DefaultDeviceConfigOffset = 81;

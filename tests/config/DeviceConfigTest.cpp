@@ -45,14 +45,20 @@ TEST(SingleByteText, Latin1KeptOthersBecomeQuestionMarks)
         std::string In;
         std::string Want;
     };
-    const TCase cases[]{
-        {"ASCII", "abc 123", "abc 123"},
-        {"Latin-1", "\xC3\xA9\xC3\xBF", "\xE9\xFF"},
-        {"euro sign", "\xE2\x82\xAC", "?"},
-        {"four-byte character", "a\xF0\x9F\x98\x80" "b", "a?b"},
-        {"stray continuation byte", "a\x80" "b", "a?b"},
-        {"cut sequence at the end", "a\xC3", "a?"},
-        {"bad continuation", "\xC3(", "?("},
+    const TCase cases[] {
+        { "ASCII", "abc 123", "abc 123" },
+        { "Latin-1", "\xC3\xA9\xC3\xBF", "\xE9\xFF" },
+        { "euro sign", "\xE2\x82\xAC", "?" },
+        { "four-byte character",
+            "a\xF0\x9F\x98\x80"
+            "b",
+            "a?b" },
+        { "stray continuation byte",
+            "a\x80"
+            "b",
+            "a?b" },
+        { "cut sequence at the end", "a\xC3", "a?" },
+        { "bad continuation", "\xC3(", "?(" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);

@@ -4,7 +4,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 std::string Text(const std::vector<uint8_t>& bytes, size_t from, size_t n)
 {
@@ -46,7 +47,7 @@ TEST(FirmwareBlocks, MainExtendedAndFlashPinBlocks)
 
 TEST(FirmwareBlocks, BitmapBlockHasNoEndMarker)
 {
-    auto block = MakeBitmapBlock({0, 8, 0, 2, 0xAA, 0x55});
+    auto block = MakeBitmapBlock({ 0, 8, 0, 2, 0xAA, 0x55 });
     ASSERT_EQ(block.size(), 15u);
     EXPECT_EQ(Text(block, 0, 9), "ZORVSIGN9");
     EXPECT_EQ(block[13], 0xAA);
@@ -72,13 +73,13 @@ TEST(FirmwareBlocks, DescriptionLinesUpToTheLimit)
     };
     const std::string a100(100, 'a');
     const std::string b27(27, 'b');
-    const TCase cases[]{
-        {"exactly 128", {a100, b27}, 128, a100 + "\r" + b27, false},
-        {"one more drops the last line", {a100, b27 + "b"}, 128, a100, true},
-        {"a dropped line ends the collection", {a100, std::string(40, 'c'), "d"}, 128, a100, true},
-        {"first line too long", {std::string(129, 'x')}, 128, "", true},
-        {"none", {}, 210, "", false},
-        {"non-Latin-1 becomes ?", {"\xE2\x82\xAC\xC3\xA9"}, 210, "?\xE9", false},
+    const TCase cases[] {
+        { "exactly 128", { a100, b27 }, 128, a100 + "\r" + b27, false },
+        { "one more drops the last line", { a100, b27 + "b" }, 128, a100, true },
+        { "a dropped line ends the collection", { a100, std::string(40, 'c'), "d" }, 128, a100, true },
+        { "first line too long", { std::string(129, 'x') }, 128, "", true },
+        { "none", {}, 210, "", false },
+        { "non-Latin-1 becomes ?", { "\xE2\x82\xAC\xC3\xA9" }, 210, "?\xE9", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);

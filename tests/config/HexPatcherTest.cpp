@@ -1,5 +1,5 @@
-#include "config/FirmwareBlocks.h"
 #include "config/HexPatcher.h"
+#include "config/FirmwareBlocks.h"
 #include "config/Tables.h"
 #include "fixtures/TemplateGenerator.h"
 
@@ -12,7 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using TLines = std::vector<std::string>;
 
@@ -28,7 +29,10 @@ std::vector<uint8_t> BlockFor(const std::string& start, const std::string& end, 
     return block;
 }
 
-std::string Hex(std::span<const uint8_t> bytes) { return BytesToHex(bytes); }
+std::string Hex(std::span<const uint8_t> bytes)
+{
+    return BytesToHex(bytes);
+}
 
 size_t AreaContent(const std::string& start)
 {
@@ -66,7 +70,10 @@ void ExpectSameShape(const TLines& before, const TLines& after)
     }
 }
 
-std::string MarkerHex(const std::string& marker) { return BytesToHex(marker); }
+std::string MarkerHex(const std::string& marker)
+{
+    return BytesToHex(marker);
+}
 
 // Bytes whose hex spelling holds `marker`'s spelling one digit off a byte boundary.
 std::vector<uint8_t> OddSpelling(const std::string& marker)
@@ -86,16 +93,16 @@ TEST(HexPatcher, RecordChecksum)
         const char* Body;
         uint8_t Want;
     };
-    const TCase cases[]{
-        {"107FD800FFFFFF00FFFFFFFF00FFFFFF00C5C5FF", 0x1A},
-        {"10FFD800FFFFFF00FFFFFFFF00FFFFFF00C5C5FF", 0x9A},
-        {"107FD800FFFFFFC5FFFFFFFF00FFFFFF00C5C5FF", 0x55},
-        {"00000001", 0xFF},
-        {"", 0x00},
-        {"0200000400", 0xFA},
-        {"02000004001", 0xFA}, // trailing odd digit ignored
-        {"0200000400ZZ", 0xFA}, // unparsable pair counts 0
-        {"107fd800ffffff00ffffffff00ffffff00c5c5ff", 0x1A},
+    const TCase cases[] {
+        { "107FD800FFFFFF00FFFFFFFF00FFFFFF00C5C5FF", 0x1A },
+        { "10FFD800FFFFFF00FFFFFFFF00FFFFFF00C5C5FF", 0x9A },
+        { "107FD800FFFFFFC5FFFFFFFF00FFFFFF00C5C5FF", 0x55 },
+        { "00000001", 0xFF },
+        { "", 0x00 },
+        { "0200000400", 0xFA },
+        { "02000004001", 0xFA }, // trailing odd digit ignored
+        { "0200000400ZZ", 0xFA }, // unparsable pair counts 0
+        { "107fd800ffffff00ffffffff00ffffff00c5c5ff", 0x1A },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Body);
@@ -103,7 +110,8 @@ TEST(HexPatcher, RecordChecksum)
     }
     // The activated SBL record is summed over all 20 bytes of header and data.
     for (int pin = 0; pin < 64; ++pin) {
-        std::string body = "107FD800C5" + BytesToHex(std::vector<uint8_t>{uint8_t(pin)}) + "FEC5FFFFFFFF00FFFFFF00C5C5FF";
+        std::string body
+            = "107FD800C5" + BytesToHex(std::vector<uint8_t> { uint8_t(pin) }) + "FEC5FFFFFFFF00FFFFFF00C5C5FF";
         EXPECT_EQ(HexRecordChecksum(body), FixtureChecksum(body)) << pin;
     }
 }
@@ -113,7 +121,7 @@ TEST(HexPatcher, SmallHelpers)
     EXPECT_EQ(HexRecordData(":0200000400FFFB"), "0200000400FF");
     EXPECT_EQ(HexRecordData(":1"), "");
     EXPECT_EQ(BytesToHex(std::string_view("DEDURUVO1")), "444544555255564F31");
-    const uint8_t raw[]{0x00, 0xAB, 0x7F};
+    const uint8_t raw[] { 0x00, 0xAB, 0x7F };
     EXPECT_EQ(BytesToHex(raw), "00AB7F");
     EXPECT_EQ(BytesToString(raw), std::string("\x00\xAB\x7F", 3));
 }
@@ -125,18 +133,18 @@ TEST(HexPatcher, LineEnds)
         std::string Text;
         TLines Want;
     };
-    const TCase cases[]{
-        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
-        {"LF", "a\nb", {"a", "b"}},
-        {"CR", "a\rb\r", {"a", "b"}},
-        {"mixed with an empty line", "a\r\n\nb\rc", {"a", "", "b", "c"}},
-        {"empty", "", {}},
+    const TCase cases[] {
+        { "CR LF", "a\r\nb\r\n", { "a", "b" } },
+        { "LF", "a\nb", { "a", "b" } },
+        { "CR", "a\rb\r", { "a", "b" } },
+        { "mixed with an empty line", "a\r\n\nb\rc", { "a", "", "b", "c" } },
+        { "empty", "", {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         EXPECT_EQ(HexSplitLines(c.Text), c.Want);
     }
-    EXPECT_EQ(HexJoinLines({"a", "b"}), "a\r\nb\r\n");
+    EXPECT_EQ(HexJoinLines({ "a", "b" }), "a\r\nb\r\n");
 }
 
 TEST(HexPatcher, GeneratedTemplatesAreWellFormed)
@@ -190,8 +198,8 @@ TEST(HexPatcher, MainRecordRoundTrip)
     TDeviceConfig record = TDeviceConfig::WithDefaults();
     for (int i = 0; i < TDeviceConfig::Size; i += 7)
         record.SetU8(i, uint8_t(i));
-    for (auto fixture : {MakeCc2530RouterTemplate(), MakeCc26xxTemplate(), MakeSplitMarkerTemplate(),
-             MakeMidRecordTemplate(), MakeShortRecordTemplate()}) {
+    for (auto fixture : { MakeCc2530RouterTemplate(), MakeCc26xxTemplate(), MakeSplitMarkerTemplate(),
+             MakeMidRecordTemplate(), MakeShortRecordTemplate() }) {
         SCOPED_TRACE(fixture.Name);
         TLines lines = fixture.Lines;
         ASSERT_TRUE(HexPatchBlock(lines, MarkerMainStart, MarkerMainEnd, MakeMainBlock(record)));
@@ -276,16 +284,16 @@ TEST(HexPatcher, MalformedTemplatesFailAndChangeNothing)
         bool OwnEnd;
         THexPatchError Want;
     };
-    const TCase cases[]{
-        {MakeLowerCaseTemplate(), "DEDURUVO1", "ZORVSIGN2", 439, true, THexPatchError::StartMarkerMissing},
-        {MakeAddressRecordInAreaTemplate(), "DEDURUVO1", "ZORVSIGN2", 439, true, THexPatchError::NonDataRecord},
-        {MakeEndMarkerTooCloseTemplate(), "DEDURUVO1", "ZORVSIGN2", 439, true, THexPatchError::EndMarkerTooClose},
-        {MakeSmallBitmapAreaTemplate(), "ZORVSIGN9", "ZORVSIGNA", 101, false, THexPatchError::EndMarkerTooClose},
-        {MakeSmallBitmapAreaTemplate(), "ZORVSIGN9", "ZORVSIGNA", 1028, false, THexPatchError::EndMarkerTooClose},
-        {MakeCc2530RouterTemplate(), "ZORVSIGN3", "ZORVSIGN4", 29, true, THexPatchError::StartMarkerMissing},
-        {MakeCc26xxTemplate(), "ZORVSIGN9", "ZORVSIGN8", 100, false, THexPatchError::EndMarkerMissing},
+    const TCase cases[] {
+        { MakeLowerCaseTemplate(), "DEDURUVO1", "ZORVSIGN2", 439, true, THexPatchError::StartMarkerMissing },
+        { MakeAddressRecordInAreaTemplate(), "DEDURUVO1", "ZORVSIGN2", 439, true, THexPatchError::NonDataRecord },
+        { MakeEndMarkerTooCloseTemplate(), "DEDURUVO1", "ZORVSIGN2", 439, true, THexPatchError::EndMarkerTooClose },
+        { MakeSmallBitmapAreaTemplate(), "ZORVSIGN9", "ZORVSIGNA", 101, false, THexPatchError::EndMarkerTooClose },
+        { MakeSmallBitmapAreaTemplate(), "ZORVSIGN9", "ZORVSIGNA", 1028, false, THexPatchError::EndMarkerTooClose },
+        { MakeCc2530RouterTemplate(), "ZORVSIGN3", "ZORVSIGN4", 29, true, THexPatchError::StartMarkerMissing },
+        { MakeCc26xxTemplate(), "ZORVSIGN9", "ZORVSIGN8", 100, false, THexPatchError::EndMarkerMissing },
         // A description block for 210 bytes does not fit the 128-byte area of a CC2530 router.
-        {MakeCc2530RouterTemplate(), "ZORVSIGN7", "ZORVSIGN8", 211, true, THexPatchError::EndMarkerTooClose},
+        { MakeCc2530RouterTemplate(), "ZORVSIGN7", "ZORVSIGN8", 211, true, THexPatchError::EndMarkerTooClose },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Fixture.Name + " " + c.Start + " " + std::to_string(c.Content));
@@ -316,13 +324,13 @@ TEST(HexPatcher, EndMarkerDistance)
         bool OwnEnd;
         bool Ok;
     };
-    const TCase cases[]{
-        {"own marker on the template's", 29, 29, true, true},
-        {"own marker before the template's", 60, 29, true, true},
-        {"own marker one byte too late", 28, 29, true, false},
-        {"no own marker, ends at the template's", 40, 40, false, true},
-        {"no own marker, ends before it", 40, 30, false, true},
-        {"no own marker, one byte into it", 40, 41, false, false},
+    const TCase cases[] {
+        { "own marker on the template's", 29, 29, true, true },
+        { "own marker before the template's", 60, 29, true, true },
+        { "own marker one byte too late", 28, 29, true, false },
+        { "no own marker, ends at the template's", 40, 40, false, true },
+        { "no own marker, ends before it", 40, 30, false, true },
+        { "no own marker, one byte into it", 40, 41, false, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -344,7 +352,7 @@ TEST(HexPatcher, DescriptionBlockFitsALargerArea)
 {
     auto f = MakeCc26xxTemplate();
     TLines lines = f.Lines;
-    auto block = MakeDescriptionBlock({"line one", "line two"}, 128);
+    auto block = MakeDescriptionBlock({ "line one", "line two" }, 128);
     ASSERT_TRUE(HexPatchBlock(lines, MarkerDescriptionStart, MarkerDescriptionEnd, block.Bytes));
     std::string back = HexReadBetweenMarkers(lines, MarkerHex("ZORVSIGN7"), MarkerHex("ZORVSIGN8"));
     EXPECT_EQ(back, Hex(std::span(block.Bytes).subspan(9, 129)));
@@ -392,7 +400,7 @@ TEST(HexPatcher, SblActivation)
     TLines lines = f.Lines;
     ASSERT_TRUE(HexPatchSblPin(lines, 0xD2)); // flags are stripped: pin 0x12
     std::string body = "107FD800C512FEC5FFFFFFFF00FFFFFF00C5C5FF";
-    std::string want = ":" + body + BytesToHex(std::vector<uint8_t>{FixtureChecksum(body)});
+    std::string want = ":" + body + BytesToHex(std::vector<uint8_t> { FixtureChecksum(body) });
     size_t changed = 0;
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i] != f.Lines[i]) {
@@ -406,7 +414,7 @@ TEST(HexPatcher, SblActivation)
     // Every signature row is recognised; the first present one wins.
     for (const auto& sign : SblSigns) {
         SCOPED_TRACE(std::string(sign.Line));
-        TLines one{":020000040000FA", std::string(sign.Line), ":00000001FF"};
+        TLines one { ":020000040000FA", std::string(sign.Line), ":00000001FF" };
         ASSERT_TRUE(HexPatchSblPin(one, 0x05));
         EXPECT_EQ(one[1].substr(1, 12), std::string(sign.Head) + "05");
         ExpectWellFormedRecords(one);
@@ -443,7 +451,7 @@ TEST(HexPatcher, PatchedFilesPassSrecCat)
             else if (start == "ZORVSIGN5")
                 block = MakeFlashPinBlock(ext);
             else if (start == "ZORVSIGN7")
-                block = MakeDescriptionBlock({"a", "b"}, f.Name == "cc2530_router" ? 128 : 210).Bytes;
+                block = MakeDescriptionBlock({ "a", "b" }, f.Name == "cc2530_router" ? 128 : 210).Bytes;
             else
                 block = MakeBitmapBlock(std::vector<uint8_t>(1028, 0x5A));
             ASSERT_TRUE(HexPatchBlock(lines, start, end, block)) << start;

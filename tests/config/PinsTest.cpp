@@ -1,12 +1,13 @@
-#include "config/FakeConfigForm.h"
 #include "config/Pins.h"
+#include "config/FakeConfigForm.h"
 #include "config/Tables.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-namespace {
+namespace
+{
 
 constexpr int Cc2530 = 0;
 constexpr int Cc2652p = 9;
@@ -36,11 +37,18 @@ TEST(Pins, PinNameToCode)
         bool Ok;
         uint8_t Code;
     };
-    const TCase cases[]{
-        {Cc2530, "P12", true, 0x92}, {Cc2530, "P00", true, 0x80}, {Cc2530, "P27", true, 0xA7},
-        {Cc2530, "P37", true, 0xB7}, {Cc2530, "PX7", true, 0x87}, {Cc2652p, "P07", true, 0x87},
-        {Cc2652p, "P23", true, 0x97}, {Cc2652p, "P49", true, 0xB1}, {Cc2652p, "P2", true, 0x82},
-        {Cc2530, "", false, 0x55}, {Cc2652p, "", false, 0x55},
+    const TCase cases[] {
+        { Cc2530, "P12", true, 0x92 },
+        { Cc2530, "P00", true, 0x80 },
+        { Cc2530, "P27", true, 0xA7 },
+        { Cc2530, "P37", true, 0xB7 },
+        { Cc2530, "PX7", true, 0x87 },
+        { Cc2652p, "P07", true, 0x87 },
+        { Cc2652p, "P23", true, 0x97 },
+        { Cc2652p, "P49", true, 0xB1 },
+        { Cc2652p, "P2", true, 0x82 },
+        { Cc2530, "", false, 0x55 },
+        { Cc2652p, "", false, 0x55 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -71,15 +79,15 @@ TEST(Pins, RowPinCodeNeedsEnabledCheckedBoxAndPin)
         const char* Pin;
         bool Ok;
     };
-    const TCase cases[]{
-        {"all set", 3, true, true, "P12", true},
-        {"LED row", 0, true, true, "P12", true},
-        {"last input row", 32, true, true, "P12", true},
-        {"disabled box", 3, false, true, "P12", false},
-        {"unchecked box", 3, true, false, "P12", false},
-        {"no pin selected", 3, true, true, "", false},
-        {"row 33", 33, true, true, "P12", false},
-        {"row -1", -1, true, true, "P12", false},
+    const TCase cases[] {
+        { "all set", 3, true, true, "P12", true },
+        { "LED row", 0, true, true, "P12", true },
+        { "last input row", 32, true, true, "P12", true },
+        { "disabled box", 3, false, true, "P12", false },
+        { "unchecked box", 3, true, false, "P12", false },
+        { "no pin selected", 3, true, true, "", false },
+        { "row 33", 33, true, true, "P12", false },
+        { "row -1", -1, true, true, "P12", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -87,7 +95,7 @@ TEST(Pins, RowPinCodeNeedsEnabledCheckedBoxAndPin)
         auto& box = form.AddControl(RowName("chkOut", c.Row));
         box.Enabled = c.Enabled;
         box.Checked = c.Checked;
-        form.SetItems(RowName("comboOut", c.Row), {{"P11", {}}, {"P12", {}}});
+        form.SetItems(RowName("comboOut", c.Row), { { "P11", {} }, { "P12", {} } });
         PutPin(form, RowName("comboOut", c.Row), c.Pin);
         uint8_t code = 0x55;
         EXPECT_EQ(GetRowPinCode(form, c.Row, code), c.Ok);
@@ -102,7 +110,7 @@ TEST(Pins, RowTypeAndPull)
     EXPECT_EQ(GetRowTypeText(form, 2), "");
     EXPECT_EQ(GetRowPullType(form, 2, false), 0);
 
-    form.SetItems("comboOutType2", {{"GPIO", 0}, {"Hardware PWM", 25}, {"No code", {}}});
+    form.SetItems("comboOutType2", { { "GPIO", 0 }, { "Hardware PWM", 25 }, { "No code", {} } });
     form.SetItemIndex("comboOutType2", 1);
     EXPECT_EQ(GetRowType(form, 2), 25);
     EXPECT_EQ(GetRowTypeText(form, 2), "Hardware PWM");
@@ -110,7 +118,7 @@ TEST(Pins, RowTypeAndPull)
     EXPECT_EQ(GetRowType(form, 2), 0);
     EXPECT_EQ(GetRowTypeText(form, 2), "No code");
 
-    form.SetItems("comboPullType2", {{"External pull-up", 0}, {"External pull-down", 3}, {"Pull-up", 1}});
+    form.SetItems("comboPullType2", { { "External pull-up", 0 }, { "External pull-down", 3 }, { "Pull-up", 1 } });
     form.SetItemIndex("comboPullType2", 1);
     EXPECT_EQ(GetRowPullType(form, 2, false), 3);
     EXPECT_EQ(GetRowPullType(form, 2, true), 3);
@@ -129,9 +137,14 @@ TEST(Pins, SixteenChannels)
         int DeviceType;
         bool Sixteen;
     };
-    const TCase cases[]{
-        {EditionRegular, 0, false}, {EditionRegular, 2, true}, {EditionRegular, 3, false}, {EditionLed, 2, true},
-        {EditionFlower, 3, false}, {EditionKeypad, 0, true}, {EditionKeypad, 3, true},
+    const TCase cases[] {
+        { EditionRegular, 0, false },
+        { EditionRegular, 2, true },
+        { EditionRegular, 3, false },
+        { EditionLed, 2, true },
+        { EditionFlower, 3, false },
+        { EditionKeypad, 0, true },
+        { EditionKeypad, 3, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Edition) + "/" + std::to_string(c.DeviceType));
@@ -145,7 +158,7 @@ TEST(Pins, SixteenChannels)
 
 TEST(Pins, CopyPadded)
 {
-    std::array<uint8_t, 6> dest{};
+    std::array<uint8_t, 6> dest {};
     EXPECT_EQ(CopyPadded(dest, "abc"), 3u);
     EXPECT_EQ(std::string(dest.begin(), dest.end()), "abc   ");
     EXPECT_EQ(CopyPadded(dest, "abcdefgh"), 6u);
@@ -162,18 +175,18 @@ TEST(Pins, ExternalFlashPins)
         std::array<const char*, 4> Pins;
         std::array<uint8_t, 4> Want;
     };
-    const TCase cases[]{
-        {"four real pins", Cc2652p, {"P09", "P08", "P10", "P20"}, {9, 8, 10, 20}},
-        {"one empty combo", Cc2652p, {"P09", "P08", "", "P20"}, {0xFF, 0xFF, 0xFF, 0xFF}},
-        {"one virtual pin", Cc2652p, {"P09", "P41", "P10", "P20"}, {0xFF, 0xFF, 0xFF, 0xFF}},
-        {"CC2530 board", Cc2530, {"P01", "P02", "P03", "P04"}, {0xFF, 0xFF, 0xFF, 0xFF}},
+    const TCase cases[] {
+        { "four real pins", Cc2652p, { "P09", "P08", "P10", "P20" }, { 9, 8, 10, 20 } },
+        { "one empty combo", Cc2652p, { "P09", "P08", "", "P20" }, { 0xFF, 0xFF, 0xFF, 0xFF } },
+        { "one virtual pin", Cc2652p, { "P09", "P41", "P10", "P20" }, { 0xFF, 0xFF, 0xFF, 0xFF } },
+        { "CC2530 board", Cc2530, { "P01", "P02", "P03", "P04" }, { 0xFF, 0xFF, 0xFF, 0xFF } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         auto form = FormOn(c.Chip);
         for (int i = 0; i < 4; ++i)
             PutPin(form, FlashPinCombos[i], c.Pins[size_t(i)]);
-        std::array<uint8_t, 29> block{};
+        std::array<uint8_t, 29> block {};
         block.fill(0x11);
         GetExtFlashPins(form, block);
         EXPECT_EQ(block[12], 0xFF);
@@ -188,8 +201,8 @@ TEST(Pins, SetExternalFlashPinsSelectsByName)
 {
     auto form = FormOn(Cc2652p);
     for (auto combo : FlashPinCombos)
-        form.SetItems(combo, {{"P08", {}}, {"P09", {}}, {"P10", {}}, {"P20", {}}});
-    std::array<uint8_t, 29> block{};
+        form.SetItems(combo, { { "P08", {} }, { "P09", {} }, { "P10", {} }, { "P20", {} } });
+    std::array<uint8_t, 29> block {};
     block[0] = 0x34;
     block[13] = 9;
     block[14] = 8;

@@ -1,6 +1,6 @@
+#include "config/RecordBuilder.h"
 #include "config/FakeConfigForm.h"
 #include "config/FirmwareBlocks.h"
-#include "config/RecordBuilder.h"
 #include "config/Tables.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +8,18 @@
 #include <array>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using R = TDeviceConfig;
 using E = TExtendedConfig;
 
-constexpr TLocalTime FixedNow{2026, 3, 14, 15, 9, 26};
+constexpr TLocalTime FixedNow { 2026, 3, 14, 15, 9, 26 };
 
-TRecordBuilder Builder() { return TRecordBuilder([] { return FixedNow; }); }
+TRecordBuilder Builder()
+{
+    return TRecordBuilder([] { return FixedNow; });
+}
 
 // A window as it stands after creation on a CC2530 router: nothing enabled.
 TFakeConfigForm EmptyWindow()
@@ -37,7 +41,10 @@ void EnableRow(TFakeConfigForm& form, int row, const std::string& pin, int type,
         form.SelectItem(RowName("comboPullType", row), "pull " + std::to_string(*pull), *pull);
 }
 
-void Check(TFakeConfigForm& form, const std::string& name, bool on = true) { form.SetChecked(name, on); }
+void Check(TFakeConfigForm& form, const std::string& name, bool on = true)
+{
+    form.SetChecked(name, on);
+}
 
 } // namespace
 
@@ -46,17 +53,19 @@ TEST(RecordBuilder, EmptyWindowMatchesTheLayoutByteForByte)
     auto form = EmptyWindow();
     TBuiltConfig built = Builder().Build(form);
 
-    std::array<uint8_t, 439> want{};
+    std::array<uint8_t, 439> want {};
     want[79] = 60; // ReportInterval
+    // clang-format off
     const uint8_t identity[82]{
-        0, 0xA7, 0x3E, 0x19, 0xC4, 0x52, 0x0B, 0xF8, 0x6D, 0x91, 0xE2, 0x47, 0x3C, 0xD5, 0x08, 0xBB, 0x6A,
-        0xBF, 0xFB,
+        0, 0xA7, 0x3E, 0x19, 0xC4, 0x52, 0x0B, 0xF8, 0x6D, 0x91, 0xE2, 0x47, 0x3C, 0xD5, 0x08, 0xBB, 0x6A, // key
+        0xBF, 0xFB, // manufacturer ID
         9, 'B', 'r', 'e', 'n', 'n', 'D', 'e', 'v', 's', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
         11, 'z', 'o', 'r', 'v', '.', 's', 'w', 'i', 't', 'c', 'h', ' ', ' ', ' ', ' ', ' ',
         0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
         // The date-code box is unchecked: the base firmware version text, padded.
         10, '2', '.', '0', '.', '0', ' ', ' ', ' ', ' ', ' ',
         1}; // PowerSource: mains
+    // clang-format on
     std::copy(std::begin(identity), std::end(identity), want.begin() + 81);
 
     const auto bytes = built.Record.Bytes();
@@ -79,13 +88,13 @@ TEST(RecordBuilder, NetworkKey)
         const char* Text;
         bool Valid;
     };
-    const TCase cases[]{
-        {"00112233445566778899AABBCCDDEEFF", true},
-        {"  00112233445566778899aabbccddeeff\t", true},
-        {"00112233445566778899AABBCCDDEEFF77", true}, // characters after the 16th group are not read
-        {"0011223344556677889GAABBCCDDEEFF", false},  // one invalid group
-        {"00112233445566778899AABBCCDDEE", false},    // fifteen groups
-        {"", false},
+    const TCase cases[] {
+        { "00112233445566778899AABBCCDDEEFF", true },
+        { "  00112233445566778899aabbccddeeff\t", true },
+        { "00112233445566778899AABBCCDDEEFF77", true }, // characters after the 16th group are not read
+        { "0011223344556677889GAABBCCDDEEFF", false }, // one invalid group
+        { "00112233445566778899AABBCCDDEE", false }, // fifteen groups
+        { "", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -121,7 +130,9 @@ TEST(RecordBuilder, IdentityTexts)
     form.SetText("edtManufacturerId", "70000"); // truncated to 16 bits
     auto rec = Builder().Build(form).Record;
 
-    auto text = [&](int offset, int n) { return std::string(rec.Bytes().begin() + offset, rec.Bytes().begin() + offset + n); };
+    auto text = [&](int offset, int n) {
+        return std::string(rec.Bytes().begin() + offset, rec.Bytes().begin() + offset + n);
+    };
     EXPECT_EQ(rec.U8(R::ModelId), 16);
     EXPECT_EQ(text(R::ModelId + 1, 16), "abcdefghijklmnop");
     EXPECT_EQ(rec.U8(R::ManufacturerName), 6);
@@ -152,13 +163,13 @@ TEST(RecordBuilder, DateCodeAndBuildStamp)
         const char* WantField;
         uint32_t WantVersion;
     };
-    const TCase cases[]{
-        {true, "2.0.0", "2026-03-14", 0x20260314},
-        {false, "2019-06-21", "2019-06-21", 0x20190621},
-        {false, "1.2.345", "1.2.345   ", 0x12345},
-        {false, "20240101-beta7", "20240101-b", 0x20240101},
-        {false, "123456789", "123456789 ", 0}, // more than 8 digits
-        {false, "???", "???       ", 0},
+    const TCase cases[] {
+        { true, "2.0.0", "2026-03-14", 0x20260314 },
+        { false, "2019-06-21", "2019-06-21", 0x20190621 },
+        { false, "1.2.345", "1.2.345   ", 0x12345 },
+        { false, "20240101-beta7", "20240101-b", 0x20240101 },
+        { false, "123456789", "123456789 ", 0 }, // more than 8 digits
+        { false, "???", "???       ", 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Version);
@@ -175,9 +186,9 @@ TEST(RecordBuilder, DateCodeAndBuildStamp)
     // 2026-03-14 15:09:26 is 9569 days and 54566 seconds after 2000-01-01 00:00.
     auto built = Builder().Build(EmptyWindow());
     EXPECT_EQ(built.Extended.U32(E::BuildTime), 9569u * 86400 + 54566);
-    EXPECT_EQ(TRecordBuilder::SecondsSince2000({2000, 1, 1, 0, 0, 0}), 0u);
-    EXPECT_EQ(TRecordBuilder::SecondsSince2000({2000, 3, 1, 0, 0, 1}), 60u * 86400 + 1); // 2000 is a leap year
-    EXPECT_EQ(TRecordBuilder::SecondsSince2000({1999, 12, 31, 23, 59, 59}), 0u);
+    EXPECT_EQ(TRecordBuilder::SecondsSince2000({ 2000, 1, 1, 0, 0, 0 }), 0u);
+    EXPECT_EQ(TRecordBuilder::SecondsSince2000({ 2000, 3, 1, 0, 0, 1 }), 60u * 86400 + 1); // 2000 is a leap year
+    EXPECT_EQ(TRecordBuilder::SecondsSince2000({ 1999, 12, 31, 23, 59, 59 }), 0u);
 }
 
 TEST(RecordBuilder, LedModeFlags)
@@ -189,20 +200,20 @@ TEST(RecordBuilder, LedModeFlags)
         int Mode;
         int WantBits;
     };
-    const TCase cases[]{
-        {"router mode 1", 0, true, 1, 1},
-        {"router mode 2", 0, true, 2, 2},
-        {"PSM mode 1 becomes 3", 3, true, 1, 3},
-        {"PSM mode 0 becomes 3", 3, true, 0, 3},
-        {"PSM mode 2 stays", 3, true, 2, 2},
-        {"no LED pin, mode ignored", 0, false, 2, 0},
-        {"no LED pin on PSM", 3, false, 1, 0},
+    const TCase cases[] {
+        { "router mode 1", 0, true, 1, 1 },
+        { "router mode 2", 0, true, 2, 2 },
+        { "PSM mode 1 becomes 3", 3, true, 1, 3 },
+        { "PSM mode 0 becomes 3", 3, true, 0, 3 },
+        { "PSM mode 2 stays", 3, true, 2, 2 },
+        { "no LED pin, mode ignored", 0, false, 2, 0 },
+        { "no LED pin on PSM", 3, false, 1, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         auto form = EmptyWindow();
         form.FDeviceType = c.DeviceType;
-        form.SetItems("comboLedMode", {{"a", {}}, {"b", {}}, {"c", {}}, {"d", {}}});
+        form.SetItems("comboLedMode", { { "a", {} }, { "b", {} }, { "c", {} }, { "d", {} } });
         form.SetItemIndex("comboLedMode", c.Mode);
         if (c.Led) {
             form.AddControl("chkOut0").Checked = true;
@@ -232,15 +243,15 @@ TEST(RecordBuilder, OptionFlagsAndPowerSource)
         uint16_t WantFlags;
         uint8_t WantPower;
     };
-    const TCase cases[]{
-        {"power reset", 0, "chkDisablePowerReset", 0x0001, 1},
-        {"watchdog", 0, "chkWatchDog", 0x0002, 1},
-        {"end device", 1, "", 0x0004, 1},
-        {"PSM wait commands", 3, "chkPsmWaitCmd", 0x0010, 3},
-        {"wait commands outside PSM", 0, "chkPsmWaitCmd", 0, 1},
-        {"report config", 0, "chkDisableReportCfg", 0x0020, 1},
-        {"16 channels", 2, "", 0x0100, 1},
-        {"periodic on/off", 0, "chkDisablePeriodicOnOffReport", 0x0200, 1},
+    const TCase cases[] {
+        { "power reset", 0, "chkDisablePowerReset", 0x0001, 1 },
+        { "watchdog", 0, "chkWatchDog", 0x0002, 1 },
+        { "end device", 1, "", 0x0004, 1 },
+        { "PSM wait commands", 3, "chkPsmWaitCmd", 0x0010, 3 },
+        { "wait commands outside PSM", 0, "chkPsmWaitCmd", 0, 1 },
+        { "report config", 0, "chkDisableReportCfg", 0x0020, 1 },
+        { "16 channels", 2, "", 0x0100, 1 },
+        { "periodic on/off", 0, "chkDisablePeriodicOnOffReport", 0x0200, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -281,14 +292,14 @@ TEST(RecordBuilder, ChipByteAndAmplifierPins)
         uint8_t WantTx;
         uint8_t WantRx;
     };
-    const TCase cases[]{
-        {0, "P07", "P11", 0x00, 0, 0},         // no amplifier: pins ignored
-        {1, "P07", "P11", 0x01, 0x87, 0x91},
-        {2, "", "", 0x02, 0x92, 0x94},         // CC2530 defaults
-        {4, "P12", "", 0x84, 0x92, 0x94},
-        {9, "", "", 0x89, 0x9C, 0x9D},         // CC26xx defaults
-        {10, "P05", "P06", 0x8A, 0x85, 0x86},
-        {7, "P05", "P06", 0x07, 0, 0},
+    const TCase cases[] {
+        { 0, "P07", "P11", 0x00, 0, 0 }, // no amplifier: pins ignored
+        { 1, "P07", "P11", 0x01, 0x87, 0x91 },
+        { 2, "", "", 0x02, 0x92, 0x94 }, // CC2530 defaults
+        { 4, "P12", "", 0x84, 0x92, 0x94 },
+        { 9, "", "", 0x89, 0x9C, 0x9D }, // CC26xx defaults
+        { 10, "P05", "P06", 0x8A, 0x85, 0x86 },
+        { 7, "P05", "P06", 0x07, 0, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Chip);
@@ -307,14 +318,14 @@ TEST(RecordBuilder, ChipByteAndAmplifierPins)
 TEST(RecordBuilder, OutputRows)
 {
     auto form = EmptyWindow();
-    EnableRow(form, 1, "P10", 0, 3);   // GPIO: pull applies, can be inverted, can remember state
+    EnableRow(form, 1, "P10", 0, 3); // GPIO: pull applies, can be inverted, can remember state
     Check(form, "chkInv1");
     Check(form, "chkLink1");
-    EnableRow(form, 2, "P11", 3, 2);   // internal temperature: no pull, no inversion, no state
+    EnableRow(form, 2, "P11", 3, 2); // internal temperature: no pull, no inversion, no state
     Check(form, "chkInv2");
     Check(form, "chkLink2");
-    EnableRow(form, 3, "P37", 0, 1);   // virtual pin: no pull
-    EnableRow(form, 5, "P14", 25, 1);  // hardware PWM
+    EnableRow(form, 3, "P37", 0, 1); // virtual pin: no pull
+    EnableRow(form, 5, "P14", 25, 1); // hardware PWM
     form.AddControl("chkOut5").Enabled = false; // disabled row is skipped
     auto rec = Builder().Build(form).Record;
 
@@ -337,13 +348,13 @@ TEST(RecordBuilder, InputRows)
         bool Link, Switch, Hold, Double, Triple;
         int Link_, Hold_, Double_, Triple_, Switch_; // expected mask bits
     };
-    const TCase cases[]{
-        {"plain button", 0, false, false, false, false, false, 0, 0, 0, 0, 0},
-        {"link", 0, true, false, false, false, false, 1, 0, 0, 0, 0},
-        {"long press", 0, false, false, true, false, false, 0, 1, 0, 0, 0},
-        {"double and triple click", 0, false, false, false, true, true, 0, 0, 1, 1, 0},
-        {"switch with toggle", 0, false, true, false, true, true, 0, 1, 0, 1, 1},
-        {"not a button", 11, true, true, true, true, true, 0, 0, 0, 0, 0},
+    const TCase cases[] {
+        { "plain button", 0, false, false, false, false, false, 0, 0, 0, 0, 0 },
+        { "link", 0, true, false, false, false, false, 1, 0, 0, 0, 0 },
+        { "long press", 0, false, false, true, false, false, 0, 1, 0, 0, 0 },
+        { "double and triple click", 0, false, false, false, true, true, 0, 0, 1, 1, 0 },
+        { "switch with toggle", 0, false, true, false, true, true, 0, 1, 0, 1, 1 },
+        { "not a button", 11, true, true, true, true, true, 0, 0, 0, 0, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -381,10 +392,10 @@ TEST(RecordBuilder, RowsNineToSixteenOnlyInSixteenChannelMode)
         int DeviceType;
         bool Written;
     };
-    const TCase cases[]{
-        {"router", EditionRegular, 0, false},
-        {"16 channels", EditionRegular, 2, true},
-        {"Keypad edition", EditionKeypad, 3, true},
+    const TCase cases[] {
+        { "router", EditionRegular, 0, false },
+        { "16 channels", EditionRegular, 2, true },
+        { "Keypad edition", EditionKeypad, 3, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -397,15 +408,14 @@ TEST(RecordBuilder, RowsNineToSixteenOnlyInSixteenChannelMode)
         Check(form, "chkSwitch32");
         std::vector<int> encoded;
         TRecordBuilder builder([] { return FixedNow; });
-        builder.SetEndpointEncoder([&](const TConfigForm&, int row, int index, TDeviceConfig&) {
-            encoded.push_back(row * 100 + index);
-        });
+        builder.SetEndpointEncoder(
+            [&](const TConfigForm&, int row, int index, TDeviceConfig&) { encoded.push_back(row * 100 + index); });
         auto rec = builder.Build(form).Record;
         EXPECT_EQ(rec.U8(R::OutputPins + 8), c.Written ? 0x85 : 0);
         EXPECT_EQ(rec.U16(R::OutputStateMask), c.Written ? 0x0100 : 0);
         EXPECT_EQ(rec.U8(R::InputPins + 15), c.Written ? 0x86 : 0);
         EXPECT_EQ(rec.U16(R::InputSwitchMask), c.Written ? 0x8000 : 0);
-        EXPECT_EQ(encoded, c.Written ? std::vector<int>{908} : std::vector<int>{});
+        EXPECT_EQ(encoded, c.Written ? std::vector<int> { 908 } : std::vector<int> {});
     }
     CurrentEdition = saved;
 }

@@ -12,12 +12,24 @@ TEST(Tables, ChipFamiliesAndAmplifiers)
         bool PaControl;
         bool PaHighGain;
     };
-    const TCase cases[]{
-        {0, false, false, false}, {1, false, true, false}, {2, false, true, false}, {3, false, true, false},
-        {4, false, true, true}, {5, false, false, false}, {6, false, true, true}, {7, true, false, false},
-        {8, true, false, false}, {9, true, true, true}, {10, true, true, true}, {11, true, false, false},
+    const TCase cases[] {
+        { 0, false, false, false },
+        { 1, false, true, false },
+        { 2, false, true, false },
+        { 3, false, true, false },
+        { 4, false, true, true },
+        { 5, false, false, false },
+        { 6, false, true, true },
+        { 7, true, false, false },
+        { 8, true, false, false },
+        { 9, true, true, true },
+        { 10, true, true, true },
+        { 11, true, false, false },
         // Unknown boards count as CC2530 without an amplifier.
-        {12, false, false, false}, {255, false, false, false}, {-1, false, false, false}, {263, false, false, false},
+        { 12, false, false, false },
+        { 255, false, false, false },
+        { -1, false, false, false },
+        { 263, false, false, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Chip);
@@ -56,7 +68,7 @@ TEST(Tables, SixteenChannelCopyDiffersOnlyInCc26xxSensorLimit)
 TEST(Tables, EditionsAndTemplatePrefixes)
 {
     EXPECT_EQ(CurrentEdition, EditionRegular);
-    const char* prefixes[]{"", "", "led-", "flower-", "flower-", ""};
+    const char* prefixes[] { "", "", "led-", "flower-", "flower-", "" };
     for (uint8_t e = 0; e < 6; ++e)
         EXPECT_EQ(EditionTemplatePrefix(e), prefixes[e]) << int(e);
     EXPECT_EQ(EditionNames[4], "Keypad");
@@ -70,6 +82,7 @@ TEST(Tables, EditionsAndTemplatePrefixes)
 TEST(Tables, DefaultIdentityBytes)
 {
     // Record offsets 81..162 as laid down for a fresh record.
+    // clang-format off
     const uint8_t want[82]{
         0, 0xA7, 0x3E, 0x19, 0xC4, 0x52, 0x0B, 0xF8, 0x6D, 0x91, 0xE2, 0x47, 0x3C, 0xD5, 0x08, 0xBB, 0x6A, // key
         0xBF, 0xFB, // manufacturer ID
@@ -78,6 +91,7 @@ TEST(Tables, DefaultIdentityBytes)
         0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
         10, '2', '0', '1', '9', '-', '0', '6', '-', '2', '1',
         1};
+    // clang-format on
     for (size_t i = 0; i < 82; ++i)
         EXPECT_EQ(DefaultDeviceConfig[i], want[i]) << "record offset " << i + 81;
     EXPECT_EQ(DefaultManufacturerName.size(), 9u);
@@ -100,7 +114,7 @@ TEST(Tables, UnitsSensorsTypesAndUart)
     EXPECT_EQ(DisplayModels[3].Name, "SSD1306 (OLED)");
     EXPECT_EQ(DisplayModels.back().Name, "");
 
-    const int bits[]{0, 8, 16, 32, 8, 16, 32, 32, 1, 0, 32, 32};
+    const int bits[] { 0, 8, 16, 32, 8, 16, 32, 32, 1, 0, 32, 32 };
     for (int i = 0; i < ParamTypeCount; ++i)
         EXPECT_EQ(ParamTypeBits[size_t(i)], bits[i]) << ParamTypeNames[size_t(i)];
     EXPECT_EQ(ParamTypeNames[10], "hex");
