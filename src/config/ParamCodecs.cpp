@@ -22,6 +22,22 @@ uint8_t SlotFirstByte(const TConfigForm& form, int row, int n)
     return w.Byte(0);
 }
 
+// The up to four single-byte characters of a text slot, as UTF-8.
+std::string SlotText(const TParamSlot& slot)
+{
+    std::string text;
+    for (int i = 0; i < 4 && slot.Byte(i) != 0; ++i) {
+        uint8_t c = slot.Byte(i);
+        if (c < 0x80) {
+            text += char(c);
+        } else {
+            text += char(0xC0 | c >> 6);
+            text += char(0x80 | (c & 0x3F));
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 void EncodeUartParams(const TConfigForm& form, int row, TParamSlot& slotA, TParamSlot& slotB)
@@ -148,8 +164,14 @@ void DecodeSlotsDefault(TConfigForm& form, int row, const TParamSlot& slotA, con
         const TParamSlot& s = *slots[i];
         if (s.Type == 0)
             continue;
-        SetRowParam(form, row, i + 1,
-                    s.Type == 7 ? FormatFloatGeneral(FloatFromBits(s.Value)) : std::to_string(s.Value));
+        std::string text;
+        if (s.Type == 7)
+            text = FormatFloatGeneral(FloatFromBits(s.Value));
+        else if (s.Type == 9)
+            text = SlotText(s);
+        else
+            text = std::to_string(s.Value);
+        SetRowParam(form, row, i + 1, text);
     }
 }
 

@@ -39,8 +39,9 @@ void EncodeModbusParams(const TConfigForm& form, int row, TParamSlot& slotA, TPa
 // registers), anything else item 1. Slots whose type byte is 0 are skipped.
 void DecodeModbusParams(TConfigForm& form, int row, const TParamSlot& slotA, const TParamSlot& slotB);
 
-// Parameters 1 and 2 from the raw words of slots A and B: unsigned decimal, or
-// float text for a slot of type 7. Slots whose type byte is 0 are skipped.
+// Parameters 1 and 2 from the raw words of slots A and B: unsigned decimal,
+// float text for a slot of type 7, the stored characters for a text slot (type 9).
+// Slots whose type byte is 0 are skipped.
 void DecodeSlotsDefault(TConfigForm& form, int row, const TParamSlot& slotA, const TParamSlot& slotB);
 
 /**

@@ -1,0 +1,270 @@
+#include "EngineTestSupport.h"
+
+#include "config/EditorValue.h"
+#include "config/NumberText.h"
+#include "config/ParamCodecs.h"
+#include "config/Pins.h"
+#include "config/RecordBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TEditionScope {
+public:
+    explicit TEditionScope(uint8_t edition) : FSaved(CurrentEdition) { CurrentEdition = edition; }
+    ~TEditionScope() { CurrentEdition = FSaved; }
+    TEditionScope(const TEditionScope&) = delete;
+    TEditionScope& operator=(const TEditionScope&) = delete;
+
+private:
+    uint8_t FSaved;
+};
+
+// The generic pass of the build: editor 1 into slot A, editor 2 into slot B.
+void GenericPass(const TFakeConfigForm& form, int row, TParamSlot& a, TParamSlot& b)
+{
+    a = {};
+    b = {};
+    EditorToParamSlot(a, form, row, 1);
+    EditorToParamSlot(b, form, row, 2);
+}
+
+TParamSlot SlotAt(const TDeviceConfig& rec, int array, int index)
+{
+    return TParamSlot::Load(&rec.Bytes()[size_t(TDeviceConfig::Slot(array, index))]);
+}
+
+} // namespace
+
+TEST(UartParams, PacketEndChoicesBothWays)
+{
+    struct TCase {
+        const char* Choice;
+        const char* Byte;
+        uint32_t Stored;
+    } cases[]{{"0", "239", 13}, {"1", "239", 10}, {"2", "239", 3}, {"3", "239", 0}, {"4", "239", 256},
+              {"5", "300", 44}, {"5", "7", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Choice) + "/" + c.Byte);
+        TFakeConfigForm form;
+        PutRow(form, 1, 5, EditionRegular);
+        form.FEditors.at({1, 3}).MaxValue = 1000; // let the byte editor hold a value above 255
+        SetRowParam(form, 1, 1, "19200 8E2");
+        SetRowParam(form, 1, 2, c.Choice);
+        SetRowParam(form, 1, 3, c.Byte);
+        TParamSlot a;
+        TParamSlot b;
+        GenericPass(form, 1, a, b);
+        EncodeUartParams(form, 1, a, b);
+        EXPECT_EQ(a, (TParamSlot{3, 0x29}));
+        EXPECT_EQ(b, (TParamSlot{3, c.Stored}));
+
+        TFakeConfigForm fresh;
+        PutRow(fresh, 1, 5, EditionRegular);
+        DecodeUartParams(fresh, 1, a, b);
+        EXPECT_EQ(GetRowParam(fresh, 1, 1), "19200 8E2");
+        EXPECT_EQ(GetRowParam(fresh, 1, 2), c.Choice);
+        if (std::string(c.Choice) == "5") {
+            EXPECT_EQ(GetRowParam(fresh, 1, 3), std::to_string(c.Stored));
+        }
+    }
+}
+
+TEST(UartParams, DecodingClampsASettingsByteOutOfRange)
+{
+    TFakeConfigForm form;
+    PutRow(form, 1, 5, EditionRegular);
+    DecodeUartParams(form, 1, TParamSlot{3, 0xFF}, TParamSlot{3, 13});
+    EXPECT_EQ(GetRowParam(form, 1, 1), "115200 8O2");
+}
+
+TEST(DeviceId, ModesAndIds)
+{
+    struct TCase {
+        const char* Name;
+        const char* Mode;
+        const char* Id;
+        TParamSlot WantA;
+        TParamSlot WantB;
+        const char* ReadId;
+        const char* ReadMode;
+    } cases[]{
+        {"several on the bus", "0", "28-FF-64-1E-0F-16-03-8C", {0, 0}, {0, 0}, "", "0"},
+        {"single sensor", "1", "", {3, 0xFFFFFFFF}, {3, 0xFFFFFFFF}, "FF-FF-FF-FF-FF-FF-FF-FF", "1"},
+        {"fixed id", "2", "28-FF-64-1E-0F-16-03-8C", {3, 0x1E64FF28}, {3, 0x8C03160F}, "28-FF-64-1E-0F-16-03-8C",
+         "2"},
+        {"fixed id left at the placeholder", "2", DeviceIdPlaceholder, {0, 0}, {0, 0}, "", "0"},
+        {"fixed id empty", "2", "", {0, 0}, {0, 0}, "", "0"},
+        {"short id is zero-padded", "2", "28-FF-64", {3, 0x0064FF28}, {3, 0}, "28-FF-64-00-00-00-00-00", "2"},
+        {"long id is cut to 8 bytes", "2", "0102030405060708090A", {3, 0x04030201}, {3, 0x08070605},
+         "01-02-03-04-05-06-07-08", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFakeConfigForm form;
+        PutRow(form, 1, 7, EditionRegular);
+        SetRowParam(form, 1, 1, c.Id);
+        SetRowParam(form, 1, 2, c.Mode);
+        TParamSlot a;
+        TParamSlot b;
+        GenericPass(form, 1, a, b);
+        EncodeDeviceId(form, 1, a, b);
+        EXPECT_EQ(a, c.WantA) << std::hex << a.Value;
+        EXPECT_EQ(b, c.WantB) << std::hex << b.Value;
+
+        TFakeConfigForm fresh;
+        PutRow(fresh, 1, 7, EditionRegular);
+        DecodeDeviceId(fresh, 1, a, b);
+        EXPECT_EQ(GetRowParam(fresh, 1, 1), c.ReadId);
+        EXPECT_EQ(GetRowParam(fresh, 1, 2), c.ReadMode);
+    }
+}
+
+TEST(ModbusParams, EncodeAndDecodeKeepTheRegisterKind)
+{
+    struct TCase {
+        const char* Function; // editor item: 0 holding, 1 input
+        uint32_t Code;
+    } cases[]{{"0", 3}, {"1", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Function);
+        TFakeConfigForm form;
+        PutRow(form, 1, 34, EditionRegular);
+        SetRowParam(form, 1, 1, "115200 8E2");
+        SetRowParam(form, 1, 2, "17");
+        SetRowParam(form, 1, 3, c.Function);
+        SetRowParam(form, 1, 4, "70000");
+        SetRowParam(form, 1, 5, "9");
+        SetRowParam(form, 1, 6, "5");
+        TParamSlot a;
+        TParamSlot b;
+        GenericPass(form, 1, a, b);
+        EncodeModbusParams(form, 1, a, b);
+        EXPECT_EQ(a, (TParamSlot{3, 17 | c.Code << 8 | 0x2C << 16}));
+        EXPECT_EQ(b, (TParamSlot{3, (70000 & 0xFFFF) | 5 << 16 | 9u << 24}));
+
+        TFakeConfigForm fresh;
+        PutRow(fresh, 1, 34, EditionRegular);
+        DecodeModbusParams(fresh, 1, a, b);
+        EXPECT_EQ(GetRowParam(fresh, 1, 1), "115200 8E2");
+        EXPECT_EQ(GetRowParam(fresh, 1, 2), "17");
+        EXPECT_EQ(GetRowParam(fresh, 1, 3), c.Function);
+        EXPECT_EQ(GetRowParam(fresh, 1, 4), "4464");
+        EXPECT_EQ(GetRowParam(fresh, 1, 5), "9");
+        EXPECT_EQ(GetRowParam(fresh, 1, 6), "5");
+
+        // Read, then save again: the same words.
+        TParamSlot a2;
+        TParamSlot b2;
+        GenericPass(fresh, 1, a2, b2);
+        EncodeModbusParams(fresh, 1, a2, b2);
+        EXPECT_EQ(a2, a);
+        EXPECT_EQ(b2, b);
+    }
+}
+
+TEST(DefaultDecoder, RawWordsIntoParametersOneAndTwo)
+{
+    TFakeConfigForm form;
+    PutRow(form, 1, 8, EditionRegular);
+    DecodeSlotsDefault(form, 1, TParamSlot{3, 3000000000u}, TParamSlot{0, 5});
+    EXPECT_EQ(GetRowParam(form, 1, 1), "3000000000");
+    EXPECT_EQ(GetRowParam(form, 1, 2), "10"); // slot B unused: the default stays
+
+    TFakeConfigForm adc;
+    PutRow(adc, 1, 1, EditionRegular);
+    DecodeSlotsDefault(adc, 1, TParamSlot{7, FloatToBits(1.5f)}, TParamSlot{7, FloatToBits(-2.0f)});
+    EXPECT_EQ(GetRowParam(adc, 1, 1), "1.5");
+    EXPECT_EQ(GetRowParam(adc, 1, 2), "-2");
+
+    // A text slot gives its characters back, not its word as a number.
+    TFakeConfigForm cron;
+    PutRow(cron, 1, 47, EditionRegular);
+    DecodeSlotsDefault(cron, 1, TParamSlot{9, 0x00E96241}, TParamSlot{});
+    EXPECT_EQ(GetRowParam(cron, 1, 1), "Ab\xC3\xA9");
+}
+
+// A record built from a fake window: every kind of parameter packing, checked
+// against slot bytes worked out by hand.
+TEST(RecordSlots, BuilderFillsParameterAndLinkSlots)
+{
+    TEditionScope edition(EditionRegular);
+    TFakeConfigForm form;
+    form.FChipIndex = 0;
+    form.FDeviceType = 0;
+
+    PutRow(form, 1, 5, EditionRegular, "P00"); // UART
+    SetRowParam(form, 1, 1, "19200 8E2");
+    SetRowParam(form, 1, 2, "1");
+    PutRow(form, 2, 7, EditionRegular, "P01"); // DS18B20 with a fixed id
+    SetRowParam(form, 2, 1, "28-FF-64-1E-0F-16-03-8C");
+    SetRowParam(form, 2, 2, "2");
+    PutRow(form, 3, 34, EditionRegular, "P02"); // MODBUS RTU
+    SetRowParam(form, 3, 1, "9600 8N1");
+    SetRowParam(form, 3, 2, "17");
+    SetRowParam(form, 3, 3, "1");
+    SetRowParam(form, 3, 4, "300");
+    SetRowParam(form, 3, 5, "4");
+    SetRowParam(form, 3, 6, "2");
+    PutRow(form, 4, 6, EditionRegular, "P03"); // descriptor row: wake-up delay / 100
+    SetRowParam(form, 4, 1, "2400");
+    PutRow(form, 5, 1, EditionRegular, "P04"); // no descriptor: generic float pass
+    SetRowParam(form, 5, 1, "1.5");
+    SetRowParam(form, 5, 2, "-2");
+    PutRow(form, 6, 47, EditionRegular, "P05"); // no descriptor: generic text pass
+    SetRowParam(form, 6, 1, "2,3,4");
+    SetRowParam(form, 6, 2, "1");
+    PutRow(form, 7, 25, EditionRegular, "P06"); // PWM with a Role editor
+    SetRowParam(form, 7, 1, "2");
+    SetRowParam(form, 7, 7, "3");
+    PutRow(form, 8, 0, EditionRegular, "P07"); // GPIO with its alarm role
+    SetRowParam(form, 8, 7, "4");
+
+    TRecordBuilder builder([] { return TLocalTime{2024, 5, 6, 7, 8, 9}; });
+    builder.SetEndpointEncoder(MakeParamSlotEncoder(form));
+    TDeviceConfig rec = builder.Build(form).Record;
+
+    using R = TDeviceConfig;
+    struct TWant {
+        int Index;
+        TParamSlot A;
+        TParamSlot B;
+        uint8_t Role;
+    } wants[]{
+        {0, {3, 0x29}, {3, 10}, 0},
+        {1, {3, 0x1E64FF28}, {3, 0x8C03160F}, 0},
+        {2, {3, 17 | 4 << 8}, {3, 300 | 2 << 16 | 4 << 24}, 0},
+        {3, {3, 24}, {0, 0}, 0},
+        {4, {7, 0x3FC00000}, {7, 0xC0000000}, 0},
+        {5, {9, 0x2C332C32}, {3, 1}, 0},
+        {6, {3, 0x00FF0002}, {3, 0}, 0x83},
+        {7, {0, 0}, {0, 0}, 0x84},
+    };
+    for (const auto& w : wants) {
+        SCOPED_TRACE("endpoint " + std::to_string(w.Index));
+        EXPECT_EQ(SlotAt(rec, R::ParamSlotA, w.Index), w.A) << std::hex << SlotAt(rec, R::ParamSlotA, w.Index).Value;
+        EXPECT_EQ(SlotAt(rec, R::ParamSlotB, w.Index), w.B) << std::hex << SlotAt(rec, R::ParamSlotB, w.Index).Value;
+        EXPECT_EQ(rec.U8(R::Slot(R::LinkSlots, w.Index)), w.Role);
+    }
+    // Endpoints without a row stay empty.
+    for (int i = 8; i < 16; ++i)
+        EXPECT_EQ(SlotAt(rec, R::ParamSlotA, i), TParamSlot{});
+
+    // Reading the record back into freshly built rows gives the same texts.
+    TFakeConfigForm read;
+    for (int row = 1; row <= 8; ++row)
+        PutRow(read, row, GetRowType(form, row), EditionRegular);
+    for (int i = 0; i < 8; ++i) {
+        const auto bytes = rec.Bytes();
+        DecodeOutputParamSlots(read, i + 1, GetRowType(form, i + 1), &bytes[size_t(R::Slot(R::ParamSlotA, i))],
+                               &bytes[size_t(R::Slot(R::ParamSlotB, i))], rec.U8(R::Slot(R::LinkSlots, i)));
+    }
+    for (int row = 1; row <= 8; ++row)
+        for (int n = 1; n <= 7; ++n) {
+            if (row == 6 && n == 1)
+                continue; // a text in a slot keeps only its first four characters
+            EXPECT_EQ(GetRowParam(read, row, n), GetRowParam(form, row, n)) << "row " << row << " editor " << n;
+        }
+    EXPECT_EQ(GetRowParam(read, 6, 1), "2,3,");
+}
