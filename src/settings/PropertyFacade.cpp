@@ -297,11 +297,13 @@ std::optional<TAccessor> Resolve(QObject* object, const std::string& property)
     int tabIndex = -1;
     QTabWidget* tabs = widget && !widget->isWindow() ? TabOfPage(widget, &tabIndex) : nullptr;
 
-    if (name == "caption" || name == "title") {
+    if (name == "caption") {
         if (button)
             return StringOf([button] { return button->text(); }, [button](const QString& s) { button->setText(s); });
         if (label)
             return StringOf([label] { return label->text(); }, [label](const QString& s) { label->setText(s); });
+    }
+    if (name == "caption" || name == "title") {
         if (group)
             return StringOf([group] { return group->title(); }, [group](const QString& s) { group->setTitle(s); });
         if (action)
@@ -334,8 +336,6 @@ std::optional<TAccessor> Resolve(QObject* object, const std::string& property)
         }
         if (rich)
             return StringOf([rich] { return rich->toPlainText(); }, [rich](const QString& s) { rich->setPlainText(s); });
-        if (label || button)
-            return Resolve(object, "Caption");
     }
     if (combo && name == "items") {
         return ListOf([combo] { return combo->count(); }, [combo](int i) { return combo->itemText(i); },

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/QenTimerEx.h"
+#include "settings/PropertyFacade.h"
+#include "settings/TestWindow.h"
+#include "settings/Wtransl.h"
+#include "settings/WtranslatorCustoms.h"
+
+// A control with an object property holding a string list, as the custom translators see it.
+class TListHolder : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QObject* Lines READ Lines)
+    Q_PROPERTY(QObject* Other READ Other)
+
+public:
+    QObject* Lines() { return &FLines; }
+    QObject* Other() { return &FOther; }
+    QStringListModel FLines;
+    QObject FOther;
+};
+
+namespace {
+
+const char* const LanguageText =
+    "[Languages]\n"
+    "$EN = English\n"
+    "$DE = Deutsch\n"
+    "Default = DE\n"
+    "\n"
+    "EN:>Save\n"
+    "DE:>&Speichern\n"
+    "\n"
+    "EN:>Output\n"
+    "DE:>Ausgang\n"
+    "\n"
+    "EN:>Router\n"
+    "DE:>Koordinator\n"
+    "\n"
+    "EN:>PSM\n"
+    "DE:>Stromsparend\n"
+    "\n"
+    "EN:>Status LED\n"
+    "DE:>Status-LED\n"
+    "\n"
+    "EN:>Main\n"
+    "DE:>Haupt\n"
+    "\n"
+    "EN:>Inverted\n"
+    "DE:>Invertiert\n"
+    "\n"
+    "EN:>Pin hint\n"
+    "DE:>Pin-Hinweis\n"
+    "\n"
+    "EN:>Model ID\n"
+    "DE:>Modell-ID\n"
+    "\n"
+    "EN:>P00\n"
+    "DE:>X00\n"
+    "\n";
+
+std::string WriteLanguageFile(const QTemporaryDir& dir, const std::string& header, const char* name = "de.lng")
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((header + LanguageText).c_str());
+    return path.toStdString();
+}
+
+QString Caption(QObject* object)
+{
+    return TPropertyFacade::GetValue(object, "Caption").toString();
+}
+
+class WtranslTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetTranslatorCustoms(); }
+    QTemporaryDir FDir;
+};
+
+TEST_F(WtranslTest, TranslatesTheWindowWithItsSkipRules)
+{
+    auto w = MakeTestWindow();
+    QWidget* panel = w->Find<QWidget>("panOutputs");
+    auto* save = new QPushButton("&Save", panel);
+    save->setObjectName("btnSave");
+    auto* label = new QLabel("Save", panel);
+    label->setObjectName("lblSave");
+    auto* edit = w->Find<QLineEdit>("edtModelId");
+    edit->setText("Save");
+    // Tag 9999 skips the panel alone: the controls placed on it are still translated.
+    panel->setProperty("Tag", 9999);
+    panel->setProperty("Hint", "Pin hint");
+    // HelpContext -1 and "__" names skip the control itself.
+    w->Find<QCheckBox>("chkInv1")->setProperty("HelpContext", -1);
+    w->Find<QCheckBox>("chkInv2")->setObjectName("__chkInv2");
+    // Tag 10018: caption and text kept, hint translated.
+    auto* model = w->Find<QCheckBox>("chkModelId");
+    model->setProperty("Tag", 10018);
+    model->setProperty("Hint", "Pin hint");
+    // Tag 9998: not translated itself, its items still are.
+    auto* devType = w->Find<QComboBox>("comboDevType");
+    devType->setProperty("Tag", 9998);
+    devType->setProperty("Hint", "Pin hint");
+    devType->setCurrentIndex(3);
+    // Tag 9997: only the custom event.
+    auto* led = w->Find<QCheckBox>("chkLed");
+    led->setProperty("Tag", 9997);
+    // Items excluded by the mask (4) stay.
+    auto* pins = w->Find<QComboBox>("comboOut2");
+    pins->setProperty("Tag", 10004);
+
+    TWtransl translator;
+    translator.ComponentProperties = {"CAPTION", "HINT", "TEXT", "TITLE", "Items"};
+    translator.LanguageFile = WriteLanguageFile(FDir, "");
+    translator.CurrentLanguage = "EN";
+    std::vector<std::string> custom;
+    translator.OnCustomTranslate = [&](TWtransl*, QObject* component, TWtranslLanguagesList*) {
+        custom.push_back(component->objectName().toStdString());
+    };
+    ASSERT_TRUE(translator.Translate("DE", w->Window.get()));
+
+    EXPECT_EQ(Caption(save), "&Speichern");   // accelerator text keeps the translation's "&"
+    EXPECT_EQ(Caption(label), "Speichern");   // no accelerator: single "&" dropped
+    EXPECT_EQ(edit->text(), "Save");          // an edit's text is data
+    EXPECT_EQ(TPropertyFacade::Hint(panel), "Pin hint");
+    EXPECT_EQ(Caption(w->Find<QCheckBox>("chkOut1")), "Ausgang");
+    EXPECT_EQ(Caption(w->Find<QCheckBox>("chkOut2")), "Ausgang");
+    EXPECT_EQ(Caption(w->Find<QCheckBox>("chkInv1")), "Inverted");
+    EXPECT_EQ(Caption(w->Find<QCheckBox>("__chkInv2")), "Inverted");
+    EXPECT_EQ(Caption(model), "Model ID");
+    EXPECT_EQ(TPropertyFacade::Hint(model), "Pin-Hinweis");
+    EXPECT_EQ(TPropertyFacade::Hint(devType), "Pin hint");
+    EXPECT_EQ(devType->itemText(0), "Koordinator");
+    EXPECT_EQ(devType->itemText(3), "Stromsparend");
+    EXPECT_EQ(devType->itemData(3).toInt(), 103); // item codes stay with their items
+    EXPECT_EQ(devType->currentIndex(), 3);
+    EXPECT_EQ(Caption(led), "Status LED");
+    EXPECT_NE(std::find(custom.begin(), custom.end(), "chkLed"), custom.end());
+    EXPECT_EQ(w->Find<QComboBox>("comboOut1")->itemText(0), "X00");
+    EXPECT_EQ(pins->itemText(0), "P00");
+    EXPECT_EQ(Caption(w->Find<QWidget>("tsMain")), "Haupt"); // a page's caption is its tab text
+    EXPECT_EQ(translator.CurrentLanguage, "EN");             // only a whole-application run changes it
+}
+
+TEST_F(WtranslTest, TextAloneDefaultLanguageAndMissingFile)
+{
+    TWtransl translator;
+    translator.LanguageFile = WriteLanguageFile(FDir, "");
+    translator.CurrentLanguage = "EN";
+    std::vector<std::string> languages;
+    EXPECT_EQ(translator.GetLanguages(&languages), "DE");
+    EXPECT_EQ(languages, (std::vector<std::string>{"EN,English", "DE,Deutsch"}));
+    std::string text = "  Output ";
+    ASSERT_TRUE(translator.Translate("", nullptr, &text)); // empty target: the file's default
+    EXPECT_EQ(text, "Ausgang");
+
+    TWtransl missing;
+    missing.LanguageFile = FDir.filePath("none.lng").toStdString();
+    std::string untouched = "Output";
+    EXPECT_FALSE(missing.Translate("DE", nullptr, &untouched, "EN"));
+    EXPECT_EQ(untouched, "Output");
+    EXPECT_EQ(missing.CacheTimer(), nullptr);
+}
+
+TEST_F(WtranslTest, EventCanVetoAndReplace)
+{
+    TWtransl translator;
+    translator.LanguageFile = WriteLanguageFile(FDir, "");
+    translator.OnPropertyTranslate = [](TWtransl*, QObject*, const std::string&, const std::string& oldValue,
+                                        std::string& newValue, bool found, bool& doDefault) {
+        if (oldValue == "Save")
+            doDefault = false;
+        else if (!found)
+            newValue = "<" + oldValue + ">";
+    };
+    std::string vetoed = "Save";
+    std::string replaced = "Unknown";
+    ASSERT_TRUE(translator.Translate("DE", nullptr, &vetoed, "EN"));
+    ASSERT_TRUE(translator.Translate("DE", nullptr, &replaced, "EN"));
+    EXPECT_EQ(vetoed, "Save");
+    EXPECT_EQ(replaced, "<Unknown>");
+}
+
+TEST_F(WtranslTest, DictionariesAreDroppedAfterTheQuietInterval)
+{
+    TWtransl translator;
+    translator.LanguageFile = WriteLanguageFile(FDir, "");
+    translator.CacheIntervalMs = 60;
+    std::string text = "Output";
+    ASSERT_TRUE(translator.Translate("DE", nullptr, &text, "EN"));
+    ASSERT_NE(translator.CacheTimer(), nullptr);
+    EXPECT_EQ(translator.CacheTimer()->Interval(), 60);
+    EXPECT_TRUE(translator.CacheTimer()->IsArmed());
+    EXPECT_TRUE(translator.HasDictionaries());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !translator.HasDictionaries(); }, 5000));
+    EXPECT_FALSE(translator.CacheTimer()->IsArmed());
+    EXPECT_FALSE(translator.LookupTranslation("Output").Found);
+    // The next translation loads the file again.
+    text = "Output";
+    ASSERT_TRUE(translator.Translate("DE", nullptr, &text, "EN"));
+    EXPECT_EQ(text, "Ausgang");
+    EXPECT_TRUE(translator.HasDictionaries());
+}
+
+TEST_F(WtranslTest, RecordingModeWritesTheGoldenSideFile)
+{
+    const std::string lng = WriteLanguageFile(FDir, "//saveuntr\n", "rec.lng");
+    QWidget form;
+    form.setObjectName("frmRec");
+    form.setWindowTitle("Recorder");
+    auto* label = new QLabel("Board", &form);
+    label->setObjectName("lblBoard");
+    auto* button = new QPushButton("&Save", &form);
+    button->setObjectName("btnSave");
+    button->setProperty("Hint", "Saves the file");
+    auto* combo = new QComboBox(&form);
+    combo->setObjectName("comboType");
+    combo->addItems({"Router", "PSM", "Relay", "12:30"});
+    {
+        TWtransl translator;
+        translator.LanguageFile = lng;
+        ASSERT_TRUE(translator.Translate("DE", &form, nullptr, "EN"));
+        EXPECT_EQ(button->text(), "&Save"); // recording translates nothing
+        EXPECT_EQ(combo->itemText(0), "Router");
+    }
+    QFile written(QString::fromStdString(lng + ".new"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QFile golden(QStringLiteral(BRENN_FIXTURES "/settings/recording.lng.new"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), golden.readAll().toStdString());
+}
+
+struct TCounting : TWtranslatorCustom {
+    using TWtranslatorCustom::TWtranslatorCustom;
+    bool Translate(TWtransl*, QObject* component, TWtranslLanguagesList*, const std::string&, QObject*) override
+    {
+        Seen.push_back(component->objectName().toStdString());
+        return true;
+    }
+    static inline std::vector<std::string> Seen;
+};
+
+TEST_F(WtranslTest, CustomTranslators)
+{
+    QWidget form;
+    form.setObjectName("frmCustom");
+    auto* holder = new TListHolder;
+    holder->setParent(&form);
+    holder->setObjectName("holder");
+    holder->FLines.setStringList({"Save", "", "Output", "Unknown"});
+    TWtransl translator;
+    translator.LanguageFile = WriteLanguageFile(FDir, "");
+    translator.ComponentProperties = {"Lines", "Other"};
+    std::vector<std::string> fallbacks;
+    translator.OnCustomObjectPropertyTranslate = [&](TWtransl*, const std::string& property, QObject*,
+                                                     TWtranslLanguagesList*) { fallbacks.push_back(property); };
+    TCounting::Seen.clear();
+    auto factory = [](const QMetaObject* cls, const std::string& name) {
+        return std::make_unique<TCounting>(cls, name);
+    };
+    RegisterTranslatorCustom(nullptr, "any", factory);
+    RegisterTranslatorCustom(nullptr, "second", factory); // never asked: the first match wins
+    ASSERT_TRUE(translator.Translate("DE", &form, nullptr, "EN"));
+    EXPECT_EQ(holder->FLines.stringList(), (QStringList{"Speichern", "", "Ausgang", "Unknown"}));
+    EXPECT_EQ(fallbacks, std::vector<std::string>{"Other"}); // no object translator for a plain object
+    EXPECT_EQ(TCounting::Seen, (std::vector<std::string>{"frmCustom", "holder"}));
+}
+
+} // namespace
+
+#include "WtranslTest.moc"
