@@ -11,6 +11,8 @@
 // A pin code is 0x80 | pin number (bit 6 = inverted where a field allows it);
 // the pin number is port * 16 + bit on CC2530 ("P12" -> 18) and the DIO number
 // on CC26xx ("P07" -> 7). Row 0 is the status LED, 1..16 outputs, 17..32 inputs.
+// Row controls are asked for by prefix + row ("chkOut3", "comboOut3"); for row 0
+// that is "chkOut0" and "comboOut0", which the window maps onto its LED controls.
 
 // False (code untouched) for an empty name. On CC26xx characters 2..3 are a
 // decimal number, on CC2530 character 2 is the port and 3 the bit; a character

@@ -469,3 +469,55 @@ TEST(HexPatcher, PatchedFilesPassSrecCat)
     EXPECT_EQ(n, 6);
     std::filesystem::remove_all(dir);
 }
+
+// Damaged templates (cut, doubled or altered characters, dropped or swapped
+// lines) never crash the patcher; a failed write leaves the lines as they were
+// and a successful one leaves only well-formed records behind it.
+TEST(HexPatcher, DamagedTemplatesAreHandledSafely)
+{
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    const std::string alphabet = "0123456789ABCDEFabcdef:Z \r";
+    const auto block = BlockFor("DEDURUVO1", "ZORVSIGN2", 439);
+    int written = 0;
+    for (int round = 0; round < 400; ++round) {
+        TLines lines = (round % 2 ? MakeMidRecordTemplate() : MakeShortRecordTemplate()).Lines;
+        for (int edits = 1 + int(next(4)); edits > 0; --edits) {
+            std::string& line = lines[next(uint32_t(lines.size()))];
+            switch (next(5)) {
+            case 0:
+                line.erase(next(uint32_t(line.size()) + 1) % (line.size() + 1), next(4));
+                break;
+            case 1:
+                line.insert(next(uint32_t(line.size()) + 1), 1, alphabet[next(uint32_t(alphabet.size()))]);
+                break;
+            case 2:
+                if (!line.empty())
+                    line[next(uint32_t(line.size()))] = alphabet[next(uint32_t(alphabet.size()))];
+                break;
+            case 3:
+                line.clear();
+                break;
+            default:
+                std::swap(line, lines[next(uint32_t(lines.size()))]);
+                break;
+            }
+        }
+        SCOPED_TRACE(round);
+        const TLines before = lines;
+        HexReadBetweenMarkers(lines, MarkerHex("DEDURUVO1"), MarkerHex("ZORVSIGN2"));
+        if (HexPatchBlock(lines, "DEDURUVO1", "ZORVSIGN2", block)) {
+            ++written;
+            for (size_t i = 0; i < lines.size(); ++i)
+                if (lines[i] != before[i])
+                    ExpectWellFormedRecords({ lines[i] });
+        } else {
+            EXPECT_EQ(lines, before);
+        }
+    }
+    // Most damage lands outside the area: the writer still works there.
+    EXPECT_GT(written, 50);
+}
