@@ -10,10 +10,35 @@
 #include <QTemporaryDir>
 
 #include "platform/IniFileLock.h"
+#include "settings/PropertyFacade.h"
 #include "settings/TestWindow.h"
 #include "settings/Wreg.h"
 #include "settings/WregCustomProp.h"
 #include "support/BigIniFile.h"
+
+// A control with the wider property types of our own controls.
+class TWregProbe : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(uint Number READ Number WRITE SetNumber)
+    Q_PROPERTY(qlonglong Big READ Big WRITE SetBig)
+    Q_PROPERTY(double Ratio READ Ratio WRITE SetRatio)
+    Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines)
+
+public:
+    uint Number() const { return FNumber; }
+    void SetNumber(uint n) { FNumber = n; }
+    qlonglong Big() const { return FBig; }
+    void SetBig(qlonglong n) { FBig = n; }
+    double Ratio() const { return FRatio; }
+    void SetRatio(double r) { FRatio = r; }
+    QStringList Lines() const { return FLines; }
+    void SetLines(const QStringList& l) { FLines = l; }
+
+    uint FNumber{0};
+    qlonglong FBig{0};
+    double FRatio{0};
+    QStringList FLines;
+};
 
 namespace {
 
@@ -382,4 +407,71 @@ TEST_F(WregTest, LockedIniFileTimesOutInsteadOfHanging)
     EXPECT_TRUE(wregs.Wreg1->Save(w->Window.get(), &errorKey));
 }
 
+TEST_F(WregTest, KindsThroughTheIniFile)
+{
+    struct TCase {
+        const char* Line;
+        QVariant Value;  // set on the probe before saving
+        const char* Stored;
+        QVariant Loaded; // read back from the probe after loading
+    };
+    const TCase cases[] = {
+        {"probe.Number,Number", qint64(4294967295LL), "-1", qint64(4294967295LL)},
+        {"probe.Number,Number", qint64(2147483648LL), "-2147483648", qint64(2147483648LL)},
+        // 64-bit values go through the 32-bit integer storage.
+        {"probe.Big,Big", qint64(0x100000005LL), "5", qint64(5)},
+        {"probe.Ratio,Ratio", 0.1, "0.1", 0.1},
+        {"probe.Lines,Lines", QStringList{"a b", "", "50%"}, "a b%0D%0A%0D%0A50%%%0D%0A", QStringList{"a b", "", "50%"}},
+        {"frmMain.comboBoard.ItemIndex,Board", qint64(3), "3", qint64(3)}, // a window named first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const QString ini = FDir.filePath("kinds.ini");
+        QFile::remove(ini);
+        auto w = MakeTestWindow();
+        auto* probe = new TWregProbe;
+        probe->setObjectName("probe");
+        probe->setParent(w->Window->centralWidget());
+        const std::string line = c.Line;
+        const std::string path = line.substr(0, line.find(','));
+        const std::string property = path.substr(path.rfind('.') + 1);
+        QObject* object = path.rfind("probe", 0) == 0 ? static_cast<QObject*>(probe)
+                                                      : static_cast<QObject*>(w->Find<QComboBox>("comboBoard"));
+        ASSERT_TRUE(TPropertyFacade::SetValue(object, property, c.Value));
+        TWreg wreg;
+        wreg.INIFile = ini.toStdString();
+        wreg.Components = {c.Line};
+        ASSERT_TRUE(wreg.Save(w->Window.get()));
+        TBigIniFile file(ini.toStdString());
+        EXPECT_EQ(file.ReadString("Common", line.substr(line.find(',') + 1), "<none>"), c.Stored);
+        ASSERT_TRUE(TPropertyFacade::SetValue(object, property, property == "Lines" ? QVariant(QStringList()) : QVariant(qint64(0))));
+        ASSERT_TRUE(wreg.Load(w->Window.get()));
+        EXPECT_EQ(TPropertyFacade::GetValue(object, property), c.Loaded);
+    }
+}
+
+TEST_F(WregTest, BadNativeValueIsDroppedAndSkipped)
+{
+    {
+        QSettings user(QSettings::NativeFormat, QSettings::UserScope, "Zorv", "Quillan");
+        user.setValue("CC2530/Pin active 1", "Maybe");
+        user.setValue("CC2530/Board", "abc");
+        user.setValue("CC2530/Device type", 2);
+    }
+    auto w = MakeTestWindow();
+    w->Find<QCheckBox>("chkOut1")->setChecked(true);
+    w->Find<QComboBox>("comboBoard")->setCurrentIndex(1);
+    TWregs wregs = MakeWregs(*w, "");
+    ASSERT_TRUE(wregs.Wreg1->Load(w->Window.get()));
+    EXPECT_TRUE(w->Find<QCheckBox>("chkOut1")->isChecked());
+    EXPECT_EQ(w->Find<QComboBox>("comboBoard")->currentIndex(), 1);
+    EXPECT_EQ(w->Find<QComboBox>("comboDevType")->currentIndex(), 2);
+    QSettings user(QSettings::NativeFormat, QSettings::UserScope, "Zorv", "Quillan");
+    EXPECT_FALSE(user.contains("CC2530/Pin active 1"));
+    EXPECT_FALSE(user.contains("CC2530/Board"));
+    EXPECT_TRUE(user.contains("CC2530/Device type"));
+}
+
 } // namespace
+
+#include "WregTest.moc"
