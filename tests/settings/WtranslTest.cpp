@@ -277,6 +277,74 @@ TEST_F(WtranslTest, CustomTranslators)
     EXPECT_EQ(TCounting::Seen, (std::vector<std::string>{"frmCustom", "holder"}));
 }
 
+TEST_F(WtranslTest, CharsetAndReadingOrder)
+{
+    struct TCase {
+        const char* Header;
+        double FormGrowth;
+        double OwnFontGrowth;
+        bool RightToLeft;
+    };
+    const TCase cases[] = {
+        {"", 0, 0, false},
+        {"Charset=windows-1251\n", 0, 0, false},
+        {"Charset=shift-jis\n", 2, 2, false},
+        {"Charset=chinesebig5\nBiDiMode=RightToLeft\n", 2, 2, true},
+        {"BiDiMode=RightToLeftReadingOnly\n", 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Header);
+        QWidget form;
+        form.setObjectName("frmFonts");
+        QFont base = form.font();
+        base.setPointSizeF(9);
+        form.setFont(base);
+        auto* own = new QLabel("Output", &form);
+        own->setObjectName("lblOwn");
+        QFont ownFont = own->font();
+        ownFont.setPointSizeF(12);
+        own->setFont(ownFont);
+        auto* inherits = new QLabel("Output", &form);
+        inherits->setObjectName("lblInherits");
+        TWtransl translator;
+        translator.LanguageFile = WriteLanguageFile(FDir, c.Header);
+        ASSERT_TRUE(translator.Translate("DE", &form, nullptr, "EN"));
+        EXPECT_DOUBLE_EQ(form.font().pointSizeF(), 9 + c.FormGrowth);
+        EXPECT_DOUBLE_EQ(own->font().pointSizeF(), 12 + c.OwnFontGrowth);
+        EXPECT_DOUBLE_EQ(inherits->font().pointSizeF(), 9 + c.FormGrowth); // follows the form only
+        EXPECT_EQ(own->layoutDirection() == Qt::RightToLeft, c.RightToLeft);
+        EXPECT_EQ(TPropertyFacade::Tag(&form), c.FormGrowth > 0 ? 9998 : 0);
+        EXPECT_EQ(own->text(), "Ausgang");
+    }
+}
+
+TEST_F(WtranslTest, ObjectLocationsAndUnusedTexts)
+{
+    QWidget form;
+    form.setObjectName("frmMain");
+    auto* combo = new QComboBox(&form);
+    combo->setObjectName("comboBoard");
+    combo->addItems({"Output", "Unknown board"});
+    {
+        TWtransl translator;
+        translator.LanguageFile = WriteLanguageFile(FDir, "//saveuntrobj\n", "obj.lng");
+        ASSERT_TRUE(translator.Translate("DE", &form, nullptr, "EN"));
+        EXPECT_EQ(translator.Untranslated().Entries(),
+                  std::vector<std::string>{"Unknown board=[QWidget]frmMain -> [QComboBox]comboBoard.Items"});
+    }
+    {
+        TWtransl translator;
+        translator.LanguageFile = WriteLanguageFile(FDir, "//saveunused\n", "unused.lng");
+        ASSERT_TRUE(translator.Translate("DE", &form, nullptr, "EN"));
+        // Every source text of the file that the form did not use remains.
+        auto entries = translator.Untranslated().Entries();
+        EXPECT_EQ(std::find(entries.begin(), entries.end(), "Output"), entries.end());
+        EXPECT_NE(std::find(entries.begin(), entries.end(), "Save"), entries.end());
+    }
+    EXPECT_TRUE(QFile::exists(FDir.filePath("obj.lng.new")));
+    EXPECT_TRUE(QFile::exists(FDir.filePath("unused.lng.unused")));
+}
+
 } // namespace
 
 #include "WtranslTest.moc"
