@@ -55,6 +55,9 @@ bool RunDecode(TDecodeJob& job)
         return false;
     }
     png_set_read_fn(png, &job, ReadFromJob);
+    // Any size the format allows is reported, so a huge picture is told apart from a
+    // broken one; MaxPixels below keeps such pictures from being decoded.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(png, info);
     job.Size.Width = png_get_image_width(png, info);
     job.Size.Height = png_get_image_height(png, info);

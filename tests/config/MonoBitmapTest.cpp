@@ -177,6 +177,19 @@ TEST(MonoBitmap, SizeLimit)
             EXPECT_TRUE(load.Block.empty());
         }
     }
+    // A header claiming a picture far beyond any display is refused for its size
+    // without its pixels being read.
+    std::string huge = BlackWhitePng(8, 8, [](uint32_t, uint32_t) { return true; });
+    for (int i = 16; i < 24; ++i)
+        huge[i] = i == 16 || i == 20 ? 0x10 : 0; // 0x10000000 x 0x10000000
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 17);
+    for (int i = 0; i < 4; ++i)
+        huge[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    TMonoBitmapLoad load = MonoBitmapFromPng(huge);
+    EXPECT_EQ(load.ErrorKey, "MsgImgTooLarge");
+    EXPECT_TRUE(load.Block.empty());
+    EXPECT_FALSE(TPngPicture::Decode(huge).has_value());
+
     EXPECT_TRUE(MonoBitmapTooLarge(std::vector<uint8_t>(1038)));
     EXPECT_FALSE(MonoBitmapTooLarge(std::vector<uint8_t>(1037)));
 }
