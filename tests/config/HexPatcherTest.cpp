@@ -1,5 +1,7 @@
 #include "config/HexPatcher.h"
+#include "config/FakeConfigForm.h"
 #include "config/FirmwareBlocks.h"
+#include "config/RecordBuilder.h"
 #include "config/Tables.h"
 #include "fixtures/TemplateGenerator.h"
 
@@ -520,4 +522,46 @@ TEST(HexPatcher, DamagedTemplatesAreHandledSafely)
     }
     // Most damage lands outside the area: the writer still works there.
     EXPECT_GT(written, 50);
+}
+
+// The main road in the core: a window state becomes a record and blocks, which
+// go into a template and come back out unchanged.
+TEST(HexPatcher, WindowToPatchedTemplateAndBack)
+{
+    struct TCase {
+        TTemplateFixture Fixture;
+        int Chip;
+        int DeviceType;
+    };
+    const TCase cases[] { { MakeCc2530RouterTemplate(), 0, 0 }, { MakeCc26xxTemplate(), 9, 3 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Fixture.Name);
+        TFakeConfigForm form;
+        form.FChipIndex = c.Chip;
+        form.FDeviceType = c.DeviceType;
+        form.AddControl("chkOut1").Checked = true;
+        form.SelectItem("comboOut1", "P12");
+        form.SelectItem("comboOutType1", "GPIO", 0);
+        form.SetChecked("chkModelId", true);
+        form.SetText("edtModelId", "brenn.test");
+        TBuiltConfig built = TRecordBuilder([] { return TLocalTime { 2026, 1, 2, 3, 4, 5 }; }).Build(form);
+
+        TLines lines = c.Fixture.Lines;
+        ASSERT_TRUE(HexPatchBlock(lines, MarkerMainStart, MarkerMainEnd, MakeMainBlock(built.Record)));
+        auto description = MakeDescriptionBlock({ "line 1", "line 2" }, DescriptionLimit(c.Chip, c.DeviceType));
+        ASSERT_TRUE(HexPatchBlock(lines, MarkerDescriptionStart, MarkerDescriptionEnd, description.Bytes));
+        const bool extended = IsChipCC26xx(c.Chip);
+        EXPECT_EQ(
+            HexPatchBlock(lines, MarkerExtendedStart, MarkerExtendedEnd, MakeExtendedBlock(built.Extended)), extended);
+        ExpectWellFormedRecords(lines);
+
+        EXPECT_EQ(HexReadBetweenMarkers(lines, MarkerHex("DEDURUVO1"), MarkerHex("ZORVSIGN2")),
+            BytesToHex(built.Record.Bytes()));
+        EXPECT_EQ(HexReadBetweenMarkers(lines, MarkerHex("ZORVSIGN7"), MarkerHex("ZORVSIGN8")),
+            Hex(std::span(description.Bytes).subspan(9, description.Bytes.size() - 18)));
+        if (extended) {
+            EXPECT_EQ(HexReadBetweenMarkers(lines, MarkerHex("ZORVSIGN3"), MarkerHex("ZORVSIGN4")),
+                BytesToHex(built.Extended.Bytes()));
+        }
+    }
 }
