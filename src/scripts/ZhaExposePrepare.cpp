@@ -632,12 +632,14 @@ void TZhaExposePrepare::EndDevice(std::string& deviceTemplate)
 
     // 6. Fill the device template in one pass.
     const std::string trail = "\t\n\r ,";
-    deviceTemplate = FillPlaceholders(deviceTemplate, {
+    std::vector<TPlaceholder> placeholders{
         {"_requirements_", ZhaData.Imports},
         {"_device_automation_triggers_", StripTrailing(triggers, trail)},
         {"_includes_", includes},
         {"_converters_", converters},
         {"_signature_endpoints_", StripTrailing(signature, trail)},
         {"_replacement_endpoints_", StripTrailing(replacement, trail)},
-    });
+    };
+    placeholders.insert(placeholders.end(), IdentityPlaceholders.begin(), IdentityPlaceholders.end());
+    deviceTemplate = FillPlaceholders(deviceTemplate, placeholders);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One cluster of an endpoint: its id (-1 when it has replacement class names
@@ -86,6 +87,10 @@ public:
      */
     std::string FillAttrTemplate(int row, const std::string& text, int ep, const std::string& unit,
                                  const std::string& description, const std::string& valueId, int attrId) const;
+
+    // Further placeholders (the device identity) filled in the same pass as
+    // EndDevice's own, so that no inserted text is scanned twice.
+    std::vector<std::pair<std::string, std::string>> IdentityPlaceholders;
 
     std::array<bool, ExposeKindCount> KindUsed{};
     TZhaExposePrepareData ZhaData;
