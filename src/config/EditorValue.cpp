@@ -7,11 +7,18 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
-bool IsIntegerType(uint8_t dataType) { return dataType >= 1 && dataType <= 6; }
+bool IsIntegerType(uint8_t dataType)
+{
+    return dataType >= 1 && dataType <= 6;
+}
 
-bool IsComboKind(TEditorKind kind) { return kind == TEditorKind::Combo || kind == TEditorKind::WideCombo; }
+bool IsComboKind(TEditorKind kind)
+{
+    return kind == TEditorKind::Combo || kind == TEditorKind::WideCombo;
+}
 
 void SelectIndex(TEditorState& editor, int64_t index)
 {
@@ -24,7 +31,7 @@ void SelectIndex(TEditorState& editor, int64_t index)
 bool IsCodeValuedCombo(const TEditorState& editor)
 {
     return IsComboKind(editor.Kind) && !editor.IndexValued
-           && std::any_of(editor.Items.begin(), editor.Items.end(), [](const TComboItem& i) { return i.Code; });
+        && std::any_of(editor.Items.begin(), editor.Items.end(), [](const TComboItem& i) { return i.Code; });
 }
 
 int64_t EditorRawValue(const TEditorState& editor)

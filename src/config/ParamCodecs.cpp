@@ -11,7 +11,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int RoleHelpContext = 99;
 
@@ -159,7 +160,7 @@ void DecodeModbusParams(TConfigForm& form, int row, const TParamSlot& slotA, con
 
 void DecodeSlotsDefault(TConfigForm& form, int row, const TParamSlot& slotA, const TParamSlot& slotB)
 {
-    const TParamSlot* slots[2]{&slotA, &slotB};
+    const TParamSlot* slots[2] { &slotA, &slotB };
     for (int i = 0; i < 2; ++i) {
         const TParamSlot& s = *slots[i];
         if (s.Type == 0)
@@ -212,12 +213,12 @@ TRecordBuilder::TEndpointEncoder MakeParamSlotEncoder(TConfigForm& form)
         using R = TDeviceConfig;
         std::span<uint8_t, R::Size> bytes = record.Bytes();
         FillOutputParamSlots(form, row, &bytes[size_t(R::Slot(R::ParamSlotA, index))],
-                             &bytes[size_t(R::Slot(R::ParamSlotB, index))], &bytes[size_t(R::Slot(R::LinkSlots, index))]);
+            &bytes[size_t(R::Slot(R::ParamSlotB, index))], &bytes[size_t(R::Slot(R::LinkSlots, index))]);
     };
 }
 
-void DecodeOutputParamSlots(TConfigForm& form, int row, uint8_t type, const uint8_t* slotA, const uint8_t* slotB,
-                            uint8_t linkByte)
+void DecodeOutputParamSlots(
+    TConfigForm& form, int row, uint8_t type, const uint8_t* slotA, const uint8_t* slotB, uint8_t linkByte)
 {
     TParamSlot a = TParamSlot::Load(slotA);
     TParamSlot b = TParamSlot::Load(slotB);

@@ -71,7 +71,7 @@ TRecordBuilder::TEndpointEncoder MakeParamSlotEncoder(TConfigForm& form);
  * 0x80 or more sets the Role editor unless the type is hand-coded.
  * Throws EParamEncodingError on a table fault.
  */
-void DecodeOutputParamSlots(TConfigForm& form, int row, uint8_t type, const uint8_t* slotA, const uint8_t* slotB,
-                            uint8_t linkByte);
+void DecodeOutputParamSlots(
+    TConfigForm& form, int row, uint8_t type, const uint8_t* slotA, const uint8_t* slotB, uint8_t linkByte);
 
 #endif

@@ -23,22 +23,22 @@ inline constexpr int32_t RoleEditorHelpContext = 99;
 
 // One editor with its texts resolved for the interface language.
 struct TParamEditorDef {
-    int Param{0};                 // 1..7
-    std::string Caption;          // "" for no caption label
-    uint8_t DataType{0};          // 1..11
-    TParamEditorKind Kind{TParamEditorKind::Edit};
-    std::string Values;           // edits: the default value; lists: option text, items joined by "|"
+    int Param { 0 }; // 1..7
+    std::string Caption; // "" for no caption label
+    uint8_t DataType { 0 }; // 1..11
+    TParamEditorKind Kind { TParamEditorKind::Edit };
+    std::string Values; // edits: the default value; lists: option text, items joined by "|"
     std::optional<std::pair<int64_t, int64_t>> Range; // spin range when narrower than the data type's
-    int WidthW{0};                // width in widths of the letter "W"; 0: the standard width
-    int32_t HelpContext{0};
+    int WidthW { 0 }; // width in widths of the letter "W"; 0: the standard width
+    int32_t HelpContext { 0 };
 };
 
 // Everything the editor builder needs from outside the table.
 struct TParamEditorContext {
-    TMsgLookup Msg;                    // message texts by key
-    TCaptionCompare Compare;           // caption collation; ASCII case-insensitive when empty
+    TMsgLookup Msg; // message texts by key
+    TCaptionCompare Compare; // caption collation; ASCII case-insensitive when empty
     std::vector<std::string> PinNames; // the board's pin names, as the row-1 pin combo lists them
-    uint8_t Edition{CurrentEdition};
+    uint8_t Edition { CurrentEdition };
 };
 
 // Default spin range of an integer data type (uint8 0..256, int8 -127..127, ...);
@@ -63,7 +63,7 @@ std::vector<TEditorState> BuildRowEditorStates(uint8_t type, int row, const TPar
 // entries that have a bus address. defaultAddress := the address of the first
 // sorted entry (0 when none).
 std::string BuildSensorModelOptions(std::span<const TExtSensorInfo> table, int lastIndex, uint8_t& defaultAddress,
-                                    uint8_t flagMask, const TCaptionCompare& compare = {}, bool busOnly = false);
+    uint8_t flagMask, const TCaptionCompare& compare = {}, bool busOnly = false);
 
 // "caption (symbol)=code" for the units below code 256, joined by "|".
 std::string BuildEngUnitOptions();

@@ -9,52 +9,53 @@
 #include <optional>
 #include <vector>
 
-const std::array<TParamEncoding, ParamEncodingCount> ParamEncodings{{
-    {14, 0, 0, 0, 0, "p1=uint32;uint8 e1;uint8 e2;uint16 e3::230;p2=uint32;uint32 e4::0;"},
-    {51, 0, 0, 0, 0, "p1=uint32;uint8 e1;p2=uint32;uint16 e2::0;uint8 e3::0;"},
-    {50, 0, 0, 0, 0,
-     "p1=uint32;uint8 dummy;uint8 e1:8::pin#;uint8 e2:8::pin#;uint8 e3:4:0;p2=uint32;uint8 e4:2:0;uint8 e5:2:0;"},
-    {49, 0, 0, 0, 0, "uint8 dummy;uint8 e1:::pin#;uint8 e2:::pin#;uint8 e3:::pin#;"},
-    {33, 0, 0, 0, 0,
-     "p1=uint32;uint16 e1:::list2mask;uint8 e2:4:0;uint8 e3:4:0:sub1;uint8 e4:8:0;p2=uint32;"
-     "uint16 e5::0:mul10|trunc;uint16 e6::100:mul10|trunc;"},
-    {43, 0, 0, 0, 0, "p1=uint32;uint8 e1;p2=uint32;uint16 e2:::list2mask;"},
-    {6, 0, 0, 0, 0, "p1=uint32;uint16 e1:::div100;"},
-    {19, 0, 0, 0, 0, "p1=uint32;uint8 dummy;uint8 e2:8"},
-    {23, 0, 0, 0, 0, "p1=uint32;uint8 e1:8;uint8 e2:8"},
-    {24, 0, 0, 0, 0, "p1=uint32;uint8 e1:8;uint8 e2:8"},
-    {35, 0, 0, 0, 0,
-     "p1=uint32;uint16 e1:15;uint8 e2:1;uint16 dummy;p2=uint32;uint8 e3:4;uint8 e4:4;uint8 e7:4;uint8 e8:4;"
-     "uint16 e5:15;uint8 e6:1;"},
-    {61, 0, 0, 0, 0,
-     "p1=uint32;uint8 e2;uint8 e1;uint8 e3:::pin#;p2=uint32;uint8 e4::1:sep2;uint8 e4::1:sep1|append;"},
-    {18, 0, 0, 0, 0,
-     "p1=uint32;uint8 e4:4:0:sub1;uint8 e6:4;uint8 e5;uint8 e3:4;p2=uint32;uint8 e2::1:sep2;"
-     "uint8 e2::1:sep1|append;uint8 e1::1:sep1;uint8 e1::1:sep2|append;"},
-    {17, 0, 0, 0, 0,
-     "p1=uint32;uint8 e4:::staticimg|utf8enc|chr1;uint8 e4:::utf8enc|chr2|append;uint8 e4:::utf8enc|chr3|append;"
-     "uint8 e4:::utf8enc|chr4|append;p2=uint32;uint8 e4:::utf8enc|utf8dec|chr5|append;uint8 e3:4;uint8 e1:4;"
-     "uint8 e2::1:sep1;uint8 e2::1:sep2|append;"},
-    {20, 17, 0, 0, EditionLed, "p1=uint32;uint16 e1:15;uint8 e2:1;"},
-    {42, 0, 0, 0, 0, "p1=uint8;uint8 e1:8;p2=uint32;uint16 e2::20.15:mul100|trunc;uint16 e3::0.96:mul1000|trunc;"},
-    {40, 0, 0, 1, 0,
-     "p1=uint32;uint8 e1:8;p2=uint32;uint16 e4:8:0:div100|trunc;uint8 e5:4;uint8 e2:4;uint8 e6:4:0:map2=3;"
-     "uint16 e3:12:200;"},
-    {56, 0, 0, 0, 0, "p1=uint32;uint8 e1:::pin#;p2=uint32;uint16 e4:8:0:div100|trunc;uint8 e5:4;"},
-    {59, 0, 0, 0, 0, "p1=uint32;uint8 e1:4;uint8 e2:1;"},
-    {58, 0, 0, 0, 0, "p2=uint32;uint8 dummy;uint8 dummy:4;uint8 e1:4:0;uint8 e2:3:0;uint8 dummy:5;uint8 e3;"},
-    {39, 0, 0, 0, 0, "p1=uint32;uint8 e1:4;uint16 e2:16;p2=float;float e3;"},
-    {60, 0, 0, 0, EditionKeypad,
-     "p1=uint32;uint8 e2:8::pin#;uint8 e3:8::pin#;uint8 e4:8::pin#;uint8 e1:1;p2=uint32;uint8 e5:8::pin#;"
-     "uint8 e6:8::pin#;"},
-    {25, 26, 0, 1, 0,
-     "p1=uint32;uint8 e1:8;uint8 e4:8:0;uint8 e5:8:255;int8 e6:8:0:range-127=127;p2=uint32;"
-     "uint16 e2:8:0:div100|trunc;uint8 e3:4;"},
-    {16, 0, 0, 1, EditionLed, "p1=uint32;uint16 e1:16;uint8 e4:4:0;p2=uint32;uint16 e2:8:0:div100|trunc;uint8 e3:4;"},
-    {52, 0, 0, 0, EditionFlower, "p1=float;float e1;p2=float;float e2"},
-}};
+const std::array<TParamEncoding, ParamEncodingCount> ParamEncodings { {
+    { 14, 0, 0, 0, 0, "p1=uint32;uint8 e1;uint8 e2;uint16 e3::230;p2=uint32;uint32 e4::0;" },
+    { 51, 0, 0, 0, 0, "p1=uint32;uint8 e1;p2=uint32;uint16 e2::0;uint8 e3::0;" },
+    { 50, 0, 0, 0, 0,
+        "p1=uint32;uint8 dummy;uint8 e1:8::pin#;uint8 e2:8::pin#;uint8 e3:4:0;p2=uint32;uint8 e4:2:0;uint8 e5:2:0;" },
+    { 49, 0, 0, 0, 0, "uint8 dummy;uint8 e1:::pin#;uint8 e2:::pin#;uint8 e3:::pin#;" },
+    { 33, 0, 0, 0, 0,
+        "p1=uint32;uint16 e1:::list2mask;uint8 e2:4:0;uint8 e3:4:0:sub1;uint8 e4:8:0;p2=uint32;"
+        "uint16 e5::0:mul10|trunc;uint16 e6::100:mul10|trunc;" },
+    { 43, 0, 0, 0, 0, "p1=uint32;uint8 e1;p2=uint32;uint16 e2:::list2mask;" },
+    { 6, 0, 0, 0, 0, "p1=uint32;uint16 e1:::div100;" },
+    { 19, 0, 0, 0, 0, "p1=uint32;uint8 dummy;uint8 e2:8" },
+    { 23, 0, 0, 0, 0, "p1=uint32;uint8 e1:8;uint8 e2:8" },
+    { 24, 0, 0, 0, 0, "p1=uint32;uint8 e1:8;uint8 e2:8" },
+    { 35, 0, 0, 0, 0,
+        "p1=uint32;uint16 e1:15;uint8 e2:1;uint16 dummy;p2=uint32;uint8 e3:4;uint8 e4:4;uint8 e7:4;uint8 e8:4;"
+        "uint16 e5:15;uint8 e6:1;" },
+    { 61, 0, 0, 0, 0,
+        "p1=uint32;uint8 e2;uint8 e1;uint8 e3:::pin#;p2=uint32;uint8 e4::1:sep2;uint8 e4::1:sep1|append;" },
+    { 18, 0, 0, 0, 0,
+        "p1=uint32;uint8 e4:4:0:sub1;uint8 e6:4;uint8 e5;uint8 e3:4;p2=uint32;uint8 e2::1:sep2;"
+        "uint8 e2::1:sep1|append;uint8 e1::1:sep1;uint8 e1::1:sep2|append;" },
+    { 17, 0, 0, 0, 0,
+        "p1=uint32;uint8 e4:::staticimg|utf8enc|chr1;uint8 e4:::utf8enc|chr2|append;uint8 e4:::utf8enc|chr3|append;"
+        "uint8 e4:::utf8enc|chr4|append;p2=uint32;uint8 e4:::utf8enc|utf8dec|chr5|append;uint8 e3:4;uint8 e1:4;"
+        "uint8 e2::1:sep1;uint8 e2::1:sep2|append;" },
+    { 20, 17, 0, 0, EditionLed, "p1=uint32;uint16 e1:15;uint8 e2:1;" },
+    { 42, 0, 0, 0, 0, "p1=uint8;uint8 e1:8;p2=uint32;uint16 e2::20.15:mul100|trunc;uint16 e3::0.96:mul1000|trunc;" },
+    { 40, 0, 0, 1, 0,
+        "p1=uint32;uint8 e1:8;p2=uint32;uint16 e4:8:0:div100|trunc;uint8 e5:4;uint8 e2:4;uint8 e6:4:0:map2=3;"
+        "uint16 e3:12:200;" },
+    { 56, 0, 0, 0, 0, "p1=uint32;uint8 e1:::pin#;p2=uint32;uint16 e4:8:0:div100|trunc;uint8 e5:4;" },
+    { 59, 0, 0, 0, 0, "p1=uint32;uint8 e1:4;uint8 e2:1;" },
+    { 58, 0, 0, 0, 0, "p2=uint32;uint8 dummy;uint8 dummy:4;uint8 e1:4:0;uint8 e2:3:0;uint8 dummy:5;uint8 e3;" },
+    { 39, 0, 0, 0, 0, "p1=uint32;uint8 e1:4;uint16 e2:16;p2=float;float e3;" },
+    { 60, 0, 0, 0, EditionKeypad,
+        "p1=uint32;uint8 e2:8::pin#;uint8 e3:8::pin#;uint8 e4:8::pin#;uint8 e1:1;p2=uint32;uint8 e5:8::pin#;"
+        "uint8 e6:8::pin#;" },
+    { 25, 26, 0, 1, 0,
+        "p1=uint32;uint8 e1:8;uint8 e4:8:0;uint8 e5:8:255;int8 e6:8:0:range-127=127;p2=uint32;"
+        "uint16 e2:8:0:div100|trunc;uint8 e3:4;" },
+    { 16, 0, 0, 1, EditionLed, "p1=uint32;uint16 e1:16;uint8 e4:4:0;p2=uint32;uint16 e2:8:0:div100|trunc;uint8 e3:4;" },
+    { 52, 0, 0, 0, EditionFlower, "p1=float;float e1;p2=float;float e2" },
+} };
 
-namespace {
+namespace
+{
 
 std::string Trim(const std::string& text)
 {
@@ -102,9 +103,15 @@ std::string Join(const std::vector<std::string>& pieces, char separator)
     return text;
 }
 
-bool IsIntegerType(uint8_t type) { return type >= 1 && type <= 6; }
+bool IsIntegerType(uint8_t type)
+{
+    return type >= 1 && type <= 6;
+}
 
-uint32_t FieldMask(uint32_t width) { return width >= 32 ? 0xFFFFFFFFu : (uint32_t(1) << width) - 1; }
+uint32_t FieldMask(uint32_t width)
+{
+    return width >= 32 ? 0xFFFFFFFFu : (uint32_t(1) << width) - 1;
+}
 
 bool IsValidUtf8(const std::string& bytes)
 {
@@ -148,12 +155,12 @@ struct TOp {
     std::string Text;
     std::string Name; // first three letters, or the whole text for the word ops
     std::string Arg;
-    int64_t K{0};
+    int64_t K { 0 };
 };
 
 TOp ParseOp(const std::string& text)
 {
-    TOp op{text, text, "", 0};
+    TOp op { text, text, "", 0 };
     if (text == "trunc" || text == "staticimg" || text == "utf8enc" || text == "utf8dec" || text == "append")
         return op;
     op.Name = text.substr(0, 3);
@@ -162,10 +169,15 @@ TOp ParseOp(const std::string& text)
     return op;
 }
 
-class TRun {
+class TRun
+{
 public:
     TRun(TConfigForm& form, bool encode, TParamSlot& slotA, TParamSlot& slotB, int row)
-        : FForm(form), FEncode(encode), FSlotA(slotA), FSlotB(slotB), FRow(row)
+        : FForm(form)
+        , FEncode(encode)
+        , FSlotA(slotA)
+        , FSlotB(slotB)
+        , FRow(row)
     {
     }
 
@@ -252,8 +264,8 @@ private:
         if (!editor)
             return;
         if (editor->DataType == 0 || editor->DataType >= ParamTypeCount)
-            throw EParamEncodingError("Parameter editor " + std::to_string(n) + " of row " + std::to_string(FRow)
-                                      + " has no data type");
+            throw EParamEncodingError(
+                "Parameter editor " + std::to_string(n) + " of row " + std::to_string(FRow) + " has no data type");
         TParamSlot w;
         EditorToParamSlot(w, *editor);
         std::string x;
@@ -310,8 +322,8 @@ private:
                     w.Value = FloatToBits(add ? f + float(op.K) : f - float(op.K));
             } else if (op.Name == "chr") {
                 w.Type = 1;
-                w.Value = (op.K >= 1 && uint64_t(op.K) <= c.size()) ? static_cast<unsigned char>(c[size_t(op.K - 1)])
-                                                                     : 0;
+                w.Value
+                    = (op.K >= 1 && uint64_t(op.K) <= c.size()) ? static_cast<unsigned char>(c[size_t(op.K - 1)]) : 0;
             } else if (op.Name == "sep") {
                 if (op.K <= 0)
                     continue;
@@ -446,8 +458,8 @@ private:
     TParamSlot& FSlotA;
     TParamSlot& FSlotB;
     int FRow;
-    TParamSlot* FSlot{nullptr};
-    uint32_t FOffset{0};
+    TParamSlot* FSlot { nullptr };
+    uint32_t FOffset { 0 };
     std::string FOpList;
     std::vector<TOp> FOps;
 };
@@ -516,8 +528,8 @@ std::string MapLookup(const std::string& pairs, const std::string& key, const st
     return fallback;
 }
 
-void ProcessParamEncoding(TConfigForm& form, bool encode, TParamSlot& slotA, TParamSlot& slotB, int row,
-                          const std::string& descriptor)
+void ProcessParamEncoding(
+    TConfigForm& form, bool encode, TParamSlot& slotA, TParamSlot& slotB, int row, const std::string& descriptor)
 {
     TRun(form, encode, slotA, slotB, row).Run(descriptor);
 }

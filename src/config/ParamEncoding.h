@@ -17,12 +17,12 @@
 
 // How one peripheral type's parameters are packed.
 struct TParamEncoding {
-    uint8_t Type{0};
-    uint8_t Type2{0};    // 0 = none; the row also applies to this type
-    uint8_t Reserved{0};
-    uint8_t LinkFlag{0}; // 1: the row's Role editor still gets the link byte on reading
-    uint8_t Edition{0};  // 0 = every edition, else the one edition
-    const char* Descriptor{""};
+    uint8_t Type { 0 };
+    uint8_t Type2 { 0 }; // 0 = none; the row also applies to this type
+    uint8_t Reserved { 0 };
+    uint8_t LinkFlag { 0 }; // 1: the row's Role editor still gets the link byte on reading
+    uint8_t Edition { 0 }; // 0 = every edition, else the one edition
+    const char* Descriptor { "" };
 };
 
 inline constexpr int ParamEncodingCount = 25;
@@ -31,7 +31,8 @@ extern const std::array<TParamEncoding, ParamEncodingCount> ParamEncodings;
 
 // A fault of the descriptor table or of the editor layout (unknown type name,
 // editor without a data type); user input never raises it.
-class EParamEncodingError : public std::logic_error {
+class EParamEncodingError : public std::logic_error
+{
 public:
     using std::logic_error::logic_error;
 };
@@ -61,7 +62,7 @@ std::string MapLookup(const std::string& pairs, const std::string& key, const st
 // name an editor the row lacks, and fields before any slot selector, are
 // skipped. Throws EParamEncodingError for an unknown type name or an editor
 // without a data type.
-void ProcessParamEncoding(TConfigForm& form, bool encode, TParamSlot& slotA, TParamSlot& slotB, int row,
-                          const std::string& descriptor);
+void ProcessParamEncoding(
+    TConfigForm& form, bool encode, TParamSlot& slotA, TParamSlot& slotB, int row, const std::string& descriptor);
 
 #endif

@@ -6,14 +6,14 @@
 // One parameter slot of the configuration record: a data type byte (0 = unused,
 // else 1..11) and a 32-bit word stored little-endian, 5 bytes in all.
 struct TParamSlot {
-    uint8_t Type{0};
-    uint32_t Value{0};
+    uint8_t Type { 0 };
+    uint32_t Value { 0 };
 
     // Reads the 5 record bytes at `bytes`.
     static TParamSlot Load(const uint8_t* bytes)
     {
-        return {bytes[0], uint32_t(bytes[1]) | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]) << 16
-                              | uint32_t(bytes[4]) << 24};
+        return { bytes[0],
+            uint32_t(bytes[1]) | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]) << 16 | uint32_t(bytes[4]) << 24 };
     }
     // Writes the 5 record bytes at `bytes`.
     void Store(uint8_t* bytes) const

@@ -20,7 +20,7 @@ inline constexpr int PeripheralTypeCount = 62;
 enum class TCc2530Limit : uint8_t {
     None,
     Router, // not on a CC2530 router
-    Any,    // not on any CC2530 board
+    Any, // not on any CC2530 board
 };
 
 // Caption template of a type code in an edition: "{Key}" parts are message
@@ -39,12 +39,12 @@ TCc2530Limit PeripheralCc2530Limit(uint8_t code);
 // then sorted by caption with `compare` (case-insensitive ASCII when empty)
 // and the item of code 0 moved back to the front. Never fails.
 void FillInputTypeList(std::vector<TComboItem>& list, bool forInputs, const TMsgLookup& msg,
-                       const TCaptionCompare& compare = {}, uint8_t edition = CurrentEdition);
+    const TCaptionCompare& compare = {}, uint8_t edition = CurrentEdition);
 
 // The complete type list of output rows (forInputs false) or input rows: the
 // "GPIO" item, then FillInputTypeList.
-std::vector<TComboItem> BuildTypeList(bool forInputs, const TMsgLookup& msg, const TCaptionCompare& compare = {},
-                                      uint8_t edition = CurrentEdition);
+std::vector<TComboItem> BuildTypeList(
+    bool forInputs, const TMsgLookup& msg, const TCaptionCompare& compare = {}, uint8_t edition = CurrentEdition);
 
 // The pull combo's items in their order, each with its stored pull code:
 // "External pull-up" 0, "External pull-down" 3, "Pull-up" 1, "Pull-down" 2.

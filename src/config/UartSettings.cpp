@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::vector<std::string> Tokens(const std::string& text)
 {
@@ -49,8 +50,8 @@ std::string FormatUartSettings(uint8_t value)
     int parity = std::min(value >> 3 & 3, UartParityCount - 1);
     int stop = value >> 5 & 1;
     return std::string(UartSettingValues[size_t(UartBaudFirst + baud)]) + " 8"
-           + std::string(UartSettingValues[size_t(UartParityFirst + parity)])
-           + std::string(UartSettingValues[size_t(UartStopFirst + stop)]);
+        + std::string(UartSettingValues[size_t(UartParityFirst + parity)])
+        + std::string(UartSettingValues[size_t(UartStopFirst + stop)]);
 }
 
 std::string BuildUartOptionList()

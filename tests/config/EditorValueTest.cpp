@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEditorState Spin(uint8_t dataType, int64_t value, int64_t lo, int64_t hi)
 {
@@ -36,8 +37,8 @@ TEditorState Of(TEditorKind kind, uint8_t dataType)
     return e;
 }
 
-const std::vector<TComboItem> CodeItems{{"Text", 1}, {"Image", 2}};
-const std::vector<TComboItem> PlainItems{{"1", {}}, {"3", {}}, {"10", {}}};
+const std::vector<TComboItem> CodeItems { { "Text", 1 }, { "Image", 2 } };
+const std::vector<TComboItem> PlainItems { { "1", {} }, { "3", {} }, { "10", {} } };
 
 } // namespace
 
@@ -60,20 +61,20 @@ TEST(EditorValue, ReadByDataTypeAndKind)
         TEditorState Editor;
         std::string Value;
         std::string Raw;
-    } cases[]{
-        {"spin", Spin(5, -300, -32767, 32767), "-300", "-300"},
-        {"uint32 spin above int32", bigSpin, "4294967295", "4294967295"},
-        {"code combo", Combo(1, CodeItems, 1, false), "2", "Image"},
-        {"code combo, no selection", Combo(1, CodeItems, -1, false), "-1", ""},
-        {"index combo", Combo(3, PlainItems, 2, true), "2", "10"},
-        {"index combo, no selection", Combo(3, PlainItems, -1, true), "-1", ""},
-        {"integer type on a text edit", Of(TEditorKind::Text, 2), "", ""},
-        {"float", fl, "20.1499996185303", "20.1499996185303"},
-        {"bool", check, "1", "Y"},
-        {"bool unchecked", Of(TEditorKind::Check, 8), "0", "N"},
-        {"text", text, "2,3,4", "2,3,4"},
-        {"colour", color, "4294967295", "4294967295"},
-        {"no data type", noType, "", ""},
+    } cases[] {
+        { "spin", Spin(5, -300, -32767, 32767), "-300", "-300" },
+        { "uint32 spin above int32", bigSpin, "4294967295", "4294967295" },
+        { "code combo", Combo(1, CodeItems, 1, false), "2", "Image" },
+        { "code combo, no selection", Combo(1, CodeItems, -1, false), "-1", "" },
+        { "index combo", Combo(3, PlainItems, 2, true), "2", "10" },
+        { "index combo, no selection", Combo(3, PlainItems, -1, true), "-1", "" },
+        { "integer type on a text edit", Of(TEditorKind::Text, 2), "", "" },
+        { "float", fl, "20.1499996185303", "20.1499996185303" },
+        { "bool", check, "1", "Y" },
+        { "bool unchecked", Of(TEditorKind::Check, 8), "0", "N" },
+        { "text", text, "2,3,4", "2,3,4" },
+        { "colour", color, "4294967295", "4294967295" },
+        { "no data type", noType, "", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -89,27 +90,27 @@ TEST(EditorValue, WriteByDataTypeAndKind)
         TEditorState Editor;
         std::string Text;
         std::string ReadBack;
-    } cases[]{
-        {"spin", Spin(1, 5, 0, 256), "256", "256"},
-        {"spin junk gives 0", Spin(1, 5, 0, 256), "abc", "0"},
-        {"spin hex", Spin(3, 0, 0, 4294967295LL), "$FFFFFFFF", "4294967295"},
-        {"spin clamps to its range", Spin(4, 0, -127, 127), "-200", "-127"},
-        {"spin range -1..255 keeps 255", Spin(2, 0, -1, 255), "255", "255"},
-        {"code combo selects by code", Combo(1, CodeItems, 0, false), "2", "2"},
-        {"code combo unknown code", Combo(1, CodeItems, 0, false), "7", "-1"},
-        {"index combo", Combo(3, PlainItems, 0, true), "2", "2"},
-        {"index combo out of range", Combo(3, PlainItems, 0, true), "3", "-1"},
-        {"index combo junk gives item 0", Combo(3, PlainItems, 2, true), "x", "0"},
-        {"text combo by caption", Combo(9, PlainItems, 0, true), "10", "10"},
-        {"text combo no match", Combo(9, PlainItems, 0, true), "11", ""},
-        {"float with comma", Of(TEditorKind::Float, 7), "0,96", "0.96"},
-        {"float junk", Of(TEditorKind::Float, 7), "x", "0"},
-        {"bool 1", Of(TEditorKind::Check, 8), "1", "1"},
-        {"bool Y unchecks", Of(TEditorKind::Check, 8), "Y", "0"},
-        {"hex text", Of(TEditorKind::Text, 10), "0102", "0102"},
-        {"colour", Of(TEditorKind::Color, 11), "16711680", "16711680"},
-        {"colour junk", Of(TEditorKind::Color, 11), "red", "0"},
-        {"no data type", Of(TEditorKind::Text, 12), "x", ""},
+    } cases[] {
+        { "spin", Spin(1, 5, 0, 256), "256", "256" },
+        { "spin junk gives 0", Spin(1, 5, 0, 256), "abc", "0" },
+        { "spin hex", Spin(3, 0, 0, 4294967295LL), "$FFFFFFFF", "4294967295" },
+        { "spin clamps to its range", Spin(4, 0, -127, 127), "-200", "-127" },
+        { "spin range -1..255 keeps 255", Spin(2, 0, -1, 255), "255", "255" },
+        { "code combo selects by code", Combo(1, CodeItems, 0, false), "2", "2" },
+        { "code combo unknown code", Combo(1, CodeItems, 0, false), "7", "-1" },
+        { "index combo", Combo(3, PlainItems, 0, true), "2", "2" },
+        { "index combo out of range", Combo(3, PlainItems, 0, true), "3", "-1" },
+        { "index combo junk gives item 0", Combo(3, PlainItems, 2, true), "x", "0" },
+        { "text combo by caption", Combo(9, PlainItems, 0, true), "10", "10" },
+        { "text combo no match", Combo(9, PlainItems, 0, true), "11", "" },
+        { "float with comma", Of(TEditorKind::Float, 7), "0,96", "0.96" },
+        { "float junk", Of(TEditorKind::Float, 7), "x", "0" },
+        { "bool 1", Of(TEditorKind::Check, 8), "1", "1" },
+        { "bool Y unchecks", Of(TEditorKind::Check, 8), "Y", "0" },
+        { "hex text", Of(TEditorKind::Text, 10), "0102", "0102" },
+        { "colour", Of(TEditorKind::Color, 11), "16711680", "16711680" },
+        { "colour junk", Of(TEditorKind::Color, 11), "red", "0" },
+        { "no data type", Of(TEditorKind::Text, 12), "x", "" },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -150,21 +151,21 @@ TEST(EditorValue, EditorToParamSlotByDataType)
         const char* Name;
         TEditorState Editor;
         TParamSlot Want;
-    } cases[]{
-        {"uint8 keeps the low byte", Spin(1, 0x1FF, 0, 0x1FF), {1, 0xFF}},
-        {"int8 -1", Spin(4, -1, -127, 127), {4, 0xFF}},
-        {"uint16", Spin(2, 0x12345, 0, 0x12345), {2, 0x2345}},
-        {"int16 -2", Spin(5, -2, -32767, 32767), {5, 0xFFFE}},
-        {"uint32 from an index combo", Combo(3, PlainItems, 2, true), {3, 2}},
-        {"code combo without selection", Combo(6, CodeItems, -1, false), {6, 0xFFFFFFFF}},
-        {"float", fl, {7, 0x3FC00000}},
-        {"bool", check, {8, 1}},
-        {"text, first four characters", text, {9, 0x64636241}},
-        {"text as single bytes", latin, {9, 0x3FE9}},
-        {"hex right-aligned", hex, {3, 0x02010000}},
-        {"hex that gives no byte", badHex, {0, 0}},
-        {"colour", color, {11, 0x00FF8000}},
-        {"no data type", Of(TEditorKind::Text, 0), {0, 0}},
+    } cases[] {
+        { "uint8 keeps the low byte", Spin(1, 0x1FF, 0, 0x1FF), { 1, 0xFF } },
+        { "int8 -1", Spin(4, -1, -127, 127), { 4, 0xFF } },
+        { "uint16", Spin(2, 0x12345, 0, 0x12345), { 2, 0x2345 } },
+        { "int16 -2", Spin(5, -2, -32767, 32767), { 5, 0xFFFE } },
+        { "uint32 from an index combo", Combo(3, PlainItems, 2, true), { 3, 2 } },
+        { "code combo without selection", Combo(6, CodeItems, -1, false), { 6, 0xFFFFFFFF } },
+        { "float", fl, { 7, 0x3FC00000 } },
+        { "bool", check, { 8, 1 } },
+        { "text, first four characters", text, { 9, 0x64636241 } },
+        { "text as single bytes", latin, { 9, 0x3FE9 } },
+        { "hex right-aligned", hex, { 3, 0x02010000 } },
+        { "hex that gives no byte", badHex, { 0, 0 } },
+        { "colour", color, { 11, 0x00FF8000 } },
+        { "no data type", Of(TEditorKind::Text, 0), { 0, 0 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -179,7 +180,7 @@ TEST(RowParam, BoundsOfRowAndParameterNumber)
 {
     TFakeConfigForm form;
     form.FOutputCount = 8;
-    for (int row : {1, 8, 9})
+    for (int row : { 1, 8, 9 })
         for (int n = 0; n <= 8; ++n) {
             TEditorState e = Spin(3, 40 + n, 0, 4294967295LL);
             e.Row = uint8_t(row);
@@ -191,12 +192,12 @@ TEST(RowParam, BoundsOfRowAndParameterNumber)
     // With 8 outputs in use row 9 is out of reach, though it has editors.
     EXPECT_EQ(GetRowParam(form, 9, 1), "");
     SetRowParam(form, 9, 1, "5");
-    EXPECT_EQ(form.FEditors.at({9, 1}).IntValue, 41);
+    EXPECT_EQ(form.FEditors.at({ 9, 1 }).IntValue, 41);
     // Parameter numbers 0 and 8 are never read or written.
-    for (int n : {0, 8}) {
+    for (int n : { 0, 8 }) {
         EXPECT_EQ(GetRowParam(form, 1, n), "");
         SetRowParam(form, 1, n, "5");
-        EXPECT_EQ(form.FEditors.at({1, n}).IntValue, 40 + n);
+        EXPECT_EQ(form.FEditors.at({ 1, n }).IntValue, 40 + n);
     }
     // In 16-channel mode row 9 is in reach.
     form.FOutputCount = 16;

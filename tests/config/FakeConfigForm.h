@@ -2,6 +2,7 @@
 #define BRENN_TESTS_CONFIG_FAKECONFIGFORM_H
 
 #include "config/ConfigForm.h"
+#include "config/ParamEditorTable.h"
 
 #include <map>
 
@@ -29,6 +30,17 @@ public:
 
     TControl& AddControl(const std::string& name) { return FControls[name]; }
     void PutEditor(const TEditorState& state) { FEditors[{state.Row, state.ParamNo}] = state; }
+    // Builds a row's editors for a peripheral type from the editor table, as the
+    // window does: rows 0..16 lose their old editors first, input rows keep
+    // theirs (slot 1 is the bind-command combo); every value starts at its default.
+    void BuildParamEditors(int row, uint8_t type, const TParamEditorContext& context)
+    {
+        if (row <= 16)
+            for (int n = 1; n <= 7; ++n)
+                FEditors.erase({row, n});
+        for (const TEditorState& state : BuildRowEditorStates(type, row, context))
+            PutEditor(state);
+    }
     // Selects the combo item whose caption is `caption`, adding it when missing.
     void SelectItem(const std::string& name, const std::string& caption, std::optional<int64_t> code = {})
     {

@@ -14,19 +14,19 @@ TEST(ByteUtils, ParseHexBytes)
         const char* Text;
         bool Ok;
         std::vector<uint8_t> Bytes;
-    } cases[]{
-        {"28-FF-64-1E-0F-16-03-8C", true, {0x28, 0xFF, 0x64, 0x1E, 0x0F, 0x16, 0x03, 0x8C}},
-        {"0102", true, {0x01, 0x02}},
-        {"0x1A 2b", true, {0x01, 0xA2}}, // every "x" goes, not just a "0x" prefix
-        {"ABC", true, {0xAB}},           // a trailing single digit is ignored
-        {"G1-22", true, {0x00, 0x22}},   // an unparsable pair gives 0
-        {"A", false, {}},
-        {"", false, {}},
-        {" - - ", false, {}},
+    } cases[] {
+        { "28-FF-64-1E-0F-16-03-8C", true, { 0x28, 0xFF, 0x64, 0x1E, 0x0F, 0x16, 0x03, 0x8C } },
+        { "0102", true, { 0x01, 0x02 } },
+        { "0x1A 2b", true, { 0x01, 0xA2 } }, // every "x" goes, not just a "0x" prefix
+        { "ABC", true, { 0xAB } }, // a trailing single digit is ignored
+        { "G1-22", true, { 0x00, 0x22 } }, // an unparsable pair gives 0
+        { "A", false, {} },
+        { "", false, {} },
+        { " - - ", false, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
-        std::vector<uint8_t> bytes{9, 9};
+        std::vector<uint8_t> bytes { 9, 9 };
         EXPECT_EQ(ParseHexBytes(c.Text, bytes), c.Ok);
         EXPECT_EQ(bytes, c.Bytes);
     }
@@ -43,17 +43,17 @@ TEST(ByteUtils, FormatHexBytesTakesTheLastBytesInMemoryOrder)
 
 TEST(ByteUtils, ReverseAndRightAlignedCopy)
 {
-    uint8_t buffer[4]{1, 2, 3, 4};
+    uint8_t buffer[4] { 1, 2, 3, 4 };
     ReverseBytes(buffer, 3);
-    EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 4), (std::vector<uint8_t>{3, 2, 1, 4}));
+    EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 4), (std::vector<uint8_t> { 3, 2, 1, 4 }));
     ReverseBytes(buffer, 1);
     EXPECT_EQ(buffer[0], 3);
 
-    uint8_t dest[4]{0xEE, 0xEE, 0xEE, 0xEE};
-    CopyBytesRightAligned(dest, {1, 2}, 4);
-    EXPECT_EQ(std::vector<uint8_t>(dest, dest + 4), (std::vector<uint8_t>{0xEE, 0xEE, 1, 2}));
-    CopyBytesRightAligned(dest, {1, 2, 3, 4, 5, 6}, 4);
-    EXPECT_EQ(std::vector<uint8_t>(dest, dest + 4), (std::vector<uint8_t>{3, 4, 5, 6}));
+    uint8_t dest[4] { 0xEE, 0xEE, 0xEE, 0xEE };
+    CopyBytesRightAligned(dest, { 1, 2 }, 4);
+    EXPECT_EQ(std::vector<uint8_t>(dest, dest + 4), (std::vector<uint8_t> { 0xEE, 0xEE, 1, 2 }));
+    CopyBytesRightAligned(dest, { 1, 2, 3, 4, 5, 6 }, 4);
+    EXPECT_EQ(std::vector<uint8_t>(dest, dest + 4), (std::vector<uint8_t> { 3, 4, 5, 6 }));
 }
 
 TEST(UartSettings, ParseAndFormat)
@@ -61,10 +61,17 @@ TEST(UartSettings, ParseAndFormat)
     struct TCase {
         const char* Text;
         uint8_t Byte;
-    } cases[]{
-        {"19200 8E2", 0x29}, {"9600 8N1", 0x00}, {"115200 8O1", 0x14}, {"57600 7N2", 0x23},
-        {"115200", 0},       {"4800 8N1", 0},    {"9600 8N", 0},       {"9600 8N11", 0},
-        {"", 0},             {"38400 8x2", 0x22},
+    } cases[] {
+        { "19200 8E2", 0x29 },
+        { "9600 8N1", 0x00 },
+        { "115200 8O1", 0x14 },
+        { "57600 7N2", 0x23 },
+        { "115200", 0 },
+        { "4800 8N1", 0 },
+        { "9600 8N", 0 },
+        { "9600 8N11", 0 },
+        { "", 0 },
+        { "38400 8x2", 0x22 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -88,7 +95,7 @@ TEST(UartSettings, OptionListRunsBaudThenParityThenStopBits)
     EXPECT_EQ(list.substr(0, 26), "9600 8N1|9600 8N2|9600 8E1");
     EXPECT_EQ(list.substr(list.size() - 10), "115200 8O2");
     EXPECT_EQ(std::count(list.begin(), list.end(), '|'), 29);
-    for (uint8_t b : {0x00, 0x29, 0x14, 0x33})
+    for (uint8_t b : { 0x00, 0x29, 0x14, 0x33 })
         EXPECT_NE(list.find(FormatUartSettings(b)), std::string::npos);
 }
 
@@ -97,9 +104,19 @@ TEST(NumberText, StrToFloatAnySep)
     struct TCase {
         const char* Text;
         double Want;
-    } cases[]{
-        {"20.15", 20.15}, {"20,15", 20.15}, {" -0.5 ", -0.5}, {"+3", 3}, {"1e3", 1000}, {".5", 0.5},
-        {"abc", -7},      {"", -7},         {"1.2.3", -7},    {"inf", -7}, {"nan", -7}, {"1e999", -7},
+    } cases[] {
+        { "20.15", 20.15 },
+        { "20,15", 20.15 },
+        { " -0.5 ", -0.5 },
+        { "+3", 3 },
+        { "1e3", 1000 },
+        { ".5", 0.5 },
+        { "abc", -7 },
+        { "", -7 },
+        { "1.2.3", -7 },
+        { "inf", -7 },
+        { "nan", -7 },
+        { "1e999", -7 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);

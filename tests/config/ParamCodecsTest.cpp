@@ -8,11 +8,17 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class TEditionScope {
+class TEditionScope
+{
 public:
-    explicit TEditionScope(uint8_t edition) : FSaved(CurrentEdition) { CurrentEdition = edition; }
+    explicit TEditionScope(uint8_t edition)
+        : FSaved(CurrentEdition)
+    {
+        CurrentEdition = edition;
+    }
     ~TEditionScope() { CurrentEdition = FSaved; }
     TEditionScope(const TEditionScope&) = delete;
     TEditionScope& operator=(const TEditionScope&) = delete;
@@ -43,13 +49,13 @@ TEST(UartParams, PacketEndChoicesBothWays)
         const char* Choice;
         const char* Byte;
         uint32_t Stored;
-    } cases[]{{"0", "239", 13}, {"1", "239", 10}, {"2", "239", 3}, {"3", "239", 0}, {"4", "239", 256},
-              {"5", "300", 44}, {"5", "7", 7}};
+    } cases[] { { "0", "239", 13 }, { "1", "239", 10 }, { "2", "239", 3 }, { "3", "239", 0 }, { "4", "239", 256 },
+        { "5", "300", 44 }, { "5", "7", 7 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Choice) + "/" + c.Byte);
         TFakeConfigForm form;
         PutRow(form, 1, 5, EditionRegular);
-        form.FEditors.at({1, 3}).MaxValue = 1000; // let the byte editor hold a value above 255
+        form.FEditors.at({ 1, 3 }).MaxValue = 1000; // let the byte editor hold a value above 255
         SetRowParam(form, 1, 1, "19200 8E2");
         SetRowParam(form, 1, 2, c.Choice);
         SetRowParam(form, 1, 3, c.Byte);
@@ -57,8 +63,8 @@ TEST(UartParams, PacketEndChoicesBothWays)
         TParamSlot b;
         GenericPass(form, 1, a, b);
         EncodeUartParams(form, 1, a, b);
-        EXPECT_EQ(a, (TParamSlot{3, 0x29}));
-        EXPECT_EQ(b, (TParamSlot{3, c.Stored}));
+        EXPECT_EQ(a, (TParamSlot { 3, 0x29 }));
+        EXPECT_EQ(b, (TParamSlot { 3, c.Stored }));
 
         TFakeConfigForm fresh;
         PutRow(fresh, 1, 5, EditionRegular);
@@ -75,7 +81,7 @@ TEST(UartParams, DecodingClampsASettingsByteOutOfRange)
 {
     TFakeConfigForm form;
     PutRow(form, 1, 5, EditionRegular);
-    DecodeUartParams(form, 1, TParamSlot{3, 0xFF}, TParamSlot{3, 13});
+    DecodeUartParams(form, 1, TParamSlot { 3, 0xFF }, TParamSlot { 3, 13 });
     EXPECT_EQ(GetRowParam(form, 1, 1), "115200 8O2");
 }
 
@@ -89,16 +95,16 @@ TEST(DeviceId, ModesAndIds)
         TParamSlot WantB;
         const char* ReadId;
         const char* ReadMode;
-    } cases[]{
-        {"several on the bus", "0", "28-FF-64-1E-0F-16-03-8C", {0, 0}, {0, 0}, "", "0"},
-        {"single sensor", "1", "", {3, 0xFFFFFFFF}, {3, 0xFFFFFFFF}, "FF-FF-FF-FF-FF-FF-FF-FF", "1"},
-        {"fixed id", "2", "28-FF-64-1E-0F-16-03-8C", {3, 0x1E64FF28}, {3, 0x8C03160F}, "28-FF-64-1E-0F-16-03-8C",
-         "2"},
-        {"fixed id left at the placeholder", "2", DeviceIdPlaceholder, {0, 0}, {0, 0}, "", "0"},
-        {"fixed id empty", "2", "", {0, 0}, {0, 0}, "", "0"},
-        {"short id is zero-padded", "2", "28-FF-64", {3, 0x0064FF28}, {3, 0}, "28-FF-64-00-00-00-00-00", "2"},
-        {"long id is cut to 8 bytes", "2", "0102030405060708090A", {3, 0x04030201}, {3, 0x08070605},
-         "01-02-03-04-05-06-07-08", "2"},
+    } cases[] {
+        { "several on the bus", "0", "28-FF-64-1E-0F-16-03-8C", { 0, 0 }, { 0, 0 }, "", "0" },
+        { "single sensor", "1", "", { 3, 0xFFFFFFFF }, { 3, 0xFFFFFFFF }, "FF-FF-FF-FF-FF-FF-FF-FF", "1" },
+        { "fixed id", "2", "28-FF-64-1E-0F-16-03-8C", { 3, 0x1E64FF28 }, { 3, 0x8C03160F }, "28-FF-64-1E-0F-16-03-8C",
+            "2" },
+        { "fixed id left at the placeholder", "2", DeviceIdPlaceholder, { 0, 0 }, { 0, 0 }, "", "0" },
+        { "fixed id empty", "2", "", { 0, 0 }, { 0, 0 }, "", "0" },
+        { "short id is zero-padded", "2", "28-FF-64", { 3, 0x0064FF28 }, { 3, 0 }, "28-FF-64-00-00-00-00-00", "2" },
+        { "long id is cut to 8 bytes", "2", "0102030405060708090A", { 3, 0x04030201 }, { 3, 0x08070605 },
+            "01-02-03-04-05-06-07-08", "2" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -126,7 +132,7 @@ TEST(ModbusParams, EncodeAndDecodeKeepTheRegisterKind)
     struct TCase {
         const char* Function; // editor item: 0 holding, 1 input
         uint32_t Code;
-    } cases[]{{"0", 3}, {"1", 4}};
+    } cases[] { { "0", 3 }, { "1", 4 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Function);
         TFakeConfigForm form;
@@ -141,8 +147,8 @@ TEST(ModbusParams, EncodeAndDecodeKeepTheRegisterKind)
         TParamSlot b;
         GenericPass(form, 1, a, b);
         EncodeModbusParams(form, 1, a, b);
-        EXPECT_EQ(a, (TParamSlot{3, 17 | c.Code << 8 | 0x2C << 16}));
-        EXPECT_EQ(b, (TParamSlot{3, (70000 & 0xFFFF) | 5 << 16 | 9u << 24}));
+        EXPECT_EQ(a, (TParamSlot { 3, 17 | c.Code << 8 | 0x2C << 16 }));
+        EXPECT_EQ(b, (TParamSlot { 3, (70000 & 0xFFFF) | 5 << 16 | 9u << 24 }));
 
         TFakeConfigForm fresh;
         PutRow(fresh, 1, 34, EditionRegular);
@@ -168,20 +174,20 @@ TEST(DefaultDecoder, RawWordsIntoParametersOneAndTwo)
 {
     TFakeConfigForm form;
     PutRow(form, 1, 8, EditionRegular);
-    DecodeSlotsDefault(form, 1, TParamSlot{3, 3000000000u}, TParamSlot{0, 5});
+    DecodeSlotsDefault(form, 1, TParamSlot { 3, 3000000000u }, TParamSlot { 0, 5 });
     EXPECT_EQ(GetRowParam(form, 1, 1), "3000000000");
     EXPECT_EQ(GetRowParam(form, 1, 2), "10"); // slot B unused: the default stays
 
     TFakeConfigForm adc;
     PutRow(adc, 1, 1, EditionRegular);
-    DecodeSlotsDefault(adc, 1, TParamSlot{7, FloatToBits(1.5f)}, TParamSlot{7, FloatToBits(-2.0f)});
+    DecodeSlotsDefault(adc, 1, TParamSlot { 7, FloatToBits(1.5f) }, TParamSlot { 7, FloatToBits(-2.0f) });
     EXPECT_EQ(GetRowParam(adc, 1, 1), "1.5");
     EXPECT_EQ(GetRowParam(adc, 1, 2), "-2");
 
     // A text slot gives its characters back, not its word as a number.
     TFakeConfigForm cron;
     PutRow(cron, 1, 47, EditionRegular);
-    DecodeSlotsDefault(cron, 1, TParamSlot{9, 0x00E96241}, TParamSlot{});
+    DecodeSlotsDefault(cron, 1, TParamSlot { 9, 0x00E96241 }, TParamSlot {});
     EXPECT_EQ(GetRowParam(cron, 1, 1), "Ab\xC3\xA9");
 }
 
@@ -221,7 +227,7 @@ TEST(RecordSlots, BuilderFillsParameterAndLinkSlots)
     PutRow(form, 8, 0, EditionRegular, "P07"); // GPIO with its alarm role
     SetRowParam(form, 8, 7, "4");
 
-    TRecordBuilder builder([] { return TLocalTime{2024, 5, 6, 7, 8, 9}; });
+    TRecordBuilder builder([] { return TLocalTime { 2024, 5, 6, 7, 8, 9 }; });
     builder.SetEndpointEncoder(MakeParamSlotEncoder(form));
     TDeviceConfig rec = builder.Build(form).Record;
 
@@ -231,15 +237,15 @@ TEST(RecordSlots, BuilderFillsParameterAndLinkSlots)
         TParamSlot A;
         TParamSlot B;
         uint8_t Role;
-    } wants[]{
-        {0, {3, 0x29}, {3, 10}, 0},
-        {1, {3, 0x1E64FF28}, {3, 0x8C03160F}, 0},
-        {2, {3, 17 | 4 << 8}, {3, 300 | 2 << 16 | 4 << 24}, 0},
-        {3, {3, 24}, {0, 0}, 0},
-        {4, {7, 0x3FC00000}, {7, 0xC0000000}, 0},
-        {5, {9, 0x2C332C32}, {3, 1}, 0},
-        {6, {3, 0x00FF0002}, {3, 0}, 0x83},
-        {7, {0, 0}, {0, 0}, 0x84},
+    } wants[] {
+        { 0, { 3, 0x29 }, { 3, 10 }, 0 },
+        { 1, { 3, 0x1E64FF28 }, { 3, 0x8C03160F }, 0 },
+        { 2, { 3, 17 | 4 << 8 }, { 3, 300 | 2 << 16 | 4 << 24 }, 0 },
+        { 3, { 3, 24 }, { 0, 0 }, 0 },
+        { 4, { 7, 0x3FC00000 }, { 7, 0xC0000000 }, 0 },
+        { 5, { 9, 0x2C332C32 }, { 3, 1 }, 0 },
+        { 6, { 3, 0x00FF0002 }, { 3, 0 }, 0x83 },
+        { 7, { 0, 0 }, { 0, 0 }, 0x84 },
     };
     for (const auto& w : wants) {
         SCOPED_TRACE("endpoint " + std::to_string(w.Index));
@@ -249,7 +255,7 @@ TEST(RecordSlots, BuilderFillsParameterAndLinkSlots)
     }
     // Endpoints without a row stay empty.
     for (int i = 8; i < 16; ++i)
-        EXPECT_EQ(SlotAt(rec, R::ParamSlotA, i), TParamSlot{});
+        EXPECT_EQ(SlotAt(rec, R::ParamSlotA, i), TParamSlot {});
 
     // Reading the record back into freshly built rows gives the same texts.
     TFakeConfigForm read;
@@ -258,7 +264,7 @@ TEST(RecordSlots, BuilderFillsParameterAndLinkSlots)
     for (int i = 0; i < 8; ++i) {
         const auto bytes = rec.Bytes();
         DecodeOutputParamSlots(read, i + 1, GetRowType(form, i + 1), &bytes[size_t(R::Slot(R::ParamSlotA, i))],
-                               &bytes[size_t(R::Slot(R::ParamSlotB, i))], rec.U8(R::Slot(R::LinkSlots, i)));
+            &bytes[size_t(R::Slot(R::ParamSlotB, i))], rec.U8(R::Slot(R::LinkSlots, i)));
     }
     for (int row = 1; row <= 8; ++row)
         for (int n = 1; n <= 7; ++n) {

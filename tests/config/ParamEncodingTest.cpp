@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Sets the process edition for one test and puts it back afterwards.
-class TEditionScope {
+class TEditionScope
+{
 public:
-    explicit TEditionScope(uint8_t edition) : FSaved(CurrentEdition) { CurrentEdition = edition; }
+    explicit TEditionScope(uint8_t edition)
+        : FSaved(CurrentEdition)
+    {
+        CurrentEdition = edition;
+    }
     ~TEditionScope() { CurrentEdition = FSaved; }
     TEditionScope(const TEditionScope&) = delete;
     TEditionScope& operator=(const TEditionScope&) = delete;
@@ -22,7 +28,7 @@ private:
 struct TParamText {
     int N;
     std::string Text;
-    std::string ReadBack{}; // "" when it reads back as written
+    std::string ReadBack {}; // "" when it reads back as written
 };
 
 struct TRoundTrip {
@@ -37,39 +43,43 @@ struct TRoundTrip {
 // Editor texts that exercise every field of every descriptor row, with the
 // slot words worked out by hand from the descriptors (row 1 of a CC2530
 // board: "P03" is 0x83, "P12" 0x92).
-const TRoundTrip RoundTrips[]{
-    {0, 14, EditionRegular, {{1, "3"}, {2, "1"}, {3, "220"}, {4, "5"}}, {3, 0x00DC0103}, {3, 5}},
-    {1, 51, EditionRegular, {{1, "97"}, {2, "1200"}, {3, "1"}}, {3, 97}, {3, 0x000104B0}},
-    {2, 50, EditionRegular, {{1, "P03"}, {2, "P12"}, {3, "1"}, {4, "1"}, {5, "2"}}, {3, 0x01928300}, {3, 9}},
-    {3, 49, EditionRegular, {{1, "P01", "P00"}, {2, "P02", "P00"}, {3, "P03", "P00"}}, {0, 0}, {0, 0}},
-    {4, 33, EditionRegular, {{1, "1,3;16", "1,3,16"}, {2, "5"}, {3, "4"}, {4, "62"}, {5, "2.5"}, {6, "7.5"}},
-     {3, 0x3E358005}, {3, 0x004B0019}},
-    {5, 43, EditionRegular, {{1, "7"}, {2, "2,5"}}, {3, 7}, {3, 0x12}},
-    {6, 6, EditionRegular, {{1, "2400"}}, {3, 24}, {0, 0}},
-    {7, 19, EditionRegular, {{2, "3"}}, {3, 0x300}, {0, 0}},
-    {8, 23, EditionRegular, {{1, "68"}, {2, "7"}}, {3, 0x0744}, {0, 0}},
-    {9, 24, EditionRegular, {{1, "89"}, {2, "2"}}, {3, 0x0259}, {0, 0}},
-    {10, 35, EditionRegular,
-     {{1, "500"}, {2, "1"}, {3, "6"}, {4, "3"}, {5, "1234"}, {6, "1"}, {7, "2"}}, {3, 0x81F4}, {3, 0x84D20236}},
-    {11, 61, EditionRegular, {{1, "60"}, {2, "4"}, {3, "P11"}, {4, "16,2"}}, {3, 0x00913C04}, {3, 0x1002}},
-    {12, 18, EditionRegular, {{1, "3,4"}, {2, "10,2"}, {3, "2"}, {4, "3"}, {5, "62"}, {6, "2"}},
-     {3, 0x00023E22}, {3, 0x04030A02}},
-    {13, 17, EditionRegular, {{1, "1"}, {2, "2,3"}, {3, "1"}, {4, "Hi"}}, {3, 0x6948}, {3, 0x03021100}},
-    {14, 20, EditionLed, {{1, "300"}, {2, "1"}}, {3, 0x812C}, {0, 0}},
-    {15, 42, EditionRegular, {{1, "1"}, {2, "20.15", "20.1499996185303"}, {3, "0.96", "0.959999978542328"}},
-     {1, 1}, {3, 0x03C007DF}},
-    {16, 40, EditionRegular, {{1, "65"}, {2, "9"}, {3, "1000"}, {4, "2500"}, {5, "1"}, {6, "2"}}, {3, 65},
-     {3, 0x3E839119}},
-    {17, 56, EditionRegular, {{1, "P06"}, {4, "1500"}, {5, "1"}}, {3, 0x86}, {3, 0x10F}},
-    {18, 59, EditionRegular, {{1, "5"}, {2, "1"}}, {3, 0x15}, {0, 0}},
-    {19, 58, EditionRegular, {{1, "2"}, {2, "3"}, {3, "62"}}, {0, 0}, {3, 0x3E032000}},
-    {20, 39, EditionRegular, {{1, "1"}, {2, "90"}, {3, "2.5"}}, {3, 0x5A1}, {7, 0x40200000}},
-    {21, 60, EditionKeypad, {{1, "1"}, {2, "P01"}, {3, "P02"}, {4, ""}, {5, "P14"}, {6, "P20"}}, {3, 0x01008281},
-     {3, 0xA094}},
-    {22, 25, EditionRegular, {{1, "9"}, {2, "2500"}, {3, "1"}, {4, "10"}, {5, "200"}, {6, "-1", "255"}},
-     {3, 0xFFC80A09}, {3, 0x119}},
-    {23, 16, EditionLed, {{1, "300"}, {2, "700"}, {3, "1"}, {4, "3"}}, {3, 0x3012C}, {3, 0x107}},
-    {24, 52, EditionFlower, {{1, "1.25"}, {2, "-0.5"}}, {7, 0x3FA00000}, {7, 0xBF000000}},
+const TRoundTrip RoundTrips[] {
+    { 0, 14, EditionRegular, { { 1, "3" }, { 2, "1" }, { 3, "220" }, { 4, "5" } }, { 3, 0x00DC0103 }, { 3, 5 } },
+    { 1, 51, EditionRegular, { { 1, "97" }, { 2, "1200" }, { 3, "1" } }, { 3, 97 }, { 3, 0x000104B0 } },
+    { 2, 50, EditionRegular, { { 1, "P03" }, { 2, "P12" }, { 3, "1" }, { 4, "1" }, { 5, "2" } }, { 3, 0x01928300 },
+        { 3, 9 } },
+    { 3, 49, EditionRegular, { { 1, "P01", "P00" }, { 2, "P02", "P00" }, { 3, "P03", "P00" } }, { 0, 0 }, { 0, 0 } },
+    { 4, 33, EditionRegular,
+        { { 1, "1,3;16", "1,3,16" }, { 2, "5" }, { 3, "4" }, { 4, "62" }, { 5, "2.5" }, { 6, "7.5" } },
+        { 3, 0x3E358005 }, { 3, 0x004B0019 } },
+    { 5, 43, EditionRegular, { { 1, "7" }, { 2, "2,5" } }, { 3, 7 }, { 3, 0x12 } },
+    { 6, 6, EditionRegular, { { 1, "2400" } }, { 3, 24 }, { 0, 0 } },
+    { 7, 19, EditionRegular, { { 2, "3" } }, { 3, 0x300 }, { 0, 0 } },
+    { 8, 23, EditionRegular, { { 1, "68" }, { 2, "7" } }, { 3, 0x0744 }, { 0, 0 } },
+    { 9, 24, EditionRegular, { { 1, "89" }, { 2, "2" } }, { 3, 0x0259 }, { 0, 0 } },
+    { 10, 35, EditionRegular,
+        { { 1, "500" }, { 2, "1" }, { 3, "6" }, { 4, "3" }, { 5, "1234" }, { 6, "1" }, { 7, "2" } }, { 3, 0x81F4 },
+        { 3, 0x84D20236 } },
+    { 11, 61, EditionRegular, { { 1, "60" }, { 2, "4" }, { 3, "P11" }, { 4, "16,2" } }, { 3, 0x00913C04 },
+        { 3, 0x1002 } },
+    { 12, 18, EditionRegular, { { 1, "3,4" }, { 2, "10,2" }, { 3, "2" }, { 4, "3" }, { 5, "62" }, { 6, "2" } },
+        { 3, 0x00023E22 }, { 3, 0x04030A02 } },
+    { 13, 17, EditionRegular, { { 1, "1" }, { 2, "2,3" }, { 3, "1" }, { 4, "Hi" } }, { 3, 0x6948 }, { 3, 0x03021100 } },
+    { 14, 20, EditionLed, { { 1, "300" }, { 2, "1" } }, { 3, 0x812C }, { 0, 0 } },
+    { 15, 42, EditionRegular, { { 1, "1" }, { 2, "20.15", "20.1499996185303" }, { 3, "0.96", "0.959999978542328" } },
+        { 1, 1 }, { 3, 0x03C007DF } },
+    { 16, 40, EditionRegular, { { 1, "65" }, { 2, "9" }, { 3, "1000" }, { 4, "2500" }, { 5, "1" }, { 6, "2" } },
+        { 3, 65 }, { 3, 0x3E839119 } },
+    { 17, 56, EditionRegular, { { 1, "P06" }, { 4, "1500" }, { 5, "1" } }, { 3, 0x86 }, { 3, 0x10F } },
+    { 18, 59, EditionRegular, { { 1, "5" }, { 2, "1" } }, { 3, 0x15 }, { 0, 0 } },
+    { 19, 58, EditionRegular, { { 1, "2" }, { 2, "3" }, { 3, "62" } }, { 0, 0 }, { 3, 0x3E032000 } },
+    { 20, 39, EditionRegular, { { 1, "1" }, { 2, "90" }, { 3, "2.5" } }, { 3, 0x5A1 }, { 7, 0x40200000 } },
+    { 21, 60, EditionKeypad, { { 1, "1" }, { 2, "P01" }, { 3, "P02" }, { 4, "" }, { 5, "P14" }, { 6, "P20" } },
+        { 3, 0x01008281 }, { 3, 0xA094 } },
+    { 22, 25, EditionRegular, { { 1, "9" }, { 2, "2500" }, { 3, "1" }, { 4, "10" }, { 5, "200" }, { 6, "-1", "255" } },
+        { 3, 0xFFC80A09 }, { 3, 0x119 } },
+    { 23, 16, EditionLed, { { 1, "300" }, { 2, "700" }, { 3, "1" }, { 4, "3" } }, { 3, 0x3012C }, { 3, 0x107 } },
+    { 24, 52, EditionFlower, { { 1, "1.25" }, { 2, "-0.5" } }, { 7, 0x3FA00000 }, { 7, 0xBF000000 } },
 };
 
 void Encode(TFakeConfigForm& form, uint8_t type, TParamSlot& a, TParamSlot& b, int row = 1)
@@ -94,7 +104,7 @@ TEST(ParamEncoding, TableHasTwentyFiveRowsAndNoHandCodedType)
 {
     ASSERT_EQ(ParamEncodings.size(), 25u);
     for (const TParamEncoding& row : ParamEncodings)
-        for (uint8_t t : {row.Type, row.Type2})
+        for (uint8_t t : { row.Type, row.Type2 })
             EXPECT_TRUE(t != 5 && t != 7 && t != 34) << int(t);
 }
 
@@ -104,12 +114,25 @@ TEST(ParamEncoding, RowLookupFollowsTableOrderAndEdition)
         int Type;
         uint8_t Edition;
         int Row; // -1: none
-    } cases[]{
-        {17, EditionLed, 13}, {17, EditionRegular, 13}, {20, EditionLed, 14}, {20, EditionRegular, -1},
-        {16, EditionLed, 23}, {16, EditionRegular, -1}, {52, EditionFlower, 24}, {52, EditionKeypad, -1},
-        {60, EditionKeypad, 21}, {60, EditionRegular, -1}, {26, EditionRegular, 22}, {25, EditionFlower, 22},
-        {0, EditionRegular, -1}, {5, EditionRegular, -1}, {7, EditionRegular, -1}, {34, EditionRegular, -1},
-        {49, EditionRegular, 3}, {62, EditionRegular, -1},
+    } cases[] {
+        { 17, EditionLed, 13 },
+        { 17, EditionRegular, 13 },
+        { 20, EditionLed, 14 },
+        { 20, EditionRegular, -1 },
+        { 16, EditionLed, 23 },
+        { 16, EditionRegular, -1 },
+        { 52, EditionFlower, 24 },
+        { 52, EditionKeypad, -1 },
+        { 60, EditionKeypad, 21 },
+        { 60, EditionRegular, -1 },
+        { 26, EditionRegular, 22 },
+        { 25, EditionFlower, 22 },
+        { 0, EditionRegular, -1 },
+        { 5, EditionRegular, -1 },
+        { 7, EditionRegular, -1 },
+        { 34, EditionRegular, -1 },
+        { 49, EditionRegular, 3 },
+        { 62, EditionRegular, -1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Type) + "/" + std::to_string(c.Edition));
@@ -164,8 +187,8 @@ TEST(ParamEncoding, PinFieldWithoutPinStoresZeroAndZeroLeavesTheEditor)
     TFakeConfigForm form;
     PutRow(form, 1, 56, EditionRegular);
     SetRowParam(form, 1, 1, "P24");
-    form.FEditors.at({1, 1}).ItemIndex = -1; // the pin list shows nothing
-    form.FEditors.at({1, 1}).Text = "";
+    form.FEditors.at({ 1, 1 }).ItemIndex = -1; // the pin list shows nothing
+    form.FEditors.at({ 1, 1 }).Text = "";
     TParamSlot a;
     TParamSlot b;
     Encode(form, 56, a, b);
@@ -185,8 +208,8 @@ TEST(ParamEncoding, ListFieldsKeepTheirPositions)
     TParamSlot a;
     TParamSlot b;
     Encode(form, 61, a, b);
-    EXPECT_EQ(b.Value & 0xFF, 0u);       // item 2 is missing
-    EXPECT_EQ(b.Value >> 8 & 0xFF, 5u);  // item 1
+    EXPECT_EQ(b.Value & 0xFF, 0u); // item 2 is missing
+    EXPECT_EQ(b.Value >> 8 & 0xFF, 5u); // item 1
     Decode(form, 61, a, b);
     EXPECT_EQ(GetRowParam(form, 1, 4), "5,0");
 }
@@ -197,7 +220,7 @@ TEST(ParamEncoding, MapOpBothWays)
     struct TCase {
         const char* Written;
         uint32_t Stored;
-    } cases[]{{"2", 3}, {"1", 1}, {"0", 0}};
+    } cases[] { { "2", 3 }, { "1", 1 }, { "0", 0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Written);
         TFakeConfigForm form;
@@ -219,7 +242,7 @@ TEST(ParamEncoding, EmptySlotIsNotDecoded)
     TFakeConfigForm form;
     PutRow(form, 1, 42, EditionRegular);
     SetRowParam(form, 1, 2, "3.5");
-    Decode(form, 42, TParamSlot{1, 1}, TParamSlot{0, 0x03C007DF});
+    Decode(form, 42, TParamSlot { 1, 1 }, TParamSlot { 0, 0x03C007DF });
     EXPECT_EQ(GetRowParam(form, 1, 1), "1");
     EXPECT_EQ(GetRowParam(form, 1, 2), "3.5");
 }
@@ -232,7 +255,7 @@ TEST(ParamEncoding, StaticImageChoosesTheDisplayImageOnce)
         int DeviceType;
         const char* Mode;
         bool Chosen;
-    } cases[]{{7, 0, "2", true}, {7, 3, "2", false}, {0, 0, "2", false}, {7, 0, "1", false}};
+    } cases[] { { 7, 0, "2", true }, { 7, 3, "2", false }, { 0, 0, "2", false }, { 7, 0, "1", false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Chip) + " " + c.Mode);
         TFakeConfigForm form;
@@ -240,7 +263,7 @@ TEST(ParamEncoding, StaticImageChoosesTheDisplayImageOnce)
         form.FDeviceType = c.DeviceType;
         PutRow(form, 1, 17, EditionRegular);
         PutRow(form, 2, 17, EditionRegular);
-        for (int row : {1, 2}) {
+        for (int row : { 1, 2 }) {
             SetRowParam(form, row, 1, c.Mode);
             SetRowParam(form, row, 4, "/pictures/row" + std::to_string(row) + ".png");
         }
@@ -260,13 +283,13 @@ TEST(ParamEncoding, DescriptorSyntax)
         const char* Descriptor;
         TParamSlot WantA;
         TParamSlot WantB;
-    } cases[]{
-        {"p1=UINT32; UINT8 E1:4 // the low nibble;uint8 e2:4;", {3, 0x97}, {0, 0}},
-        {"uint8 e1;p2=uint16;uint8 e2", {0, 0}, {2, 9}},           // a field before any selector is skipped
-        {"p3=uint8;p1=int8;uint8 e2;", {4, 9}, {0, 0}},             // unknown slot numbers are ignored
-        {"p1=uint32;uint32 dummy;uint32 dummy;uint8 e1;", {3, 0}, {0, 0}}, // past bit 31: nothing stored
-        {"p1=uint32;uint8 e0;uint8 ex;uint8 e9;uint8 er:8;", {3, 0}, {0, 0}},
-        {"p2=uint32;uint8 e1::0:add5|mul3;uint8 e2::0:sub10", {0, 0}, {3, 36 | 0xFF << 8}},
+    } cases[] {
+        { "p1=UINT32; UINT8 E1:4 // the low nibble;uint8 e2:4;", { 3, 0x97 }, { 0, 0 } },
+        { "uint8 e1;p2=uint16;uint8 e2", { 0, 0 }, { 2, 9 } }, // a field before any selector is skipped
+        { "p3=uint8;p1=int8;uint8 e2;", { 4, 9 }, { 0, 0 } }, // unknown slot numbers are ignored
+        { "p1=uint32;uint32 dummy;uint32 dummy;uint8 e1;", { 3, 0 }, { 0, 0 } }, // past bit 31: nothing stored
+        { "p1=uint32;uint8 e0;uint8 ex;uint8 e9;uint8 er:8;", { 3, 0 }, { 0, 0 } },
+        { "p2=uint32;uint8 e1::0:add5|mul3;uint8 e2::0:sub10", { 0, 0 }, { 3, 36 | 0xFF << 8 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Descriptor);
@@ -286,10 +309,10 @@ TEST(ParamEncoding, TextFieldReplacesTheSlot)
     TFakeConfigForm form;
     PutRow(form, 1, 33, EditionRegular); // editor 1 is a text edit
     SetRowParam(form, 1, 1, "Abcdef");
-    TParamSlot a{3, 0xFFFF};
+    TParamSlot a { 3, 0xFFFF };
     TParamSlot b;
     ProcessParamEncoding(form, true, a, b, 1, "p1=uint32;text e1");
-    EXPECT_EQ(a, (TParamSlot{9, 0x64636241}));
+    EXPECT_EQ(a, (TParamSlot { 9, 0x64636241 }));
 }
 
 TEST(ParamEncoding, TableAndLayoutFaultsThrow)
@@ -301,8 +324,36 @@ TEST(ParamEncoding, TableAndLayoutFaultsThrow)
     EXPECT_THROW(ProcessParamEncoding(form, true, a, b, 1, "p1=word;uint8 e1"), EParamEncodingError);
     EXPECT_THROW(ProcessParamEncoding(form, true, a, b, 1, "p1=uint32;byte e1"), EParamEncodingError);
     EXPECT_THROW(ProcessParamEncoding(form, false, a, b, 1, "p1=uint32;byte e1"), EParamEncodingError);
-    form.FEditors.at({1, 1}).DataType = 0;
+    form.FEditors.at({ 1, 1 }).DataType = 0;
     EXPECT_THROW(ProcessParamEncoding(form, true, a, b, 1, "p1=uint32;uint8 e1"), EParamEncodingError);
     // Decoding ignores the selector's type name.
     EXPECT_NO_THROW(ProcessParamEncoding(form, false, a, b, 1, "p1=word;uint8 e2"));
+}
+
+TEST(ParamEncoding, StaticTextKeepsWholeUtf8Characters)
+{
+    TEditionScope edition(EditionRegular);
+    struct TCase {
+        const char* Written;
+        uint32_t WordA;
+        const char* ReadBack;
+    } cases[] {
+        { "\xCE\xA9x", 0x0078A9CE, "\xCE\xA9x" },
+        // Five bytes hold one euro sign and a cut one: the cut character is dropped.
+        { "\xE2\x82\xAC\xE2\x82\xAC", 0xE2AC82E2, "\xE2\x82\xAC" },
+        { "", 0, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ReadBack);
+        TFakeConfigForm form;
+        PutRow(form, 1, 17, EditionRegular);
+        SetRowParam(form, 1, 4, c.Written);
+        TParamSlot a;
+        TParamSlot b;
+        Encode(form, 17, a, b);
+        EXPECT_EQ(a.Value, c.WordA) << std::hex << a.Value;
+        SetRowParam(form, 1, 4, "something else");
+        Decode(form, 17, a, b);
+        EXPECT_EQ(GetRowParam(form, 1, 4), c.ReadBack);
+    }
 }
