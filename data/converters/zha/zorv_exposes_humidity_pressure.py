@@ -1,0 +1,2 @@
+# Humidity and pressure come through the standard RelativeHumidity and
+# PressureMeasurement clusters.

@@ -1,0 +1,1 @@
+# Illuminance comes through the standard IlluminanceMeasurement cluster.

@@ -1,0 +1,2 @@
+# Concentrations: the standard CarbonDioxideConcentration, CarbonMonoxideConcentration and
+# PM25 clusters.

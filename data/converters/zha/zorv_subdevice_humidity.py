@@ -1,0 +1,1 @@
+# Humidity: the standard RelativeHumidity cluster (0.01 %).

@@ -1,0 +1,1 @@
+# Pressure: the standard PressureMeasurement cluster (hPa).

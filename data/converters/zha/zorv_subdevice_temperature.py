@@ -1,0 +1,1 @@
+# Temperature: the standard TemperatureMeasurement cluster (0.01 degrees Celsius).

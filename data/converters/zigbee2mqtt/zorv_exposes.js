@@ -1,0 +1,244 @@
+// Zigbee2MQTT external converter for a Zorv firmware device, written by Brenn.
+// Put this file beside configuration.yaml and name it under "external_converters".
+const fzLibrary = require('zigbee-herdsman-converters/converters/fromZigbee');
+const tzLibrary = require('zigbee-herdsman-converters/converters/toZigbee');
+const exposes = require('zigbee-herdsman-converters/lib/exposes');
+_requirements_
+const e = exposes.presets;
+const ea = exposes.access;
+
+// The library's converters plus the ones of this firmware (zorv_*), in one table each,
+// so the definition below names them all the same way.
+const fz = {...fzLibrary};
+const tz = {...tzLibrary};
+
+// Manufacturer code of the device, for manufacturer-specific attributes.
+const zorvManufacturerCode = _manufacturer_id_;
+
+// The endpoint name ("l3") of a message, from the definition's endpoint map.
+function zorvEndpointName(model, msg) {
+    const map = typeof model.endpoint === 'function' ? model.endpoint(msg.device) : {};
+    for (const [name, id] of Object.entries(map || {})) {
+        if (id === msg.endpoint.ID && /^l\d+$/.test(name)) return name;
+    }
+    return 'l' + msg.endpoint.ID;
+}
+
+// The property of a value on an endpoint: "name_l3", or the endpoint name itself.
+function zorvProperty(name, endpointName) {
+    return name === endpointName ? name : name + '_' + endpointName;
+}
+
+// The numeric exposes of one endpoint, as the definition declares them.
+function zorvNumericExposes(model, endpointName) {
+    const list = Array.isArray(model.exposes) ? model.exposes : [];
+    return list.filter((x) => x.type === 'numeric' &&
+        (x.endpoint === endpointName || (!x.endpoint && x.name === endpointName)));
+}
+
+// The endpoint a set command goes to: the suffix of the property, else the endpoint named by the key.
+function zorvTargetEndpoint(entity, key, meta) {
+    const name = meta && meta.endpoint_name ? meta.endpoint_name : (/^l\d+$/.test(key) ? key : null);
+    if (name && meta && meta.device) {
+        const found = meta.device.getEndpoint(Number(name.substring(1)));
+        if (found) return found;
+    }
+    return entity;
+}
+
+// Binary values of the firmware's GPIO inputs and on/off outputs (genOnOff).
+fz.zorv_on_off = {
+    cluster: 'genOnOff',
+    type: ['attributeReport', 'readAttributeResponse'],
+    convert: (model, msg, publish, options, meta) => {
+        if (!msg.data.hasOwnProperty('onOff')) return;
+        const endpointName = zorvEndpointName(model, msg);
+        const binary = model.meta && model.meta.binaryEndpoints ? model.meta.binaryEndpoints[endpointName] : undefined;
+        const on = msg.data.onOff === 1;
+        if (binary) {
+            // A closed contact keeps the input on.
+            return {[zorvProperty(binary, endpointName)]: on};
+        }
+        return {[zorvProperty('state', endpointName)]: on ? 'ON' : 'OFF'};
+    },
+};
+
+// Analog values (genAnalogInput present value). The firmware names the value in the
+// description attribute when an endpoint carries more than one.
+fz.zorv_switch_analog_input = {
+    cluster: 'genAnalogInput',
+    type: ['attributeReport', 'readAttributeResponse'],
+    convert: (model, msg, publish, options, meta) => {
+        if (!msg.data.hasOwnProperty('presentValue')) return;
+        const endpointName = zorvEndpointName(model, msg);
+        const candidates = zorvNumericExposes(model, endpointName);
+        let name = null;
+        if (typeof msg.data.description === 'string' && msg.data.description.length > 0) {
+            name = msg.data.description.split(/[\s,]/)[0];
+        } else if (candidates.length > 0) {
+            name = candidates[0].name;
+        }
+        if (!name) name = endpointName;
+        const value = Math.round(msg.data.presentValue * 1000) / 1000;
+        return {[zorvProperty(name, endpointName)]: value};
+    },
+};
+
+// Button clicks (genMultistateInput present value).
+fz.zorv_multistate_action = {
+    cluster: 'genMultistateInput',
+    type: ['attributeReport', 'readAttributeResponse'],
+    convert: (model, msg, publish, options, meta) => {
+        if (!msg.data.hasOwnProperty('presentValue')) return;
+        const actions = {0: 'release', 1: 'single', 2: 'double', 3: 'triple', 4: 'hold'};
+        const action = actions[msg.data.presentValue];
+        if (action === undefined) return;
+        return {action: action, action_endpoint: zorvEndpointName(model, msg)};
+    },
+};
+
+// UART data in and out (genMultistateValue description text).
+fz.zorv_switch_uart = {
+    cluster: 'genMultistateValue',
+    type: ['attributeReport', 'readAttributeResponse'],
+    convert: (model, msg, publish, options, meta) => {
+        if (msg.data.hasOwnProperty('description')) return {action: String(msg.data.description)};
+        if (msg.data.hasOwnProperty('presentValue')) return {action: String(msg.data.presentValue)};
+    },
+};
+
+tz.zorv_switch_uart = {
+    key: ['action'],
+    convertSet: async (entity, key, value, meta) => {
+        const endpoint = meta && meta.device ? meta.device.endpoints.find((x) =>
+            x.supportsInputCluster('genMultistateValue')) || entity : entity;
+        await endpoint.write('genMultistateValue', {description: String(value)});
+        return {state: {action: String(value)}};
+    },
+};
+
+// Property names the analog values of this firmware can have.
+const zorvAnalogKeys = ['value', 'temperature', 'humidity', 'pressure', 'current', 'voltage', 'power', 'energy',
+    'frequency', 'power_factor', 'illuminance', 'distance', 'weight', 'interval', 'quality', 'airquality',
+    'errorcode', 'counter', 'rf_level', 'deviceruntime', 'set_pressure', 'set_temp_offset', 'scale_factor',
+    'val', 'val1', 'val2', 'val3', 'val4', 'val5', 'l1', 'l2', 'l3', 'l4', 'l5', 'l6', 'l7', 'l8', 'l9', 'l10',
+    'l11', 'l12', 'l13', 'l14', 'l15', 'l16'];
+
+tz.zorv_switch_analog_input = {
+    key: zorvAnalogKeys,
+    convertSet: async (entity, key, value, meta) => {
+        const number = Number(value);
+        if (!Number.isFinite(number)) throw new Error(`'${key}' needs a number, got '${value}'`);
+        await zorvTargetEndpoint(entity, key, meta).write('genAnalogInput', {presentValue: number});
+        return {state: {[key]: number}};
+    },
+    convertGet: async (entity, key, meta) => {
+        await zorvTargetEndpoint(entity, key, meta).read('genAnalogInput', ['presentValue']);
+    },
+};
+
+// Brightness of a level output or light, 0..254, with an optional transition in seconds.
+tz.zorv_switch_light_brightness = {
+    key: ['brightness', 'brightness_percent'],
+    convertSet: async (entity, key, value, meta) => {
+        let level = Number(value);
+        if (key === 'brightness_percent') level = Math.round(level * 2.54);
+        level = Math.max(0, Math.min(254, Math.round(level)));
+        const transition = meta && meta.message && meta.message.transition !== undefined ?
+            Math.round(Number(meta.message.transition) * 10) : 0;
+        await entity.command('genLevelCtrl', 'moveToLevelWithOnOff', {level, transtime: transition}, {});
+        return {state: {brightness: level, state: level > 0 ? 'ON' : 'OFF'}};
+    },
+    convertGet: async (entity, key, meta) => {
+        await entity.read('genLevelCtrl', ['currentLevel']);
+    },
+};
+
+// Switches an output on for a number of seconds, then off again.
+tz.zorv_switch_trigger = {
+    key: ['trigger'],
+    convertSet: async (entity, key, value, meta) => {
+        const seconds = Number(value);
+        if (!Number.isFinite(seconds) || seconds <= 0) throw new Error(`'trigger' needs a positive number of seconds`);
+        await entity.command('genOnOff', 'onWithTimedOff',
+            {ctrlbits: 0, ontime: Math.min(65534, Math.round(seconds * 10)), offwaittime: 0}, {});
+        return {state: {state: 'ON'}};
+    },
+};
+
+// CO concentration (msCOConcentration), which the library has no converter for.
+if (!fz.co) {
+    fz.co = {
+        cluster: 'msCOConcentration',
+        type: ['attributeReport', 'readAttributeResponse'],
+        convert: (model, msg, publish, options, meta) => {
+            if (!msg.data.hasOwnProperty('measuredValue')) return;
+            return {co: Math.round(msg.data.measuredValue * 1000000 * 100) / 100};
+        },
+    };
+}
+
+// Cron-like schedules of a schedule output (genBinaryValue): the schedule text, its error
+// code, the out-of-service flag and the present state.
+fz.zorv_schedule = {
+    cluster: 'genBinaryValue',
+    type: ['attributeReport', 'readAttributeResponse'],
+    convert: (model, msg, publish, options, meta) => {
+        const endpointName = zorvEndpointName(model, msg);
+        const result = {};
+        if (msg.data.hasOwnProperty('description')) result[zorvProperty('schedule', endpointName)] = msg.data.description;
+        if (msg.data.hasOwnProperty('statusFlags')) result[zorvProperty('error', endpointName)] = String(msg.data.statusFlags);
+        if (msg.data.hasOwnProperty('outOfService')) {
+            result[zorvProperty('outOfService', endpointName)] = msg.data.outOfService === 1;
+        }
+        if (msg.data.hasOwnProperty('presentValue')) result[zorvProperty('state', endpointName)] = msg.data.presentValue === 1;
+        return result;
+    },
+};
+
+tz.zorv_schedule1 = {
+    key: ['schedule'],
+    convertSet: async (entity, key, value, meta) => {
+        const text = String(value).trim();
+        if (text.split(/\s+/).length !== 6) throw new Error(`A schedule has six fields, like '0 */2 * * * *'`);
+        await entity.write('genBinaryValue', {description: text});
+        return {state: {schedule: text}};
+    },
+    convertGet: async (entity, key, meta) => {
+        await entity.read('genBinaryValue', ['description']);
+    },
+};
+
+tz.zorv_schedule2 = {
+    key: ['on_time'],
+    convertSet: async (entity, key, value, meta) => {
+        const seconds = Number(value);
+        if (!Number.isFinite(seconds) || seconds < 0) throw new Error(`'on_time' needs a number of seconds`);
+        await entity.write('genOnOff', {onTime: Math.min(65534, Math.round(seconds * 10))});
+        return {state: {on_time: seconds}};
+    },
+    convertGet: async (entity, key, meta) => {
+        await entity.read('genOnOff', ['onTime']);
+    },
+};
+
+_converters_
+
+const definition = {
+    zigbeeModel: ['_model_'],
+    model: '_model_',
+    vendor: '_manufacturer_',
+    description: '_description_',
+    fromZigbee: [_fromZigbee_],
+    toZigbee: [_toZigbee_],
+    exposes: [
+      _exposes_
+    ],
+    meta: {multiEndpoint: true, _meta_},
+    endpoint: (device) => {
+        return {_endpoint_};
+    },
+    _extra_
+};
+
+module.exports = definition;
