@@ -2,6 +2,7 @@
 
 #include "config/Predicates.h"
 #include "config/Tables.h"
+#include "support/FileUtils.h"
 
 #include <algorithm>
 
@@ -137,6 +138,19 @@ std::string HexJoinLines(const std::vector<std::string>& lines)
         text += "\r\n";
     }
     return text;
+}
+
+std::optional<std::vector<std::string>> HexLoadLines(const std::string& path)
+{
+    auto bytes = ReadFileBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    return HexSplitLines(*bytes);
+}
+
+bool HexSaveLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    return WriteFileAtomically(path, HexJoinLines(lines));
 }
 
 uint8_t HexRecordChecksum(std::string_view body)

@@ -2,6 +2,7 @@
 #define BRENN_CONFIG_HEXPATCHER_H
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,12 @@ enum class THexPatchError : uint8_t {
 std::vector<std::string> HexSplitLines(std::string_view text);
 // Joins lines, each followed by CR LF.
 std::string HexJoinLines(const std::vector<std::string>& lines);
+
+// The lines of a HEX file (CR LF, LF or CR line ends); nullopt when it cannot be read.
+std::optional<std::vector<std::string>> HexLoadLines(const std::string& path);
+// Writes the lines with CR LF through a temporary file renamed over `path`; false
+// (any old file untouched) when that fails.
+bool HexSaveLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Two's complement of the sum of the body's digit pairs, modulo 256. The body
 // is a record without ":" and without checksum. An unparsable pair counts as 0

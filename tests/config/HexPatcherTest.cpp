@@ -460,10 +460,8 @@ TEST(HexPatcher, PatchedFilesPassSrecCat)
         }
         HexPatchSblPin(lines, 0x83);
         const auto file = dir / (f.Name + ".hex");
-        {
-            std::ofstream out(file, std::ios::binary);
-            out << HexJoinLines(lines);
-        }
+        ASSERT_TRUE(HexSaveLines(file.string(), lines));
+        EXPECT_EQ(HexLoadLines(file.string()), lines);
         const std::string command = "srec_cat '" + file.string() + "' -intel -o /dev/null -intel >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0);
         ++n;
@@ -564,4 +562,26 @@ TEST(HexPatcher, WindowToPatchedTemplateAndBack)
                 BytesToHex(built.Extended.Bytes()));
         }
     }
+}
+
+TEST(HexPatcher, LoadAndSaveLines)
+{
+    char pattern[] = "/tmp/brenn-lines-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir(pattern);
+    const std::string file = dir + "/t.hex";
+
+    EXPECT_FALSE(HexLoadLines(dir + "/missing.hex").has_value());
+    const TLines lines { ":020000040000FA", ":00000001FF" };
+    ASSERT_TRUE(HexSaveLines(file, lines));
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, ":020000040000FA\r\n:00000001FF\r\n");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << ":020000040000FA\n:00000001FF";
+    }
+    EXPECT_EQ(HexLoadLines(file), lines);
+    EXPECT_FALSE(HexSaveLines(dir + "/no/such/folder/t.hex", lines));
+    std::filesystem::remove_all(dir);
 }
