@@ -357,3 +357,34 @@ TEST(ParamEncoding, StaticTextKeepsWholeUtf8Characters)
         EXPECT_EQ(GetRowParam(form, 1, 4), c.ReadBack);
     }
 }
+
+TEST(ParamEncoding, EdgeCasesWithExactWords)
+{
+    TEditionScope edition(EditionRegular);
+    {
+        // The wake-up delay as typed text, not one of the list's values.
+        TFakeConfigForm form;
+        PutRow(form, 1, 6, EditionRegular);
+        TEditorState& delay = form.FEditors.at({ 1, 1 });
+        delay.Kind = TEditorKind::Text;
+        delay.Text = "2500";
+        TParamSlot a;
+        TParamSlot b;
+        Encode(form, 6, a, b);
+        EXPECT_EQ(a, (TParamSlot { 3, 25 }));
+        Decode(form, 6, a, b);
+        EXPECT_EQ(GetRowParam(form, 1, 1), "2500");
+    }
+    {
+        TFakeConfigForm form;
+        PutRow(form, 1, 61, EditionRegular);
+        SetRowParam(form, 1, 4, "5,7");
+        TParamSlot a;
+        TParamSlot b;
+        Encode(form, 61, a, b);
+        EXPECT_EQ(b.Value, 0x0507u); // item 2 in bits 0..7, item 1 in bits 8..15
+        SetRowParam(form, 1, 4, "");
+        Decode(form, 61, a, b);
+        EXPECT_EQ(GetRowParam(form, 1, 4), "5,7");
+    }
+}
