@@ -106,6 +106,16 @@ public:
     /** @return the control's Hint (data: the persisted pin name, not a tooltip). */
     virtual std::string Hint(const std::string& name) const = 0;
     virtual void SetHint(const std::string& name, const std::string& hint) = 0;
+    /** @return the control's own visible flag (not the effective state); false when absent. */
+    virtual bool Visible(const std::string& name) const = 0;
+    /** @return the caption of a check box, label or group box; "" when absent. */
+    virtual std::string Caption(const std::string& name) const = 0;
+    /**
+     * @return the control's HelpContext (data: a type or pull combo keeps the selected
+     *         code there for the settings store); 0 when absent.
+     */
+    virtual int32_t HelpContext(const std::string& name) const = 0;
+    virtual void SetHelpContext(const std::string& name, int32_t value) = 0;
 
     // Parameter editors 1..7 of pin rows 0..32.
     /** @return the editor's state, or nullopt when row `row` has no editor `n`. */

@@ -17,6 +17,9 @@ public:
         int ItemIndex{-1};
         std::vector<TComboItem> Items;
         std::string Hint;
+        bool Visible{true};
+        std::string Caption;
+        int32_t HelpContext{0};
     };
 
     int FChipIndex{0};
@@ -98,6 +101,10 @@ public:
     }
     std::string Hint(const std::string& name) const override { return Find(name) ? Find(name)->Hint : ""; }
     void SetHint(const std::string& name, const std::string& hint) override { FControls[name].Hint = hint; }
+    bool Visible(const std::string& name) const override { return Find(name) && Find(name)->Visible; }
+    std::string Caption(const std::string& name) const override { return Find(name) ? Find(name)->Caption : ""; }
+    int32_t HelpContext(const std::string& name) const override { return Find(name) ? Find(name)->HelpContext : 0; }
+    void SetHelpContext(const std::string& name, int32_t value) override { FControls[name].HelpContext = value; }
 
     std::optional<TEditorState> Editor(int row, int n) const override
     {
