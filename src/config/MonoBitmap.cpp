@@ -7,7 +7,8 @@
 #include <iterator>
 #include <system_error>
 
-namespace {
+namespace
+{
 
 constexpr size_t SizeFieldsBytes = 4;
 

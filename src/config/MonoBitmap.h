@@ -16,7 +16,7 @@ inline constexpr int DarkBrightness = 64;
 // Result of turning a PNG file into the bitmap block.
 struct TMonoBitmapLoad {
     std::vector<uint8_t> Block; // the whole block; empty when no bitmap goes into the firmware
-    std::string ErrorKey;       // "MsgImgTooLarge" when the picture is refused for its size, else ""
+    std::string ErrorKey; // "MsgImgTooLarge" when the picture is refused for its size, else ""
 };
 
 // Truncated mean (R + G + B) / 3 of the pixel; 255 (white) outside the picture.

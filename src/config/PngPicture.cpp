@@ -5,14 +5,15 @@
 #include <csetjmp>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Everything the libpng calls touch lives here, in memory the caller owns, so the
 // longjmp of a libpng error leaves no half-updated local state behind.
 struct TDecodeJob {
     std::string_view Bytes;
-    size_t Position{0};
-    bool SizeOnly{false};
+    size_t Position { 0 };
+    bool SizeOnly { false };
     TPictureSize Size;
     std::vector<uint8_t> Rgb;
     std::vector<png_bytep> Rows;
@@ -132,5 +133,5 @@ std::optional<TRgb> TPngPicture::Pixel(int64_t x, int64_t y) const
     if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
         return std::nullopt;
     size_t at = (static_cast<size_t>(y) * FWidth + static_cast<size_t>(x)) * 3;
-    return TRgb{FRgb[at], FRgb[at + 1], FRgb[at + 2]};
+    return TRgb { FRgb[at], FRgb[at + 1], FRgb[at + 2] };
 }

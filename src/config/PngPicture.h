@@ -9,22 +9,23 @@
 
 // Size of a picture in pixels.
 struct TPictureSize {
-    uint32_t Width{0};
-    uint32_t Height{0};
+    uint32_t Width { 0 };
+    uint32_t Height { 0 };
 };
 
 // One pixel's colour channels, 8 bits each. Alpha is not kept: colours are the
 // stored (straight, not premultiplied) values, so transparency does not lighten
 // or darken a pixel.
 struct TRgb {
-    uint8_t R{0};
-    uint8_t G{0};
-    uint8_t B{0};
+    uint8_t R { 0 };
+    uint8_t G { 0 };
+    uint8_t B { 0 };
 };
 
 // A picture decoded from PNG by libpng, as 8-bit RGB. Palette, grey, 16-bit and
 // interlaced files are converted; gamma and transparency are ignored.
-class TPngPicture {
+class TPngPicture
+{
 public:
     // Largest picture Decode accepts, in pixels; larger ones are refused before
     // their pixels are read.
@@ -48,8 +49,8 @@ public:
     std::optional<TRgb> Pixel(int64_t x, int64_t y) const;
 
 private:
-    uint32_t FWidth{0};
-    uint32_t FHeight{0};
+    uint32_t FWidth { 0 };
+    uint32_t FHeight { 0 };
     std::vector<uint8_t> FRgb; // width x height x 3 bytes, top row first
 };
 

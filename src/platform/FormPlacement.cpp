@@ -7,11 +7,12 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 TScreenRect ToRect(const QRect& r)
 {
-    return {r.left(), r.top(), r.width(), r.height()};
+    return { r.left(), r.top(), r.width(), r.height() };
 }
 
 std::vector<TScreenRect> Monitors()
@@ -42,7 +43,7 @@ void CenterFormOnCursorMonitor(QWidget* form, int width, int height)
     }
     std::vector<TScreenRect> monitors = Monitors();
     QPoint cursor = QCursor::pos();
-    std::optional<size_t> index = MonitorUnderCursor(monitors, TScreenPoint{cursor.x(), cursor.y()});
+    std::optional<size_t> index = MonitorUnderCursor(monitors, TScreenPoint { cursor.x(), cursor.y() });
     if (!index)
         return;
     MoveFrameTo(form, CenterOnMonitor(ToRect(form->frameGeometry()), monitors[*index]));

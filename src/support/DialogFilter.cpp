@@ -2,7 +2,8 @@
 
 #include "support/Utils.h"
 
-namespace {
+namespace
+{
 
 std::string FullMask(const std::string& mask)
 {

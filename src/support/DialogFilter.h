@@ -12,9 +12,9 @@
 // What a file dialog gets: the filter in both spellings, the 1-based filter index
 // and the default extension.
 struct TDialogFilterChoice {
-    std::string Filter;                    // "HEX files (*.hex)|*.hex|Binary files (*.bin)|*.bin"
+    std::string Filter; // "HEX files (*.hex)|*.hex|Binary files (*.bin)|*.bin"
     std::vector<std::string> QtNameFilters; // {"HEX files (*.hex)", "Binary files (*.bin)"}
-    int FilterIndex{1};
+    int FilterIndex { 1 };
     std::optional<std::string> DefaultExt; // nullopt: leave the dialog's default extension as it is
 };
 

@@ -17,14 +17,14 @@ TScreenRect DesktopBounds(const std::vector<TScreenRect>& monitors)
         right = std::max(right, m.Right());
         bottom = std::max(bottom, m.Bottom());
     }
-    return {left, top, right - left, bottom - top};
+    return { left, top, right - left, bottom - top };
 }
 
 bool FormIsOnScreen(const TScreenRect& form, const TScreenRect& desktop)
 {
     // In doubles: a tenth of the size need not be a whole pixel.
-    return form.Left < desktop.Right() && form.Top < desktop.Bottom()
-        && form.Top + form.Height > 0.1 * form.Height && form.Left + form.Width > 0.1 * form.Width;
+    return form.Left < desktop.Right() && form.Top < desktop.Bottom() && form.Top + form.Height > 0.1 * form.Height
+        && form.Left + form.Width > 0.1 * form.Width;
 }
 
 std::optional<size_t> MonitorUnderCursor(const std::vector<TScreenRect>& monitors, std::optional<TScreenPoint> cursor)

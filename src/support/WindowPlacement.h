@@ -9,15 +9,15 @@
 // frame, the monitors and the cursor and applies the result.
 
 struct TScreenPoint {
-    int X{0};
-    int Y{0};
+    int X { 0 };
+    int Y { 0 };
 };
 
 struct TScreenRect {
-    int Left{0};
-    int Top{0};
-    int Width{0};
-    int Height{0};
+    int Left { 0 };
+    int Top { 0 };
+    int Width { 0 };
+    int Height { 0 };
 
     int Right() const { return Left + Width; }
     int Bottom() const { return Top + Height; }

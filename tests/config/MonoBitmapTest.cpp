@@ -13,17 +13,18 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // Test pictures are written by libpng here; no binary fixtures.
 struct TPngSpec {
-    uint32_t Width{1};
-    uint32_t Height{1};
-    int ColorType{PNG_COLOR_TYPE_RGB};
-    int BitDepth{8};
-    bool Interlaced{false};
-    std::vector<uint8_t> Samples;     // packed rows as libpng expects them
-    std::vector<png_color> Palette;   // for palette pictures
+    uint32_t Width { 1 };
+    uint32_t Height { 1 };
+    int ColorType { PNG_COLOR_TYPE_RGB };
+    int BitDepth { 8 };
+    bool Interlaced { false };
+    std::vector<uint8_t> Samples; // packed rows as libpng expects them
+    std::vector<png_color> Palette; // for palette pictures
     std::vector<png_byte> Transparent; // tRNS alpha per palette entry
 };
 
@@ -79,7 +80,7 @@ template <typename F> std::string BlackWhitePng(uint32_t width, uint32_t height,
 
 std::vector<uint8_t> Block(const std::vector<uint8_t>& data)
 {
-    std::vector<uint8_t> out = {'Z', 'O', 'R', 'V', 'S', 'I', 'G', 'N', '9'};
+    std::vector<uint8_t> out = { 'Z', 'O', 'R', 'V', 'S', 'I', 'G', 'N', '9' };
     for (uint8_t byte : data)
         out.push_back(byte);
     return out;
@@ -88,16 +89,15 @@ std::vector<uint8_t> Block(const std::vector<uint8_t>& data)
 TEST(MonoBitmap, TenByTwoGivesSeventeenBytes)
 {
     // Row 0: the first and the last pixel dark; row 1: pixels 7 and 8 dark.
-    std::string png = BlackWhitePng(10, 2, [](uint32_t x, uint32_t y) {
-        return (y == 0 && (x == 0 || x == 9)) || (y == 1 && (x == 7 || x == 8));
-    });
+    std::string png = BlackWhitePng(
+        10, 2, [](uint32_t x, uint32_t y) { return (y == 0 && (x == 0 || x == 9)) || (y == 1 && (x == 7 || x == 8)); });
     TMonoBitmapLoad load = MonoBitmapFromPng(png);
     EXPECT_EQ(load.ErrorKey, "");
-    EXPECT_EQ(load.Block, Block({0x00, 0x0A, 0x00, 0x02, 0x01, 0x02, 0x80, 0x01}));
+    EXPECT_EQ(load.Block, Block({ 0x00, 0x0A, 0x00, 0x02, 0x01, 0x02, 0x80, 0x01 }));
 
     // All dark: the second byte of each row uses only bits 0 and 1.
     load = MonoBitmapFromPng(BlackWhitePng(10, 2, [](uint32_t, uint32_t) { return true; }));
-    EXPECT_EQ(load.Block, Block({0x00, 0x0A, 0x00, 0x02, 0xFF, 0x03, 0xFF, 0x03}));
+    EXPECT_EQ(load.Block, Block({ 0x00, 0x0A, 0x00, 0x02, 0xFF, 0x03, 0xFF, 0x03 }));
     EXPECT_FALSE(MonoBitmapTooLarge(load.Block));
 }
 
@@ -108,15 +108,15 @@ struct TBrightCase {
 };
 
 const TBrightCase kBrightCases[] = {
-    {64, 64, 64, 64, true},
-    {65, 64, 64, 64, true}, // 64.33 truncates to 64
-    {66, 65, 65, 65, false},
-    {0, 0, 0, 0, true},
-    {255, 255, 255, 255, false},
-    {192, 0, 0, 64, true},
-    {194, 0, 0, 64, true},
-    {195, 0, 0, 65, false},
-    {0, 0, 193, 64, true},
+    { 64, 64, 64, 64, true },
+    { 65, 64, 64, 64, true }, // 64.33 truncates to 64
+    { 66, 65, 65, 65, false },
+    { 0, 0, 0, 0, true },
+    { 255, 255, 255, 255, false },
+    { 192, 0, 0, 64, true },
+    { 194, 0, 0, 64, true },
+    { 195, 0, 0, 65, false },
+    { 0, 0, 193, 64, true },
 };
 
 TEST(MonoBitmap, BrightnessCases)
@@ -124,7 +124,7 @@ TEST(MonoBitmap, BrightnessCases)
     for (const auto& c : kBrightCases) {
         SCOPED_TRACE(testing::Message() << int(c.r) << "," << int(c.g) << "," << int(c.b));
         TPngSpec spec;
-        spec.Samples = {c.r, c.g, c.b};
+        spec.Samples = { c.r, c.g, c.b };
         std::optional<TPngPicture> picture = TPngPicture::Decode(EncodePng(spec));
         ASSERT_TRUE(picture.has_value());
         EXPECT_EQ(PixelBrightness(*picture, 0, 0), c.brightness);
@@ -135,9 +135,9 @@ TEST(MonoBitmap, BrightnessCases)
 
 TEST(MonoBitmap, OutsideIsWhite)
 {
-    std::optional<TPngPicture> picture = TPngPicture::FromRgb(2, 1, {0, 0, 0, 0, 0, 0});
+    std::optional<TPngPicture> picture = TPngPicture::FromRgb(2, 1, { 0, 0, 0, 0, 0, 0 });
     ASSERT_TRUE(picture.has_value());
-    for (auto [x, y] : std::vector<std::pair<int, int>> {{-1, 0}, {2, 0}, {0, 1}, {0, -1}}) {
+    for (auto [x, y] : std::vector<std::pair<int, int>> { { -1, 0 }, { 2, 0 }, { 0, 1 }, { 0, -1 } }) {
         EXPECT_EQ(PixelBrightness(*picture, x, y), 255);
         EXPECT_FALSE(PixelIsDark(*picture, x, y));
     }
@@ -151,23 +151,22 @@ struct TSizeCase {
 };
 
 const TSizeCase kSizeCases[] = {
-    {128, 64, true},  // 1024 bytes of rows
-    {128, 65, false},
-    {1024, 8, true},
-    {8, 1025, false},
-    {121, 64, true},  // 16 bytes per row
-    {129, 60, true},  // 17 x 60 = 1020
-    {129, 61, false}, // 17 x 61 = 1037
-    {1, 1, true},
+    { 128, 64, true }, // 1024 bytes of rows
+    { 128, 65, false },
+    { 1024, 8, true },
+    { 8, 1025, false },
+    { 121, 64, true }, // 16 bytes per row
+    { 129, 60, true }, // 17 x 60 = 1020
+    { 129, 61, false }, // 17 x 61 = 1037
+    { 1, 1, true },
 };
 
 TEST(MonoBitmap, SizeLimit)
 {
     for (const auto& c : kSizeCases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        TMonoBitmapLoad load = MonoBitmapFromPng(BlackWhitePng(c.width, c.height, [](uint32_t x, uint32_t y) {
-            return (x + y) % 3 == 0;
-        }));
+        TMonoBitmapLoad load = MonoBitmapFromPng(
+            BlackWhitePng(c.width, c.height, [](uint32_t x, uint32_t y) { return (x + y) % 3 == 0; }));
         if (c.accepted) {
             EXPECT_EQ(load.ErrorKey, "");
             EXPECT_EQ(load.Block.size(), 9 + 4 + (c.width + 7) / 8 * c.height);
@@ -208,32 +207,32 @@ TEST(MonoBitmap, ColourTypesAndTransparency)
         TPngSpec s;
         s.Width = 4;
         s.ColorType = PNG_COLOR_TYPE_RGB_ALPHA;
-        s.Samples = {0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 255, 255, 255, 255};
-        cases.push_back({"rgba", s});
+        s.Samples = { 0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 255, 255, 255, 255 };
+        cases.push_back({ "rgba", s });
     }
     {
         TPngSpec s;
         s.Width = 4;
         s.ColorType = PNG_COLOR_TYPE_GRAY_ALPHA;
-        s.Samples = {0, 0, 255, 0, 10, 255, 200, 255};
-        cases.push_back({"grey alpha", s});
+        s.Samples = { 0, 0, 255, 0, 10, 255, 200, 255 };
+        cases.push_back({ "grey alpha", s });
     }
     {
         TPngSpec s;
         s.Width = 4;
         s.ColorType = PNG_COLOR_TYPE_PALETTE;
-        s.Palette = {{0, 0, 0}, {255, 255, 255}};
-        s.Transparent = {0, 0};
-        s.Samples = {0, 1, 0, 1};
-        cases.push_back({"palette with tRNS", s});
+        s.Palette = { { 0, 0, 0 }, { 255, 255, 255 } };
+        s.Transparent = { 0, 0 };
+        s.Samples = { 0, 1, 0, 1 };
+        cases.push_back({ "palette with tRNS", s });
     }
     {
         TPngSpec s;
         s.Width = 4;
         s.ColorType = PNG_COLOR_TYPE_GRAY;
         s.BitDepth = 1;
-        s.Samples = {0x50}; // 0 1 0 1
-        cases.push_back({"grey 1 bit", s});
+        s.Samples = { 0x50 }; // 0 1 0 1
+        cases.push_back({ "grey 1 bit", s });
     }
     {
         TPngSpec s;
@@ -242,7 +241,7 @@ TEST(MonoBitmap, ColourTypesAndTransparency)
         for (int x = 0; x < 4; ++x)
             for (int c = 0; c < 6; ++c)
                 s.Samples.push_back(x % 2 ? 0xFF : 0x10);
-        cases.push_back({"rgb 16 bit", s});
+        cases.push_back({ "rgb 16 bit", s });
     }
     {
         TPngSpec s;
@@ -251,12 +250,12 @@ TEST(MonoBitmap, ColourTypesAndTransparency)
         for (int x = 0; x < 4; ++x)
             for (int c = 0; c < 3; ++c)
                 s.Samples.push_back(x % 2 ? 250 : 5);
-        cases.push_back({"interlaced", s});
+        cases.push_back({ "interlaced", s });
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TMonoBitmapLoad load = MonoBitmapFromPng(EncodePng(c.spec));
-        EXPECT_EQ(load.Block, Block({0x00, 0x04, 0x00, 0x01, 0x05}));
+        EXPECT_EQ(load.Block, Block({ 0x00, 0x04, 0x00, 0x01, 0x05 }));
     }
 }
 
@@ -288,14 +287,14 @@ TEST(MonoBitmap, BrokenPngGivesNoBitmap)
         std::string bytes;
     };
     const TCase cases[] = {
-        {"empty", ""},
-        {"signature only", good.substr(0, 8)},
-        {"header only", good.substr(0, 33)},
-        {"cut in the data", good.substr(0, good.size() / 2)},
-        {"no end chunk", good.substr(0, good.size() - 12)},
-        {"damaged data", badCrc},
-        {"not a png", "GIF89a this is not a PNG at all"},
-        {"zero width", ZeroWidthPng()},
+        { "empty", "" },
+        { "signature only", good.substr(0, 8) },
+        { "header only", good.substr(0, 33) },
+        { "cut in the data", good.substr(0, good.size() / 2) },
+        { "no end chunk", good.substr(0, good.size() - 12) },
+        { "damaged data", badCrc },
+        { "not a png", "GIF89a this is not a PNG at all" },
+        { "zero width", ZeroWidthPng() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,7 +340,7 @@ TEST(MonoBitmap, LoadFromFile)
         std::ofstream out(file, std::ios::binary);
         out.write(png.data(), static_cast<std::streamsize>(png.size()));
     }
-    EXPECT_EQ(LoadMonoBitmap(file).Block, Block({0x00, 0x0A, 0x00, 0x02, 0x01, 0x00, 0x01, 0x00}));
+    EXPECT_EQ(LoadMonoBitmap(file).Block, Block({ 0x00, 0x0A, 0x00, 0x02, 0x01, 0x00, 0x01, 0x00 }));
     EXPECT_TRUE(LoadMonoBitmap((dir / "missing.png").string()).Block.empty());
     EXPECT_TRUE(LoadMonoBitmap(dir.string()).Block.empty()); // a folder
     EXPECT_TRUE(LoadMonoBitmap("").Block.empty());
@@ -354,7 +353,7 @@ TEST(MonoBitmap, WriteMonoBitmapRefusesUnrepresentableSizes)
     ASSERT_TRUE(wide.has_value());
     EXPECT_TRUE(WriteMonoBitmap(*wide).empty());
     EXPECT_FALSE(TPngPicture::FromRgb(0, 1, {}).has_value());
-    EXPECT_FALSE(TPngPicture::FromRgb(2, 1, {1, 2, 3}).has_value());
+    EXPECT_FALSE(TPngPicture::FromRgb(2, 1, { 1, 2, 3 }).has_value());
 }
 
 } // namespace

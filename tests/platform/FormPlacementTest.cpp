@@ -5,7 +5,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // The offscreen platform has one monitor; the multi-monitor choice is covered by the
 // geometry tests of the core.
@@ -17,8 +18,8 @@ QRect Monitor()
 QPoint CentredTopLeft(const QSize& size)
 {
     QRect m = Monitor();
-    return {m.left() + qRound(m.width() / 2.0 - size.width() / 2.0),
-        m.top() + qRound(m.height() / 2.0 - size.height() / 2.0)};
+    return { m.left() + qRound(m.width() / 2.0 - size.width() / 2.0),
+        m.top() + qRound(m.height() / 2.0 - size.height() / 2.0) };
 }
 
 struct TKeepCase {
@@ -32,11 +33,11 @@ TEST(FormPlacement, KeepFormOnScreen)
 {
     QRect m = Monitor();
     const TKeepCase cases[] = {
-        {"inside stays", {m.left() + 10, m.top() + 10, 200, 100}, 4, false},
-        {"left of the origin is re-centred", {-300, 10, 200, 100}, 4, true},
-        {"beyond the right edge is re-centred", {m.right() + 50, 10, 200, 100}, 4, true},
-        {"a designed place off screen is re-centred too", {-300, 10, 200, 100}, 0, true},
-        {"desktop centre", {10, m.bottom() + 40, 200, 100}, 5, true},
+        { "inside stays", { m.left() + 10, m.top() + 10, 200, 100 }, 4, false },
+        { "left of the origin is re-centred", { -300, 10, 200, 100 }, 4, true },
+        { "beyond the right edge is re-centred", { m.right() + 50, 10, 200, 100 }, 4, true },
+        { "a designed place off screen is re-centred too", { -300, 10, 200, 100 }, 0, true },
+        { "desktop centre", { 10, m.bottom() + 40, 200, 100 }, 5, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using TPairs = std::vector<std::string>;
 
-const TPairs kHexBin = {"HEX files", "hex", "Binary files", "bin"};
+const TPairs kHexBin = { "HEX files", "hex", "Binary files", "bin" };
 
 struct TBuildCase {
     const char* name;
@@ -16,14 +17,15 @@ struct TBuildCase {
 };
 
 const TBuildCase kBuildCases[] = {
-    {"one pair", {"HEX files", "hex"}, "HEX files (*.hex)|*.hex", "HEX files (*.hex)"},
-    {"two pairs", kHexBin, "HEX files (*.hex)|*.hex|Binary files (*.bin)|*.bin",
-        "HEX files (*.hex);;Binary files (*.bin)"},
-    {"patterns kept", {"Firmware", "*.hex;*.bin"}, "Firmware (*.hex;*.bin)|*.hex;*.bin", "Firmware (*.hex *.bin)"},
-    {"unpaired description ignored", {"HEX files", "hex", "Orphan"}, "HEX files (*.hex)|*.hex", "HEX files (*.hex)"},
-    {"no pairs", {}, "", ""},
-    {"only a description", {"Orphan"}, "", ""},
-    {"all files", {"All files", "*.*"}, "All files (*.*)|*.*", "All files (*.*)"},
+    { "one pair", { "HEX files", "hex" }, "HEX files (*.hex)|*.hex", "HEX files (*.hex)" },
+    { "two pairs", kHexBin, "HEX files (*.hex)|*.hex|Binary files (*.bin)|*.bin",
+        "HEX files (*.hex);;Binary files (*.bin)" },
+    { "patterns kept", { "Firmware", "*.hex;*.bin" }, "Firmware (*.hex;*.bin)|*.hex;*.bin", "Firmware (*.hex *.bin)" },
+    { "unpaired description ignored", { "HEX files", "hex", "Orphan" }, "HEX files (*.hex)|*.hex",
+        "HEX files (*.hex)" },
+    { "no pairs", {}, "", "" },
+    { "only a description", { "Orphan" }, "", "" },
+    { "all files", { "All files", "*.*" }, "All files (*.*)|*.*", "All files (*.*)" },
 };
 
 TEST(DialogFilter, Build)
@@ -46,15 +48,15 @@ struct TChooseCase {
 };
 
 const TChooseCase kChooseCases[] = {
-    {"first pair", kHexBin, 1, 1, "hex", "hex"},
-    {"second pair", kHexBin, 2, 2, "bin", "bin"},
-    {"index beyond the pairs", kHexBin, 3, 1, "hex", "hex"},
-    {"index zero", kHexBin, 0, 1, "hex", "hex"},
-    {"negative index", kHexBin, -4, 1, "hex", "hex"},
-    {"no pairs", {}, 2, 1, std::nullopt, std::nullopt},
-    {"patterns: edit takes the first extension", {"Firmware", "*.hex;*.bin"}, 1, 1, "*.hex;*.bin", "hex"},
-    {"empty mask leaves the edit's extension", {"Anything", ""}, 1, 1, "", std::nullopt},
-    {"ota file", {"OTA binary files", "zigbee"}, 1, 1, "zigbee", "zigbee"},
+    { "first pair", kHexBin, 1, 1, "hex", "hex" },
+    { "second pair", kHexBin, 2, 2, "bin", "bin" },
+    { "index beyond the pairs", kHexBin, 3, 1, "hex", "hex" },
+    { "index zero", kHexBin, 0, 1, "hex", "hex" },
+    { "negative index", kHexBin, -4, 1, "hex", "hex" },
+    { "no pairs", {}, 2, 1, std::nullopt, std::nullopt },
+    { "patterns: edit takes the first extension", { "Firmware", "*.hex;*.bin" }, 1, 1, "*.hex;*.bin", "hex" },
+    { "empty mask leaves the edit's extension", { "Anything", "" }, 1, 1, "", std::nullopt },
+    { "ota file", { "OTA binary files", "zigbee" }, 1, 1, "zigbee", "zigbee" },
 };
 
 TEST(DialogFilter, Choose)

@@ -11,7 +11,8 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // Bitwise CRC-32 (reflected 0x04C11DB7), written apart from the tool's zlib call.
 uint32_t ReferenceCrc32(const uint8_t* data, size_t size)
@@ -27,7 +28,8 @@ uint32_t ReferenceCrc32(const uint8_t* data, size_t size)
 
 uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset)
 {
-    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
+    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16
+        | static_cast<uint32_t>(bytes[offset + 3]) << 24;
 }
 
 std::filesystem::path MakeTempDir()
@@ -48,28 +50,28 @@ struct THexCase {
     const char* text;
     size_t errorLine; // 0: parses
     uint32_t address; // checked byte when it parses
-    int value;        // -1: unset
+    int value; // -1: unset
 };
 
 const THexCase kHexCases[] = {
-    {"data and eof", ":0400100001020304E2\n:00000001FF\n", 0, 0x12, 3},
-    {"crlf and lower case", ":04001000aabbccddde\r\n:00000001ff\r\n", 0, 0x13, 0xDD},
-    {"linear extension", ":020000040001F9\n:0100020055A8\n:00000001FF\n", 0, 0x10002, 0x55},
-    {"segment extension", ":020000021000EC\n:0100020055A8\n:00000001FF\n", 0, 0x10002, 0x55},
-    {"unset address", ":0100020055A8\n:00000001FF\n", 0, 0x0003, -1},
-    {"segment offset wraps", ":020000020000FC\n:02FFFF00AABB9B\n:00000001FF\n", 0, 0x0000, 0xBB},
-    {"linear offset runs on", ":02FFFF00AABB9B\n:00000001FF\n", 0, 0x10000, 0xBB},
-    {"start records ignored", ":0400000300001234B3\n:0400000500001234B1\n:00000001FF\n", 0, 0, -1},
-    {"blank lines skipped", "\n:0100020055A8\n\n:00000001FF\n", 0, 0x0002, 0x55},
-    {"lines after eof ignored", ":00000001FF\nnot hex\n", 0, 0, -1},
-    {"bad checksum", ":0100020055A8\n:0100030055A8\n:00000001FF\n", 2, 0, -1},
-    {"missing eof", ":0100020055A8\n", 1, 0, -1},
-    {"no colon", "0100020055A8\n:00000001FF\n", 1, 0, -1},
-    {"bad digit", ":01000200G5A8\n:00000001FF\n", 1, 0, -1},
-    {"count mismatch", ":0200020055A7\n:00000001FF\n", 1, 0, -1},
-    {"unknown type", ":0000000BF5\n:00000001FF\n", 1, 0, -1},
-    {"conflicting overlap", ":0100020055A8\n:0100020056A7\n:00000001FF\n", 2, 0, -1},
-    {"same value twice is fine", ":0100020055A8\n:0100020055A8\n:00000001FF\n", 0, 2, 0x55},
+    { "data and eof", ":0400100001020304E2\n:00000001FF\n", 0, 0x12, 3 },
+    { "crlf and lower case", ":04001000aabbccddde\r\n:00000001ff\r\n", 0, 0x13, 0xDD },
+    { "linear extension", ":020000040001F9\n:0100020055A8\n:00000001FF\n", 0, 0x10002, 0x55 },
+    { "segment extension", ":020000021000EC\n:0100020055A8\n:00000001FF\n", 0, 0x10002, 0x55 },
+    { "unset address", ":0100020055A8\n:00000001FF\n", 0, 0x0003, -1 },
+    { "segment offset wraps", ":020000020000FC\n:02FFFF00AABB9B\n:00000001FF\n", 0, 0x0000, 0xBB },
+    { "linear offset runs on", ":02FFFF00AABB9B\n:00000001FF\n", 0, 0x10000, 0xBB },
+    { "start records ignored", ":0400000300001234B3\n:0400000500001234B1\n:00000001FF\n", 0, 0, -1 },
+    { "blank lines skipped", "\n:0100020055A8\n\n:00000001FF\n", 0, 0x0002, 0x55 },
+    { "lines after eof ignored", ":00000001FF\nnot hex\n", 0, 0, -1 },
+    { "bad checksum", ":0100020055A8\n:0100030055A8\n:00000001FF\n", 2, 0, -1 },
+    { "missing eof", ":0100020055A8\n", 1, 0, -1 },
+    { "no colon", "0100020055A8\n:00000001FF\n", 1, 0, -1 },
+    { "bad digit", ":01000200G5A8\n:00000001FF\n", 1, 0, -1 },
+    { "count mismatch", ":0200020055A7\n:00000001FF\n", 1, 0, -1 },
+    { "unknown type", ":0000000BF5\n:00000001FF\n", 1, 0, -1 },
+    { "conflicting overlap", ":0100020055A8\n:0100020056A7\n:00000001FF\n", 2, 0, -1 },
+    { "same value twice is fine", ":0100020055A8\n:0100020055A8\n:00000001FF\n", 0, 2, 0x55 },
 };
 
 TEST(HexImage, ParseTable)
@@ -100,7 +102,7 @@ THexImage SparseImage()
         image.Set(i, static_cast<uint8_t>(i * 7));
     for (uint32_t a = 0xFFF5; a < 0x10013; ++a) // crosses a 64 KiB boundary
         image.Set(a, static_cast<uint8_t>(a));
-    image.SetBytes(0x56000, {0xDE, 0xAD, 0xBE, 0xEF});
+    image.SetBytes(0x56000, { 0xDE, 0xAD, 0xBE, 0xEF });
     return image;
 }
 
@@ -115,7 +117,9 @@ TEST(HexImage, WriteReadRoundTrip)
     EXPECT_EQ(back->Bytes(0, 0x56003, 0x11), image.Bytes(0, 0x56003, 0x11));
     EXPECT_FALSE(back->Get(300).has_value());
     // Records hold at most 16 bytes and none crosses the 64 KiB boundary.
-    EXPECT_NE(text.find(":0B" "FFF500"), std::string::npos);
+    EXPECT_NE(text.find(":0B"
+                        "FFF500"),
+        std::string::npos);
     EXPECT_NE(text.find(":020000040001F9\r\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 13), ":00000001FF\r\n");
 }
@@ -126,7 +130,7 @@ TEST(HexImage, RangesAndFill)
     EXPECT_EQ(image.MaxAddressBelow(0x56000), std::optional<uint32_t>(0x10012));
     EXPECT_EQ(image.MaxAddressBelow(0), std::nullopt);
     std::vector<uint8_t> cut = image.Bytes(298, 301, 0xFF);
-    EXPECT_EQ(cut, (std::vector<uint8_t> {static_cast<uint8_t>(298 * 7), static_cast<uint8_t>(299 * 7), 0xFF, 0xFF}));
+    EXPECT_EQ(cut, (std::vector<uint8_t> { static_cast<uint8_t>(298 * 7), static_cast<uint8_t>(299 * 7), 0xFF, 0xFF }));
     EXPECT_TRUE(image.Bytes(5, 4, 0).empty());
     EXPECT_TRUE(THexImage().Empty());
 }
@@ -142,7 +146,8 @@ TEST(HexImage, SrecCatAcceptsOurHex)
     ASSERT_TRUE(WriteToolFile(hexFile, std::vector<uint8_t>(text.begin(), text.end())));
 
     std::string again = (dir / "again.hex").string();
-    std::string command = "srec_cat '" + hexFile + "' -intel -o '" + again + "' -intel > '" + (dir / "log").string() + "' 2>&1";
+    std::string command
+        = "srec_cat '" + hexFile + "' -intel -o '" + again + "' -intel > '" + (dir / "log").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir / "log");
     THexReadError error;
     std::optional<THexImage> back = THexImage::Parse(ReadText(again), &error);
@@ -192,11 +197,11 @@ struct TBootCase {
 };
 
 const TBootCase kBootCases[] = {
-    {0x00000, 0x56000},
-    {0x57FFF, 0x56000},
-    {0x58000, 0xAE000},
-    {0xAFFFF, 0xAE000},
-    {0xB0000, std::nullopt},
+    { 0x00000, 0x56000 },
+    { 0x57FFF, 0x56000 },
+    { 0x58000, 0xAE000 },
+    { 0xAFFFF, 0xAE000 },
+    { 0xB0000, std::nullopt },
 };
 
 TEST(OadImage, BootloaderStart)
@@ -229,10 +234,10 @@ struct TOadCase {
 };
 
 const TOadCase kOadCases[] = {
-    {"end from the data, bootloader page left out", OadUnsetWord, 0x2FFF},
-    {"end recorded in the header", 0x3FFF, 0x3FFF},
-    {"recorded end inside the bootloader page is not trusted", 0x56010, 0x2FFF},
-    {"recorded end before the header's end is not trusted", 0x0010, 0x2FFF},
+    { "end from the data, bootloader page left out", OadUnsetWord, 0x2FFF },
+    { "end recorded in the header", 0x3FFF, 0x3FFF },
+    { "recorded end inside the bootloader page is not trusted", 0x56010, 0x2FFF },
+    { "recorded end before the header's end is not trusted", 0x0010, 0x2FFF },
 };
 
 TEST(OadImage, CutAndFill)
@@ -244,7 +249,7 @@ TEST(OadImage, CutAndFill)
         for (uint32_t a = 0x100; a < 0x3000; ++a)
             if (a < 0x1000 || a >= 0x1100) // a gap the tool fills with 0xFF
                 hex.Set(a, static_cast<uint8_t>(a * 31));
-        hex.SetBytes(0x57FA8, {1, 2, 3, 4}); // configuration area in the bootloader's page
+        hex.SetBytes(0x57FA8, { 1, 2, 3, 4 }); // configuration area in the bootloader's page
 
         std::string error;
         std::optional<std::vector<uint8_t>> image = MakeOadImage(hex, 7, &error);
@@ -281,7 +286,7 @@ TEST(ZigbeeOtaFile, Layout)
     info.ImageType = 0x0009;
     info.FileVersion = 0x20190621;
     info.HeaderString = "test";
-    std::vector<uint8_t> payload = {1, 2, 3, 4, 5};
+    std::vector<uint8_t> payload = { 1, 2, 3, 4, 5 };
     std::optional<std::vector<uint8_t>> file = BuildZigbeeOtaFile(info, payload);
     ASSERT_TRUE(file.has_value());
     ASSERT_EQ(file->size(), 56u + 6 + 5);
@@ -307,8 +312,8 @@ struct TNameCase {
 };
 
 const TNameCase kNameCases[] = {
-    {0xFBBF, 0x0009, 0x20190621, "FBBF-0009-20190621.zigbee"},
-    {0x0001, 0x000A, 0x0000ABCD, "0001-000A-0000ABCD.zigbee"},
+    { 0xFBBF, 0x0009, 0x20190621, "FBBF-0009-20190621.zigbee" },
+    { 0x0001, 0x000A, 0x0000ABCD, "0001-000A-0000ABCD.zigbee" },
 };
 
 TEST(ZigbeeOtaFile, FileName)
@@ -327,10 +332,10 @@ TEST(ToolFile, WriteReplacesWholeFileAndLeavesNoTemporary)
     std::filesystem::path dir = MakeTempDir();
     ASSERT_FALSE(dir.empty());
     std::string path = (dir / "out.bin").string();
-    ASSERT_TRUE(WriteToolFile(path, {1, 2, 3, 4, 5, 6}));
-    ASSERT_TRUE(WriteToolFile(path, {9, 8}));
-    EXPECT_EQ(ReadToolFile(path), (std::vector<uint8_t> {9, 8}));
-    EXPECT_FALSE(WriteToolFile((dir / "missing" / "out.bin").string(), {1}));
+    ASSERT_TRUE(WriteToolFile(path, { 1, 2, 3, 4, 5, 6 }));
+    ASSERT_TRUE(WriteToolFile(path, { 9, 8 }));
+    EXPECT_EQ(ReadToolFile(path), (std::vector<uint8_t> { 9, 8 }));
+    EXPECT_FALSE(WriteToolFile((dir / "missing" / "out.bin").string(), { 1 }));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
     EXPECT_FALSE(ReadToolFile((dir / "nothing").string()).has_value());
     std::filesystem::remove_all(dir);

@@ -16,10 +16,11 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct TOptions {
-    bool Verbose{false};
+    bool Verbose { false };
     std::string HexFile;
     std::string KeyFile;
     std::string Output;
@@ -29,8 +30,9 @@ struct TOptions {
 int Usage(const char* why)
 {
     std::fprintf(stderr, "oad_image_tool: %s\n", why);
-    std::fprintf(stderr, "usage: oad_image_tool [--verbose] {iar|ccs|gcc} projdir imgType -hex1 file.hex"
-                         " [-k key.pem] -o outbase\n");
+    std::fprintf(stderr,
+        "usage: oad_image_tool [--verbose] {iar|ccs|gcc} projdir imgType -hex1 file.hex"
+        " [-k key.pem] -o outbase\n");
     return 2;
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 int HexDigit(char c)
 {
@@ -101,8 +102,8 @@ std::optional<THexImage> THexImage::Parse(std::string_view text, THexReadError* 
             for (size_t i = 0; i < count; ++i) {
                 // Segment addresses wrap inside 64 KiB; linear ones run on (srec_cat
                 // writes records that cross a 64 KiB boundary).
-                uint32_t address = segmented ? base + static_cast<uint16_t>(offset + i)
-                                             : static_cast<uint32_t>(base + offset + i);
+                uint32_t address
+                    = segmented ? base + static_cast<uint16_t>(offset + i) : static_cast<uint32_t>(base + offset + i);
                 std::optional<uint8_t> old = image.Get(address);
                 if (old && *old != data[i]) {
                     Fail(error, lineNo, "two records set one address to different values");
@@ -235,7 +236,7 @@ std::string THexImage::ToIntelHex(size_t recordSize) const
             return;
         uint32_t high = runStart >> 16;
         if (!upper || *upper != high) {
-            uint8_t ext[2] = {static_cast<uint8_t>(high >> 8), static_cast<uint8_t>(high & 0xFF)};
+            uint8_t ext[2] = { static_cast<uint8_t>(high >> 8), static_cast<uint8_t>(high & 0xFF) };
             AppendRecord(out, 0x04, 0, ext, 2);
             upper = high;
         }

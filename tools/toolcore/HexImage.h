@@ -13,13 +13,14 @@
 
 // Where and why an Intel HEX text could not be read.
 struct THexReadError {
-    size_t Line{0};     // 1-based line of the first fault
+    size_t Line { 0 }; // 1-based line of the first fault
     std::string Reason; // short English text for the tool's console
 };
 
 // A sparse memory image: the bytes an Intel HEX file sets, by 32-bit address.
 // Unset addresses have no value; callers pick the fill when they cut a range.
-class THexImage {
+class THexImage
+{
 public:
     // Reads Intel HEX text (record types 00, 01, 02, 03, 04, 05; CR LF or LF).
     // Returns nullopt and fills `error` with the first fault: a bad record, a checksum
@@ -55,7 +56,7 @@ public:
 private:
     static constexpr uint32_t PageSize = 256;
     struct TPage {
-        std::array<uint8_t, PageSize> Data{};
+        std::array<uint8_t, PageSize> Data {};
         std::bitset<PageSize> Used;
     };
     std::map<uint32_t, TPage> FPages; // keyed by address / PageSize

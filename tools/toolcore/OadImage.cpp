@@ -4,7 +4,8 @@
 
 #include <zlib.h>
 
-namespace {
+namespace
+{
 
 uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t offset)
 {
@@ -30,7 +31,7 @@ bool Fail(std::string* error, const char* reason)
 std::optional<uint32_t> OadBootloaderStart(uint32_t highestAddress)
 {
     constexpr uint32_t PageSize = 0x2000;
-    for (uint32_t flashSize : {0x58000u, 0xB0000u})
+    for (uint32_t flashSize : { 0x58000u, 0xB0000u })
         if (highestAddress < flashSize)
             return flashSize - PageSize;
     return std::nullopt;
@@ -60,7 +61,8 @@ std::optional<std::vector<uint8_t>> MakeOadImage(const THexImage& hex, uint8_t i
     }
     uint32_t start = hex.MinAddress();
     uint64_t headerEnd = static_cast<uint64_t>(start) + OadHeaderSize - 1;
-    std::vector<uint8_t> header = hex.Bytes(start, static_cast<uint32_t>(std::min<uint64_t>(headerEnd, 0xFFFFFFFF)), 0xFF);
+    std::vector<uint8_t> header
+        = hex.Bytes(start, static_cast<uint32_t>(std::min<uint64_t>(headerEnd, 0xFFFFFFFF)), 0xFF);
     if (header.size() < OadHeaderSize) {
         Fail(error, "the image is shorter than its header");
         return std::nullopt;

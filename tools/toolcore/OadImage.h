@@ -11,10 +11,10 @@
 // The 44-byte core image header that CC26x2 / CC13x2 OAD images start with
 // (little-endian fields). Only the fields the tool fills are named here.
 constexpr size_t OadHeaderSize = 44;
-constexpr size_t OadCrcOffset = 8;        // u32 CRC-32 of the image from OadCrcStart on
-constexpr size_t OadCrcStart = 12;        // the CRC covers everything after the ID and the CRC
+constexpr size_t OadCrcOffset = 8; // u32 CRC-32 of the image from OadCrcStart on
+constexpr size_t OadCrcStart = 12; // the CRC covers everything after the ID and the CRC
 constexpr size_t OadImageTypeOffset = 18; // u8 image type
-constexpr size_t OadLengthOffset = 24;    // u32 whole image length in bytes
+constexpr size_t OadLengthOffset = 24; // u32 whole image length in bytes
 constexpr size_t OadEndAddressOffset = 36; // u32 address of the image's last byte
 constexpr uint32_t OadUnsetWord = 0xFFFFFFFF;
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 void PutU16(std::vector<uint8_t>& out, uint16_t value)
 {

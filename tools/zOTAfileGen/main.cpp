@@ -14,7 +14,8 @@
 #include <string>
 #include <string_view>
 
-namespace {
+namespace
+{
 
 std::optional<uint32_t> ParseHex(std::string_view text, size_t maxDigits)
 {
