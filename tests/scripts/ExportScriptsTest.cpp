@@ -1,0 +1,235 @@
+#include "scripts/ExportScripts.h"
+
+#include "config/FakeConfigForm.h"
+#include "scripts/Base64.h"
+#include "scripts/GoldenFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Fixtures = std::string(BRENN_FIXTURES) + "/scripts/";
+
+std::string Msg(const std::string& key)
+{
+    if (key == "SensPWM")
+        return "PWM";
+    if (key == "TxtOn")
+        return "On";
+    if (key == "TxtOff")
+        return "Off";
+    return "";
+}
+
+class TForm : public TFakeConfigForm {
+public:
+    TForm()
+    {
+        FOutputCount = 16;
+        SetChecked("chkModelId", true);
+        SetText("edtModelId", "brenn.test ");
+    }
+    void Row(int row, const std::string& pin, uint8_t type, const std::string& caption = "Type")
+    {
+        SetChecked(RowName("chkOut", row), true);
+        SelectItem(RowName("comboOut", row), pin);
+        SelectItem(RowName("comboOutType", row), caption, type);
+    }
+    void Param(int row, int n, const std::string& text, int helpContext = 0)
+    {
+        TEditorState e;
+        e.Kind = TEditorKind::Text;
+        e.DataType = 9;
+        e.Row = uint8_t(row);
+        e.ParamNo = uint8_t(n);
+        e.Text = text;
+        e.HelpContext = helpContext;
+        PutEditor(e);
+    }
+};
+
+struct TConfig {
+    const char* Name;
+    TExposeContext Context;
+    void (*Fill)(TForm&);
+};
+
+TExposeContext Cc26xxRouter()
+{
+    TExposeContext ctx;
+    ctx.ChipIndex = 9;
+    ctx.FlashPinIndex = {0, 1, 2, 3};
+    return ctx;
+}
+
+TExposeContext Psm()
+{
+    TExposeContext ctx;
+    ctx.DeviceType = 3;
+    return ctx;
+}
+
+TExposeContext Led()
+{
+    TExposeContext ctx;
+    ctx.Edition = 2;
+    ctx.DeviceType = 1;
+    return ctx;
+}
+
+const TConfig Configs[] = {
+    {"router", {}, [](TForm& f) {
+         f.Row(1, "P01", 0);
+         f.Row(2, "P02", 0);
+         f.Row(3, "P03", 7, "DS18B20");
+         f.Row(17, "P11", 0);
+         f.Param(17, 1, "", 1);
+     }},
+    {"cc26xx", Cc26xxRouter(), [](TForm& f) {
+         f.SetChecked("chkManufacturerName", true);
+         f.SetText("edtManufacturerName", "O'Brien \"Labs\"");
+         f.SetChecked("chkManufacturerId", true);
+         f.SetText("edtManufacturerId", "4660");
+         f.SetChecked("chkLocationDescription", true);
+         f.SetText("edtLocationDescription", "Garage _exposes_ meter");
+         f.SetChecked("chkIcon", true);
+         f.SetText("edtIcon", "\"" + std::string("data:image/png;base64,") + Base64Standard("png") + "\"");
+         f.Row(1, "P01", 46, "RTC");
+         f.Row(2, "P02", 30, "PZEM-004T");
+         f.Row(3, "P03", 58, "UART sensor");
+         f.Param(3, 1, "1");
+         f.Param(3, 2, "1");
+         f.Param(3, 3, "62");
+         f.Row(4, "P04", 5, "UART");
+     }},
+    {"psm", Psm(), [](TForm& f) {
+         f.Row(1, "P01", 0);
+         f.Param(1, 1, "1", 99);
+         f.Row(2, "P02", 0);
+         f.Param(2, 1, "4", 99);
+     }},
+    {"led", Led(), [](TForm& f) {
+         for (int r = 1; r <= 3; ++r) {
+             f.Row(r, "P0" + std::to_string(r), 25, "PWM");
+             f.Param(r, 1, std::to_string(r + 1), 99);
+         }
+         f.Row(5, "P05", 16, "LED strip");
+     }},
+};
+
+} // namespace
+
+TEST(ExportScripts, ModelIdRefusal)
+{
+    struct TCase {
+        bool Checked;
+        const char* Model;
+        bool Refused;
+    };
+    const TCase cases[] = {
+        {true, "zorv.switch", true}, {false, "brenn.x", true}, {true, "Zorv.switch", false},
+        {true, "zorv.switch ", false}, {true, "brenn.x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Model);
+        TFakeConfigForm form;
+        form.SetChecked("chkModelId", c.Checked);
+        form.SetText("edtModelId", c.Model);
+        EXPECT_EQ(IsModelIdRefused(form), c.Refused);
+    }
+}
+
+TEST(ExportScripts, FileNameCleaning)
+{
+    struct TCase {
+        const char* Model;
+        const char* Ext;
+        bool Strict;
+        const char* Want;
+    };
+    const TCase cases[] = {
+        {"a.b=c", "js", false, "a.b=c.js"},   {"a.b=c", "json", false, "a.b=c.json"}, {"a.b=c", "py", true, "a_bc.py"},
+        {"a/b", "js", false, "ab.js"},        {"a/b", "py", true, "ab.py"},         {"con", "js", false, "_con.js"},
+        {"x+y;z[1]", "json", false, "x+y;z[1].json"}, {"x+y;z[1]", "py", true, "xyz1.py"},
+        {"a~b!c#d@e", "py", true, "a_b_c_d_e.py"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Want);
+        EXPECT_EQ(ConverterFileName(c.Model, c.Ext, c.Strict), c.Want);
+    }
+}
+
+TEST(ExportScripts, MissingDeviceTemplatesAreErrors)
+{
+    const std::string empty = std::string(BRENN_BINARY_DIR) + "/tmp_scripts_no_templates";
+    fs::create_directories(empty);
+    TForm form;
+    std::string text = "unchanged";
+    auto z2m = BuildZ2MScript(form, {}, empty, Msg, text);
+    ASSERT_TRUE(z2m.has_value());
+    EXPECT_EQ(*z2m, (TScriptError{"MsgJsErr", "MsgTplMissing", empty + "/zorv_exposes.js"}));
+    auto zha = BuildZhaScript(form, {}, empty, Msg, text);
+    ASSERT_TRUE(zha.has_value());
+    EXPECT_EQ(zha->Path, empty + "/zorv_device.py");
+    auto deconz = BuildDeconzScript(form, {}, empty + "/", Msg, text);
+    ASSERT_TRUE(deconz.has_value());
+    EXPECT_EQ(deconz->Path, empty + "/zorv_device.json");
+    EXPECT_EQ(text, "unchanged");
+    fs::remove_all(empty);
+}
+
+TEST(ExportScripts, SaveGoesThroughATemporaryFile)
+{
+    const fs::path dir = fs::path(BRENN_BINARY_DIR) / "tmp_scripts_save";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "out.js").string();
+    EXPECT_FALSE(SaveScriptFile(path, "text\r\n").has_value());
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "text\r\n");
+    const auto error = SaveScriptFile((dir / "missing" / "out.js").string(), "x");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Key, "MsgJsErr");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    fs::remove_all(dir);
+}
+
+// Whole scripts of four configurations per host, from the fixture templates.
+TEST(ExportScripts, GoldenScripts)
+{
+    for (const auto& c : Configs) {
+        SCOPED_TRACE(c.Name);
+        TForm form;
+        c.Fill(form);
+        std::string z2m, zha, deconz;
+        ASSERT_FALSE(BuildZ2MScript(form, c.Context, Fixtures + "zigbee2mqtt", Msg, z2m).has_value());
+        ASSERT_FALSE(BuildZhaScript(form, c.Context, Fixtures + "zha", Msg, zha).has_value());
+        ASSERT_FALSE(BuildDeconzScript(form, c.Context, Fixtures + "deconz", Msg, deconz).has_value());
+        ExpectGolden("scripts/e2e/" + std::string(c.Name) + ".js", z2m);
+        ExpectGolden("scripts/e2e/" + std::string(c.Name) + ".py", zha);
+        ExpectGolden("scripts/e2e/" + std::string(c.Name) + ".json", deconz);
+    }
+}
+
+TEST(ExportScripts, UserTextCannotInjectCode)
+{
+    TForm form;
+    form.SetText("edtModelId", "m'_exposes_\\");
+    form.SetChecked("chkManufacturerName", true);
+    form.SetText("edtManufacturerName", "_model_\"");
+    form.Row(1, "P01", 0);
+    std::string z2m, zha, deconz;
+    ASSERT_FALSE(BuildZ2MScript(form, {}, Fixtures + "zigbee2mqtt", Msg, z2m).has_value());
+    ASSERT_FALSE(BuildZhaScript(form, {}, Fixtures + "zha", Msg, zha).has_value());
+    ASSERT_FALSE(BuildDeconzScript(form, {}, Fixtures + "deconz", Msg, deconz).has_value());
+    EXPECT_NE(z2m.find("model: 'm\\'_exposes_\\\\',"), std::string::npos) << z2m;
+    EXPECT_NE(z2m.find("vendor: '_model_\\\"',"), std::string::npos);
+    EXPECT_NE(zha.find("(\"_model_\\\"\", \"m\\'_exposes_\\\\\")"), std::string::npos) << zha;
+    EXPECT_NE(deconz.find("\"modelid\": \"m'_exposes_\\\\\","), std::string::npos) << deconz;
+    EXPECT_NE(deconz.find("\"manufacturername\": \"_model_\\\"\","), std::string::npos);
+}
