@@ -1,18 +1,14 @@
 #include "config/NumberText.h"
 
+#include "support/StrUtils.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 double StrToFloatAnySep(const std::string& text, double fallback)
 {
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) < 33)
-        ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) < 33)
-        --last;
-    std::string t = text.substr(first, last - first);
+    std::string t = TrimBlanks(text);
     for (char& c : t)
         if (c == ',')
             c = '.';

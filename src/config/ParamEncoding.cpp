@@ -4,6 +4,7 @@
 #include "config/NumberText.h"
 #include "config/Pins.h"
 #include "support/Integer.h"
+#include "support/StrUtils.h"
 
 #include <algorithm>
 #include <optional>
@@ -56,25 +57,6 @@ const std::array<TParamEncoding, ParamEncodingCount> ParamEncodings { {
 
 namespace
 {
-
-std::string Trim(const std::string& text)
-{
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) < 33)
-        ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) < 33)
-        --last;
-    return text.substr(first, last - first);
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
 
 // Pieces between separators; an empty text has no pieces.
 std::vector<std::string> Split(const std::string& text, char separator)
@@ -187,7 +169,7 @@ public:
             size_t comment = item.find("//");
             if (comment != std::string::npos)
                 item.erase(comment);
-            item = Trim(item);
+            item = TrimBlanks(item);
             if (item.empty())
                 continue;
             if (item[0] == 'p')
@@ -209,7 +191,7 @@ private:
         FSlot = *n == 1 ? &FSlotA : &FSlotB;
         if (!FEncode)
             return;
-        std::string typeName = Lower(Trim(eq == std::string::npos ? "" : item.substr(eq + 1)));
+        std::string typeName = LowerCaseAscii(TrimBlanks(eq == std::string::npos ? "" : item.substr(eq + 1)));
         uint8_t type = ParamTypeIndex(typeName);
         if (type == 0)
             throw EParamEncodingError("Unknown parameter type \"" + typeName + "\" in a slot selector");
@@ -222,11 +204,11 @@ private:
         for (const std::string& t : Split(item, ' '))
             if (!t.empty())
                 tokens.push_back(t);
-        std::string typeName = Lower(tokens[0]);
+        std::string typeName = LowerCaseAscii(tokens[0]);
         uint8_t type = ParamTypeIndex(typeName);
         if (type == 0)
             throw EParamEncodingError("Unknown parameter type \"" + typeName + "\" in a field");
-        std::vector<std::string> parts = Split(tokens.size() > 1 ? Lower(tokens[1]) : "", ':');
+        std::vector<std::string> parts = Split(tokens.size() > 1 ? LowerCaseAscii(tokens[1]) : "", ':');
         parts.resize(4);
         const std::string& name = parts[0];
         std::optional<int64_t> bits = ParseInteger(parts[1]);
@@ -328,7 +310,7 @@ private:
                 if (op.K <= 0)
                     continue;
                 std::vector<std::string> items = Split(x, ',');
-                std::string piece = uint64_t(op.K) <= items.size() ? Trim(items[size_t(op.K - 1)]) : "";
+                std::string piece = uint64_t(op.K) <= items.size() ? TrimBlanks(items[size_t(op.K - 1)]) : "";
                 if (isInt)
                     w.Value = uint32_t(uint64_t(ParseIntegerOr(piece, 0)));
                 else if (isFloat)
