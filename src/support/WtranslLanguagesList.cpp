@@ -2,27 +2,28 @@
 
 #include "support/TranslationText.h"
 
+namespace {
+
+// The stored translation of a key; false for a missing key or an empty translation.
+bool Find(const TqenStringWideStringHashList& map, const std::string& key, std::string& value)
+{
+    return map.TryGetValue(key, value) && !value.empty();
+}
+
+} // namespace
+
 void TWtranslLanguagesList::Clear()
 {
-    FExact.clear();
-    FFolded.clear();
+    FExact.Clear();
+    FFolded.Clear();
 }
 
 void TWtranslLanguagesList::Add(const std::string& source, const std::string& translation)
 {
-    FExact[source] = translation;
+    FExact.SetValue(source, translation);
     const std::string folded = FoldTranslationKey(source);
     if (folded != source)
-        FFolded[folded] = translation;
-}
-
-const std::string* TWtranslLanguagesList::Find(const std::unordered_map<std::string, std::string>& map,
-                                               const std::string& key) const
-{
-    const auto it = map.find(key);
-    if (it == map.end() || it->second.empty())
-        return nullptr;
-    return &it->second;
+        FFolded.SetValue(folded, translation);
 }
 
 TLookupResult TWtranslLanguagesList::LookupTranslation(const std::string& text) const
@@ -33,19 +34,17 @@ TLookupResult TWtranslLanguagesList::LookupTranslation(const std::string& text) 
         return result;
     const TEscapedText escaped = EscapeTranslationText(trimmed);
     bool hasAccelerator = escaped.HasAccelerator;
-    const std::string* value = Find(FExact, trimmed);
-    if (!value)
-        value = Find(FExact, escaped.Escaped);
-    if (!value) {
-        value = Find(FExact, escaped.WithoutAccelerators);
-        if (value)
-            hasAccelerator = true;
+    std::string value;
+    bool hit = Find(FExact, trimmed, value) || Find(FExact, escaped.Escaped, value);
+    if (!hit && Find(FExact, escaped.WithoutAccelerators, value)) {
+        hit = true;
+        hasAccelerator = true; // found through the key without accelerators
     }
-    if (!value)
-        value = Find(FFolded, FoldTranslationKey(trimmed));
-    if (!value)
+    if (!hit)
+        hit = Find(FFolded, FoldTranslationKey(trimmed), value);
+    if (!hit)
         return result;
     result.Found = true;
-    result.Text = UnescapeTranslation(*value, escaped.HasControls, hasAccelerator);
+    result.Text = UnescapeTranslation(value, escaped.HasControls, hasAccelerator);
     return result;
 }

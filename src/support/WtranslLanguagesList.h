@@ -3,7 +3,8 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
+
+#include "support/QenStringWideStringHashList.h"
 
 // Result of a dictionary lookup: the text to show and whether a translation was found.
 struct TLookupResult {
@@ -26,13 +27,12 @@ public:
     TLookupResult LookupTranslation(const std::string& text) const;
 
     // Number of exact entries. Never fails.
-    size_t Size() const { return FExact.size(); }
+    size_t Size() const { return FExact.Count(); }
 
 private:
-    const std::string* Find(const std::unordered_map<std::string, std::string>& map, const std::string& key) const;
-
-    std::unordered_map<std::string, std::string> FExact;
-    std::unordered_map<std::string, std::string> FFolded;
+    // Both maps are case-sensitive; the folded one is keyed by upper-cased texts.
+    TqenStringWideStringHashList FExact;
+    TqenStringWideStringHashList FFolded;
 };
 
 #endif
