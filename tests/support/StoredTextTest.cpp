@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "support/RegItemLine.h"
 #include "support/StoredText.h"
 
@@ -50,6 +52,25 @@ TEST(StoredText, DecodesOldAndOddForms)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Stored);
         EXPECT_EQ(DecodeStoredText(c.Stored), c.Text);
+    }
+}
+
+TEST(StoredText, RandomTextsRoundTripAndSurviveTrimming)
+{
+    std::mt19937 random(12345);
+    for (int i = 0; i < 2000; ++i) {
+        std::string text(random() % 24, '\0');
+        for (char& c : text)
+            c = static_cast<char>(i % 3 == 0 ? " %+a\r\n"[random() % 6] : random() % 256);
+        const std::string stored = EncodeStoredText(text);
+        ASSERT_EQ(DecodeStoredText(stored), text);
+        // The INI engine trims values: an encoded text has nothing at its ends to trim.
+        if (!stored.empty()) {
+            ASSERT_GT(static_cast<unsigned char>(stored.front()), 32);
+            ASSERT_GT(static_cast<unsigned char>(stored.back()), 32);
+        }
+        DecodeStoredText(text); // any bytes decode without failing
+        ParseRegItemLine(text);
     }
 }
 

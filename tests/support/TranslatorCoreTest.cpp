@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "support/LanguageFileParser.h"
@@ -226,6 +227,25 @@ TEST(LanguageFile, FilesListAndMissing)
     EXPECT_FALSE(dict.LookupTranslation("A").Found); // cleared before parsing
     EXPECT_EQ(settings.Charset, 1);
     std::filesystem::remove_all(dir);
+}
+
+TEST(LanguageFile, RandomBytesNeverBreakTheParser)
+{
+    std::mt19937 random(777);
+    const std::string pieces[] = {"EN:>", "DE:>", "\n", "\r\n", "//", "Charset=", "Locale=", "Encoding=utf-8", "&",
+                                  "%0", "\xC3", "\xFF", "a", " "};
+    for (int i = 0; i < 500; ++i) {
+        std::string text;
+        const int count = random() % 40;
+        for (int k = 0; k < count; ++k)
+            text += pieces[random() % std::size(pieces)];
+        TWtranslLanguagesList dict;
+        TLanguageSettings settings;
+        const int stored = ParseLanguageText(text, "EN", "DE", dict, settings);
+        ASSERT_GE(stored, 0);
+        ASSERT_LE(static_cast<size_t>(dict.Size()), static_cast<size_t>(stored));
+        dict.LookupTranslation(text);
+    }
 }
 
 TEST(UntranslatedRecorder, GoldenSideFile)
