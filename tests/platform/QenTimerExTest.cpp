@@ -77,6 +77,25 @@ TEST(QenTimerEx, HandlerExceptionIsReportedAndTimerKeepsRunning)
     TqenTimerEx::SetErrorReporter(nullptr);
 }
 
+TEST(QenTimerEx, DestroyedFromAnotherThreadStopsFirst)
+{
+    auto* timer = new TqenTimerEx;
+    std::atomic<int> ticks{0};
+    timer->SetInterval(1);
+    timer->SetOnTimer([&](TqenTimerEx*) { ++ticks; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 2000));
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        delete timer; // asks the owner thread to stop the timer, then goes on
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 6000));
+    other.join();
+    const int after = ticks;
+    QTest::qWait(20);
+    EXPECT_EQ(ticks, after);
+}
+
 TEST(QenTimerEx, FreeTimerEx)
 {
     TqenTimerEx* none = nullptr;
