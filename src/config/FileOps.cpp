@@ -1,0 +1,58 @@
+#include "config/FileOps.h"
+
+#include "support/FileUtils.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+bool TFileOps::Exists(const std::string& path)
+{
+    return FileExistsNotDir(path);
+}
+
+bool TFileOps::Remove(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return !std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+bool TFileOps::Rename(const std::string& from, const std::string& to)
+{
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    return !ec;
+}
+
+bool TFileOps::Write(const std::string& path, std::string_view bytes)
+{
+    return WriteFileAtomically(path, bytes);
+}
+
+std::optional<std::string> TFileOps::Read(const std::string& path)
+{
+    return ReadFileBytes(path);
+}
+
+std::string TFileOps::CreateWorkFolder(const std::string& parent)
+{
+    std::string folder = parent.empty() ? std::string("./") : parent;
+    if (folder.back() != '/')
+        folder += '/';
+    std::string pattern = folder + ".brenn-work-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    // mkdtemp creates the folder with mode 0700.
+    if (::mkdtemp(buffer.data()) == nullptr)
+        return {};
+    return std::string(buffer.data()) + "/";
+}
+
+void TFileOps::RemoveFolder(const std::string& path)
+{
+    if (path.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
