@@ -1,0 +1,199 @@
+#include "config/ConfigReader.h"
+
+#include "config/FirmwareBlocks.h"
+#include "config/HexPatcher.h"
+#include "config/Tables.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+using R = TDeviceConfig;
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Two hex digits as a byte; 0 when either is not a hex digit.
+uint8_t HexByte(std::string_view text, size_t at)
+{
+    if (at + 2 > text.size())
+        return 0;
+    int high = HexDigit(text[at]);
+    int low = HexDigit(text[at + 1]);
+    return (high < 0 || low < 0) ? 0 : uint8_t(high << 4 | low);
+}
+
+std::vector<uint8_t> HexToBytes(std::string_view hex)
+{
+    std::vector<uint8_t> bytes(hex.size() / 2);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = HexByte(hex, i * 2);
+    return bytes;
+}
+
+// Where each part of an older layout lies in its source bytes.
+struct TOldLayout {
+    size_t Size;
+    size_t OutputPins, OutputPinCount;
+    size_t InputPins, InputPinCount;
+    size_t Masks;
+    size_t LedPin;
+    size_t FlagsByte;
+    size_t OutputFunctions, OutputFunctionCount; // count 0: none
+    size_t InputFunctions, InputFunctionCount;
+    size_t ReportInterval; // SIZE_MAX: none
+    size_t Identity;       // SIZE_MAX: none
+    size_t SlotsA;         // SIZE_MAX: none (8 slots each)
+    size_t SlotsB;
+    size_t LinkSlots;
+    size_t ChipAndPa; // SIZE_MAX: none (4 bytes)
+    bool OldLedInvertBit; // bit 0 of the flags byte was "LED inverted"
+};
+
+constexpr size_t None = SIZE_MAX;
+constexpr size_t IdentitySize = 82;
+constexpr size_t OldSlotCount = 8;
+
+constexpr TOldLayout Layout17{17, 0, 5, 5, 4, 9, 15, 16, 0, 0, 0, 0, None, None, None, None, None, None, true};
+constexpr TOldLayout Layout116{116, 0, 8, 8, 4, 12, 18, 19, 20, 8, 28, 4, 32, 34, None, None, None, None, true};
+constexpr TOldLayout Layout234{234, 0, 8, 8, 2, 10, 16, 17, 18, 8, 26, 4, 30, 32, 114, 154, 194, None, true};
+constexpr TOldLayout Layout248{248, 0, 8, 8, 8, 16, 22, 23, 24, 8, 32, 8, 40, 42, 124, 164, 204, 244, false};
+
+void CopyTo(TDeviceConfig& record, int offset, std::span<const uint8_t> source, size_t from, size_t count)
+{
+    std::copy_n(source.begin() + std::ptrdiff_t(from), count, record.Bytes().begin() + offset);
+}
+
+void Upgrade(TDeviceConfig& record, std::span<const uint8_t> source, const TOldLayout& layout)
+{
+    record = TDeviceConfig();
+    if (source.size() < layout.Size)
+        return;
+    CopyTo(record, R::OutputPins, source, layout.OutputPins, layout.OutputPinCount);
+    CopyTo(record, R::InputPins, source, layout.InputPins, layout.InputPinCount);
+    std::array<uint16_t, 6> masks{};
+    CopyBytesToWords(masks, source.subspan(layout.Masks).first<6>());
+    for (int i = 0; i < 6; ++i)
+        record.SetU16(R::OutputStateMask + 2 * i, masks[size_t(i)]);
+
+    uint8_t led = source[layout.LedPin];
+    uint8_t flags = source[layout.FlagsByte];
+    if (layout.OldLedInvertBit) {
+        if (flags & 0x01)
+            led |= 0x40;
+        flags &= uint8_t(~0x01);
+    }
+    record.SetU8(R::LedPin, led);
+    record.SetU16(R::Flags, flags);
+
+    CopyTo(record, R::OutputFunctions, source, layout.OutputFunctions, layout.OutputFunctionCount);
+    CopyTo(record, R::InputFunctions, source, layout.InputFunctions, layout.InputFunctionCount);
+    if (layout.ReportInterval != None)
+        CopyTo(record, R::ReportInterval, source, layout.ReportInterval, 2);
+    if (layout.Identity != None)
+        CopyTo(record, R::NetworkKeyLength, source, layout.Identity, IdentitySize);
+    if (layout.SlotsA != None) {
+        CopyTo(record, R::ParamSlotA, source, layout.SlotsA, OldSlotCount * R::SlotSize);
+        CopyTo(record, R::ParamSlotB, source, layout.SlotsB, OldSlotCount * R::SlotSize);
+        CopyTo(record, R::LinkSlots, source, layout.LinkSlots, OldSlotCount * R::SlotSize);
+    }
+    if (layout.ChipAndPa != None)
+        CopyTo(record, R::ChipByte, source, layout.ChipAndPa, 4);
+}
+
+std::string MarkerHex(std::string_view marker) { return BytesToHex(marker); }
+
+} // namespace
+
+void CopyBytesToWords(std::array<uint16_t, 6>& words, std::span<const uint8_t, 6> bytes)
+{
+    for (size_t i = 0; i < 6; ++i)
+        words[i] = bytes[i];
+}
+
+void UpgradeConfig17(TDeviceConfig& record, std::span<const uint8_t> source)
+{
+    Upgrade(record, source, Layout17);
+    if (source.size() < Layout17.Size)
+        return;
+    // The oldest layout had no date code; its firmware dates from this day.
+    constexpr std::string_view date = "2018-01-01";
+    record.SetU8(R::DateCode, uint8_t(R::DateCodeSize));
+    std::copy(date.begin(), date.end(), record.Bytes().begin() + R::DateCode + 1);
+}
+
+void UpgradeConfig116(TDeviceConfig& record, std::span<const uint8_t> source) { Upgrade(record, source, Layout116); }
+
+void UpgradeConfig234(TDeviceConfig& record, std::span<const uint8_t> source) { Upgrade(record, source, Layout234); }
+
+void UpgradeConfig248(TDeviceConfig& record, std::span<const uint8_t> source) { Upgrade(record, source, Layout248); }
+
+TSblInfo ReadSblInfo(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += '\n';
+    }
+    for (const TSblSign& sign : SblSigns) {
+        const std::string pattern = ":" + std::string(sign.Head);
+        for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + 1)) {
+            const size_t pin = at + pattern.size();
+            if (pin + 2 <= text.size() && text.compare(pin + 2, sign.Tail.size(), sign.Tail) == 0)
+                return {1, HexByte(text, pin)};
+        }
+    }
+    return {0, 0};
+}
+
+bool ReadDeviceConfig(const std::vector<std::string>& lines, TDeviceConfig& record, TSblInfo* sbl,
+                      TExtendedConfig* extended)
+{
+    if (sbl)
+        *sbl = ReadSblInfo(lines);
+
+    record = TDeviceConfig();
+    const std::string hex = HexReadBetweenMarkers(lines, MarkerHex(MarkerMainStart), MarkerHex(MarkerMainEnd));
+    const std::vector<uint8_t> bytes = HexToBytes(hex);
+    bool found = true;
+    switch (bytes.size()) {
+    case 17:
+        UpgradeConfig17(record, bytes);
+        break;
+    case 116:
+        UpgradeConfig116(record, bytes);
+        break;
+    case 234:
+        UpgradeConfig234(record, bytes);
+        break;
+    case 248:
+        UpgradeConfig248(record, bytes);
+        break;
+    case size_t(R::Size):
+        std::copy(bytes.begin(), bytes.end(), record.Bytes().begin());
+        break;
+    default:
+        found = false;
+        break;
+    }
+
+    if (extended) {
+        *extended = TExtendedConfig();
+        const std::string ext
+            = HexReadBetweenMarkers(lines, MarkerHex(MarkerExtendedStart), MarkerHex(MarkerExtendedEnd));
+        if (ext.size() == size_t(TExtendedConfig::Size) * 2) {
+            const std::vector<uint8_t> extBytes = HexToBytes(ext);
+            std::copy(extBytes.begin(), extBytes.end(), extended->Bytes().begin());
+        }
+    }
+    return found;
+}
