@@ -7,8 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-std::string Base64Encode(const std::string& data, const std::string& alphabet, bool pad, char padChar,
-                         int padBlock)
+std::string Base64Encode(const std::string& data, const std::string& alphabet, bool pad, char padChar, int padBlock)
 {
     if (alphabet.size() != 64)
         throw std::invalid_argument("Alphabet must contain 64 characters.");
@@ -51,8 +50,8 @@ std::string IconDataUri(const std::string& path)
     if (path.empty() || !std::filesystem::is_regular_file(path, ec))
         return "";
     std::string ext = std::filesystem::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    std::transform(
+        ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
     std::string mime;
     if (ext == ".jpg")
         mime = "image/jpeg";

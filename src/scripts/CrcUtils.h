@@ -11,14 +11,14 @@
 // `XorOut`: the register starts at Init ^ XorOut.
 struct TCRCDesc {
     const char* Name;
-    uint8_t Width;      // bytes, 1..4
+    uint8_t Width; // bytes, 1..4
     uint32_t Poly;
     uint8_t PolyNormal; // 1: most significant bit first; 0: already reflected
-    uint8_t Reflected;  // 1: least significant bit first algorithm
+    uint8_t Reflected; // 1: least significant bit first algorithm
     uint32_t Init;
     uint32_t XorOut;
-    uint8_t Swap;       // 1: bytes of the result reversed at the end
-    uint32_t Check;     // result over "123456789"; 0 where the row has none
+    uint8_t Swap; // 1: bytes of the result reversed at the end
+    uint32_t Check; // result over "123456789"; 0 where the row has none
 };
 
 inline constexpr size_t CrcCount = 44;

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-const std::array<const char*, ExposeKindCount> DefaultTemplateNames{
+const std::array<const char*, ExposeKindCount> DefaultTemplateNames {
     "zorv_device",
     "zorv_subdevice",
     "zorv_subdevice_onoff",
@@ -68,14 +68,17 @@ std::unique_ptr<TCustomExposePrepare> TCustomExposePrepare::Create(TExposeHost h
     }
 }
 
-void TCustomExposePrepare::SetEndpoint(int ep) { EndpointText = std::to_string(ep); }
-void TCustomExposePrepare::AddOnOff(int, const std::string&, const std::string&, bool) {}
-void TCustomExposePrepare::AddBinaryInput(int, int, const std::string&) {}
-void TCustomExposePrepare::AddAnalogValue(int, const std::string&, const std::string&, const std::string&,
-                                          const std::string&)
+void TCustomExposePrepare::SetEndpoint(int ep)
+{
+    EndpointText = std::to_string(ep);
+}
+void TCustomExposePrepare::AddOnOff(int, const std::string&, const std::string&, bool) { }
+void TCustomExposePrepare::AddBinaryInput(int, int, const std::string&) { }
+void TCustomExposePrepare::AddAnalogValue(
+    int, const std::string&, const std::string&, const std::string&, const std::string&)
 {
 }
-void TCustomExposePrepare::AddEngUnitValue(int, const std::string&, int, const std::string&) {}
+void TCustomExposePrepare::AddEngUnitValue(int, const std::string&, int, const std::string&) { }
 
 const TEngUnit* TCustomExposePrepare::EngUnitRow(int unitRow)
 {
@@ -83,16 +86,19 @@ const TEngUnit* TCustomExposePrepare::EngUnitRow(int unitRow)
         return nullptr;
     return &EngUnits[size_t(unitRow - 1)];
 }
-void TCustomExposePrepare::AddMultistateInput(int, int, bool, int) {}
-void TCustomExposePrepare::AddLevelControl(int, int, bool, const std::string&) {}
-void TCustomExposePrepare::AddColorLight(int) {}
-void TCustomExposePrepare::AddColorTempLight(int) {}
-void TCustomExposePrepare::AddSensor(int, int, const std::string&, bool, double, double) {}
-bool TCustomExposePrepare::HandlePinCustom(int, int, int, int) { return false; }
-void TCustomExposePrepare::AddUart(int) {}
-void TCustomExposePrepare::AddEnum(int, const std::string&, const std::string&, const std::string&) {}
-void TCustomExposePrepare::AddInclude(const std::string&) {}
-void TCustomExposePrepare::AddPeripheral(int, int) {}
+void TCustomExposePrepare::AddMultistateInput(int, int, bool, int) { }
+void TCustomExposePrepare::AddLevelControl(int, int, bool, const std::string&) { }
+void TCustomExposePrepare::AddColorLight(int) { }
+void TCustomExposePrepare::AddColorTempLight(int) { }
+void TCustomExposePrepare::AddSensor(int, int, const std::string&, bool, double, double) { }
+bool TCustomExposePrepare::HandlePinCustom(int, int, int, int)
+{
+    return false;
+}
+void TCustomExposePrepare::AddUart(int) { }
+void TCustomExposePrepare::AddEnum(int, const std::string&, const std::string&, const std::string&) { }
+void TCustomExposePrepare::AddInclude(const std::string&) { }
+void TCustomExposePrepare::AddPeripheral(int, int) { }
 
 std::string TCustomExposePrepare::TemplatePath(int kind) const
 {
@@ -105,7 +111,7 @@ std::optional<TScriptError> TCustomExposePrepare::DeviceTemplateError() const
 {
     if (!Templates[0].empty())
         return std::nullopt;
-    return TScriptError{"MsgJsErr", "MsgTplMissing", TemplatePath(0)};
+    return TScriptError { "MsgJsErr", "MsgTplMissing", TemplatePath(0) };
 }
 
 bool TCustomExposePrepare::LoadTemplates(const std::string& folder, std::string* failedPath)

@@ -16,11 +16,11 @@ inline constexpr int ExposeKindCount = 25;
 
 // The board state a generator needs, taken from the window by its adapter.
 struct TExposeContext {
-    int ChipIndex{0};                        // 0..11
-    std::array<int, 4> FlashPinIndex{-1, -1, -1, -1}; // item index of MOSI, MISO, CLK, CS combos
-    int DeviceType{0};                       // 0 router, 1 end device, 2 16 channels, 3 PSM
-    bool DisableReportCfg{false};            // the "disable reporting configuration" box
-    uint8_t Edition{1};                      // 1 regular, 2 LED, 3 Flower, 4 Keypad
+    int ChipIndex { 0 }; // 0..11
+    std::array<int, 4> FlashPinIndex { -1, -1, -1, -1 }; // item index of MOSI, MISO, CLK, CS combos
+    int DeviceType { 0 }; // 0 router, 1 end device, 2 16 channels, 3 PSM
+    bool DisableReportCfg { false }; // the "disable reporting configuration" box
+    uint8_t Edition { 1 }; // 1 regular, 2 LED, 3 Flower, 4 Keypad
 };
 
 // Why an export cannot go on, as message keys: the window shows the text of Key,
@@ -43,7 +43,8 @@ enum class TExposeHost : uint8_t { Zigbee2Mqtt, Deconz, Zha };
  * The base class does nothing in its add-operations; each host overrides what it
  * needs.
  */
-class TCustomExposePrepare {
+class TCustomExposePrepare
+{
 public:
     explicit TCustomExposePrepare(const TExposeContext& context);
     virtual ~TCustomExposePrepare() = default;
@@ -56,22 +57,22 @@ public:
      */
     static std::unique_ptr<TCustomExposePrepare> Create(TExposeHost host, const TExposeContext& context);
 
-    virtual void BeginDevice() {}
+    virtual void BeginDevice() { }
     /** Completes the device; `deviceTemplate` is filled in place by hosts that assemble it. */
     virtual void EndDevice(std::string& deviceTemplate) { (void)deviceTemplate; }
     virtual void SetEndpoint(int ep);
     virtual void AddOnOff(int ep, const std::string& description, const std::string& name, bool toggle);
     virtual void AddBinaryInput(int ep, int binaryKind, const std::string& description);
     virtual void AddAnalogValue(int ep, const std::string& access, const std::string& name,
-                                const std::string& description, const std::string& unit);
+        const std::string& description, const std::string& unit);
     /** `unitRow` is an engineering-unit row 1..19; any other row adds nothing. */
     virtual void AddEngUnitValue(int ep, const std::string& access, int unitRow, const std::string& description);
     virtual void AddMultistateInput(int ep, int mode, bool withConfig, int bindType);
     virtual void AddLevelControl(int ep, int lightRole, bool withoutAnalog, const std::string& description);
     virtual void AddColorLight(int ep);
     virtual void AddColorTempLight(int ep);
-    virtual void AddSensor(int ep, int kind, const std::string& name, bool standardOnly, double minValue,
-                           double maxValue);
+    virtual void AddSensor(
+        int ep, int kind, const std::string& name, bool standardOnly, double minValue, double maxValue);
     /** @return true when the row is fully handled; the base never handles one. */
     virtual bool HandlePinCustom(int ep, int mode, int access, int unitCode);
     virtual void AddUart(int ep);
@@ -103,16 +104,16 @@ public:
     static constexpr double NotSet = -999.0;
 
     std::string TemplateFolder;
-    std::string TemplateExt{".json"};
+    std::string TemplateExt { ".json" };
     std::array<std::string, ExposeKindCount> TemplateNames;
     std::array<std::string, ExposeKindCount> Templates;
     std::string EndpointText;
-    bool IsBattery{false};
-    bool HasOta{false};
-    bool HasGreenPower{false};
-    uint8_t Edition{1};
-    bool IsCC26xx{false};
-    uint8_t ExposeFlags{0}; // bit 0: reporting configuration is disabled
+    bool IsBattery { false };
+    bool HasOta { false };
+    bool HasGreenPower { false };
+    uint8_t Edition { 1 };
+    bool IsCC26xx { false };
+    uint8_t ExposeFlags { 0 }; // bit 0: reporting configuration is disabled
 };
 
 // The default template base names per Expose kind.

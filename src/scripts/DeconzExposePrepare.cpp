@@ -2,23 +2,24 @@
 
 #include "scripts/ScriptText.h"
 
-namespace {
+namespace
+{
 
 const char* const ItemTrail = "\t\n\r ,";
 
-const char* const DeconzSensorTypes[10] = {
-    "$TYPE_OPEN_CLOSE_SENSOR", "$TYPE_ALARM_SENSOR",    "$TYPE_PRESENCE_SENSOR", "$TYPE_PRESENCE_SENSOR",
-    "$TYPE_PRESENCE_SENSOR",   "$TYPE_ALARM_SENSOR",    "$TYPE_ALARM_SENSOR",    "$TYPE_PRESENCE_SENSOR",
-    "$TYPE_VIBRATION_SENSOR",  "$TYPE_WATER_LEAK_SENSOR"};
-const char* const DeconzStateNames[10] = {"open",     "alarm",    "presence", "presence",  "presence",
-                                          "alarm",    "alarm",    "tampered", "vibration", "water"};
+const char* const DeconzSensorTypes[10] = { "$TYPE_OPEN_CLOSE_SENSOR", "$TYPE_ALARM_SENSOR", "$TYPE_PRESENCE_SENSOR",
+    "$TYPE_PRESENCE_SENSOR", "$TYPE_PRESENCE_SENSOR", "$TYPE_ALARM_SENSOR", "$TYPE_ALARM_SENSOR",
+    "$TYPE_PRESENCE_SENSOR", "$TYPE_VIBRATION_SENSOR", "$TYPE_WATER_LEAK_SENSOR" };
+const char* const DeconzStateNames[10]
+    = { "open", "alarm", "presence", "presence", "presence", "alarm", "alarm", "tampered", "vibration", "water" };
 
 const std::string Pad8(8, ' ');
 const std::string Pad10(10, ' ');
 
 } // namespace
 
-TDeconzExposePrepare::TDeconzExposePrepare(const TExposeContext& context) : TCustomExposePrepare(context)
+TDeconzExposePrepare::TDeconzExposePrepare(const TExposeContext& context)
+    : TCustomExposePrepare(context)
 {
     TemplateExt = ".json";
 }
@@ -32,12 +33,15 @@ void TDeconzExposePrepare::AppendItem(const std::string& item)
 }
 
 std::string TDeconzExposePrepare::FillItemTemplate(const std::string& text, int ep, int cluster, int attr,
-                                                   const std::vector<std::pair<std::string, std::string>>& extra) const
+    const std::vector<std::pair<std::string, std::string>>& extra) const
 {
-    std::vector<TPlaceholder> p{
-        {"_endpoint_hex_", HexPrefixed(uint32_t(ep), 2)},   {"_endpoint_", std::to_string(ep)},
-        {"_cluster_hex_", HexPrefixed(uint32_t(cluster), 4)}, {"_cluster_", std::to_string(cluster)},
-        {"_attr_hex_", HexPrefixed(uint32_t(attr), 4)},       {"_attr_", std::to_string(attr)},
+    std::vector<TPlaceholder> p {
+        { "_endpoint_hex_", HexPrefixed(uint32_t(ep), 2) },
+        { "_endpoint_", std::to_string(ep) },
+        { "_cluster_hex_", HexPrefixed(uint32_t(cluster), 4) },
+        { "_cluster_", std::to_string(cluster) },
+        { "_attr_hex_", HexPrefixed(uint32_t(attr), 4) },
+        { "_attr_", std::to_string(attr) },
     };
     p.insert(p.end(), extra.begin(), extra.end());
     return FillPlaceholders(text, p);
@@ -45,7 +49,7 @@ std::string TDeconzExposePrepare::FillItemTemplate(const std::string& text, int 
 
 void TDeconzExposePrepare::AddOnOff(int ep, const std::string& description, const std::string&, bool)
 {
-    AppendItem(FillItemTemplate(Templates[2], ep, 6, 0, {{"_desc_", EscapeJson(description)}}));
+    AppendItem(FillItemTemplate(Templates[2], ep, 6, 0, { { "_desc_", EscapeJson(description) } }));
 }
 
 void TDeconzExposePrepare::AddBinaryInput(int ep, int binaryKind, const std::string& description)
@@ -55,25 +59,24 @@ void TDeconzExposePrepare::AddBinaryInput(int ep, int binaryKind, const std::str
     const std::string stateName = std::string("state/") + DeconzStateNames[binaryKind - 1];
     // The state name is written directly rather than patched in afterwards, so a
     // description that happens to contain "state/on" stays as the user wrote it.
-    std::string state = Pad8 + "{" + CrLf +
-                        Pad10 + "\"name\": \"" + stateName + "\"," + CrLf +
-                        Pad10 + "\"description\": \"_desc_\"," + CrLf +
-                        Pad10 + "\"refresh.interval\": 6," + CrLf +
-                        Pad10 + "\"read\": {\"at\": \"0x0000\", \"cl\": \"0x0006\", \"ep\": _endpoint_, \"fn\": \"zcl\"}," + CrLf +
-                        Pad10 + "\"parse\": {\"at\": \"0x0000\", \"cl\": \"0x0006\", \"ep\": _endpoint_, \"eval\": \"Item.val = Attr.val\", \"fn\": \"zcl\"}" + CrLf +
-                        Pad8 + "}";
-    state = StripTrailing(FillItemTemplate(state, ep, 6, 0, {{"_desc_", EscapeJson(description)}}), ItemTrail);
+    std::string state = Pad8 + "{" + CrLf + Pad10 + "\"name\": \"" + stateName + "\"," + CrLf + Pad10
+        + "\"description\": \"_desc_\"," + CrLf + Pad10 + "\"refresh.interval\": 6," + CrLf + Pad10
+        + "\"read\": {\"at\": \"0x0000\", \"cl\": \"0x0006\", \"ep\": _endpoint_, \"fn\": \"zcl\"}," + CrLf + Pad10
+        + "\"parse\": {\"at\": \"0x0000\", \"cl\": \"0x0006\", \"ep\": _endpoint_, \"eval\": \"Item.val = Attr.val\", "
+          "\"fn\": \"zcl\"}"
+        + CrLf + Pad8 + "}";
+    state = StripTrailing(FillItemTemplate(state, ep, 6, 0, { { "_desc_", EscapeJson(description) } }), ItemTrail);
     AppendItem(FillItemTemplate(Templates[1], ep, 6, 0,
-                                {{"$TYPE_CONSUMPTION_SENSOR", DeconzSensorTypes[binaryKind - 1]}, {"_items_", state}}));
+        { { "$TYPE_CONSUMPTION_SENSOR", DeconzSensorTypes[binaryKind - 1] }, { "_items_", state } }));
 }
 
-void TDeconzExposePrepare::AddAnalogValue(int ep, const std::string& access, const std::string& name,
-                                          const std::string& description, const std::string& unit)
+void TDeconzExposePrepare::AddAnalogValue(
+    int ep, const std::string& access, const std::string& name, const std::string& description, const std::string& unit)
 {
     const std::string ept = std::to_string(ep);
     // An unnamed value would give the bare item name "state/"; deCONZ needs a word there.
-    std::string item = Pad8 + "{" + CrLf + Pad10 + "\"name\": \"state/" + EscapeJson(name.empty() ? "value" : name) +
-                       "\"," + CrLf;
+    std::string item
+        = Pad8 + "{" + CrLf + Pad10 + "\"name\": \"state/" + EscapeJson(name.empty() ? "value" : name) + "\"," + CrLf;
     if (!description.empty()) {
         std::string text = description;
         if (!unit.empty())
@@ -86,25 +89,25 @@ void TDeconzExposePrepare::AddAnalogValue(int ep, const std::string& access, con
         item += Pad10 + "\"write\": {\"fn\": \"none\"}," + CrLf;
     } else {
         item += Pad10 + "\"refresh.interval\": 0," + CrLf;
-        item += Pad10 + "\"read\": {\"at\": \"0x0055\", \"cl\": \"0x000C\", \"ep\": " + ept + ", \"fn\": \"zcl:attr\"}," +
-                CrLf;
+        item += Pad10 + "\"read\": {\"at\": \"0x0055\", \"cl\": \"0x000C\", \"ep\": " + ept + ", \"fn\": \"zcl:attr\"},"
+            + CrLf;
         if (access != "R")
-            item += Pad10 + "\"write\": {\"at\": \"0x0055\", \"cl\": \"0x000C\", \"ep\": " + ept +
-                    ", \"fn\": \"zcl:attr\"}," + CrLf;
+            item += Pad10 + "\"write\": {\"at\": \"0x0055\", \"cl\": \"0x000C\", \"ep\": " + ept
+                + ", \"fn\": \"zcl:attr\"}," + CrLf;
     }
     item += Pad10 + "\"static\": 0, \"default\": 0" + CrLf + Pad8 + "}";
-    AppendItem(FillItemTemplate(Templates[4], ep, 12, 85, {{"_items_", item}}));
+    AppendItem(FillItemTemplate(Templates[4], ep, 12, 85, { { "_items_", item } }));
 }
 
-void TDeconzExposePrepare::AddEngUnitValue(int ep, const std::string& access, int unitRow,
-                                           const std::string& description)
+void TDeconzExposePrepare::AddEngUnitValue(
+    int ep, const std::string& access, int unitRow, const std::string& description)
 {
     const TEngUnit* unit = EngUnitRow(unitRow);
     if (!unit)
         return;
     AddAnalogValue(ep, access, std::string(unit->AltPropertyName.empty() ? unit->PropertyName : unit->AltPropertyName),
-                   description.empty() ? std::string(unit->Caption) : description,
-                   unit->NoSymbol ? std::string() : std::string(unit->Symbol));
+        description.empty() ? std::string(unit->Caption) : description,
+        unit->NoSymbol ? std::string() : std::string(unit->Symbol));
 }
 
 void TDeconzExposePrepare::AddMultistateInput(int ep, int mode, bool, int)
@@ -118,19 +121,34 @@ void TDeconzExposePrepare::AddLevelControl(int ep, int, bool, const std::string&
     AppendItem(FillItemTemplate(Templates[6], ep, 8, 0));
 }
 
-void TDeconzExposePrepare::AddColorLight(int ep) { AppendItem(FillItemTemplate(Templates[7], ep, 8, 0)); }
+void TDeconzExposePrepare::AddColorLight(int ep)
+{
+    AppendItem(FillItemTemplate(Templates[7], ep, 8, 0));
+}
 
-void TDeconzExposePrepare::AddColorTempLight(int ep) { AppendItem(FillItemTemplate(Templates[8], ep, 8, 0)); }
+void TDeconzExposePrepare::AddColorTempLight(int ep)
+{
+    AppendItem(FillItemTemplate(Templates[8], ep, 8, 0));
+}
 
 void TDeconzExposePrepare::AddSensor(int ep, int kind, const std::string&, bool, double, double)
 {
     int cluster = 0;
     switch (kind) {
-    case 9: cluster = 1026; break;
-    case 10: cluster = 1029; break;
-    case 11: cluster = 1027; break;
-    case 12: cluster = 1024; break;
-    default: return;
+    case 9:
+        cluster = 1026;
+        break;
+    case 10:
+        cluster = 1029;
+        break;
+    case 11:
+        cluster = 1027;
+        break;
+    case 12:
+        cluster = 1024;
+        break;
+    default:
+        return;
     }
     AppendItem(FillItemTemplate(Templates[size_t(kind)], ep, cluster, 0));
 }

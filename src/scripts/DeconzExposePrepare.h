@@ -12,7 +12,8 @@
  * add-operation fills one item template and appends it to DeconzItems. User text
  * is escaped for JSON strings.
  */
-class TDeconzExposePrepare : public TCustomExposePrepare {
+class TDeconzExposePrepare : public TCustomExposePrepare
+{
 public:
     explicit TDeconzExposePrepare(const TExposeContext& context);
 
@@ -20,14 +21,14 @@ public:
     void AddOnOff(int ep, const std::string& description, const std::string& name, bool toggle) override;
     void AddBinaryInput(int ep, int binaryKind, const std::string& description) override;
     void AddAnalogValue(int ep, const std::string& access, const std::string& name, const std::string& description,
-                        const std::string& unit) override;
+        const std::string& unit) override;
     void AddEngUnitValue(int ep, const std::string& access, int unitRow, const std::string& description) override;
     void AddMultistateInput(int ep, int mode, bool withConfig, int bindType) override;
     void AddLevelControl(int ep, int lightRole, bool withoutAnalog, const std::string& description) override;
     void AddColorLight(int ep) override;
     void AddColorTempLight(int ep) override;
-    void AddSensor(int ep, int kind, const std::string& name, bool standardOnly, double minValue,
-                   double maxValue) override;
+    void AddSensor(
+        int ep, int kind, const std::string& name, bool standardOnly, double minValue, double maxValue) override;
 
     // The comma-separated sub-device texts, CR LF between items.
     std::string DeconzItems;
@@ -36,7 +37,7 @@ private:
     void AppendItem(const std::string& item);
     // `extra` placeholders are filled in the same pass as the numbers.
     std::string FillItemTemplate(const std::string& text, int ep, int cluster, int attr,
-                                 const std::vector<std::pair<std::string, std::string>>& extra = {}) const;
+        const std::vector<std::pair<std::string, std::string>>& extra = {}) const;
 };
 
 #endif

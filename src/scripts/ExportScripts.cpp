@@ -11,7 +11,8 @@
 #include "support/StrUtils.h"
 #include "support/Utils.h"
 
-namespace {
+namespace
+{
 
 // Removes trailing blanks and control characters.
 std::string TrimRight(const std::string& text)
@@ -54,7 +55,7 @@ std::string Folder(const std::string& folder)
 
 struct TIdentity {
     std::string ModelId;
-    uint16_t ManufacturerId{0};
+    uint16_t ManufacturerId { 0 };
     std::string Manufacturer;
     std::string Description;
 };
@@ -76,23 +77,25 @@ TIdentity RecordIdentity(const TConfigForm& form)
             name += char(defaults.U8(TDeviceConfig::ManufacturerName + i));
         id.Manufacturer = TrimRight(TrimAtNul(name));
     }
-    id.Description = form.Checked("chkLocationDescription") ? form.Text("edtLocationDescription")
-                                                           : DefaultScriptDescription;
+    id.Description
+        = form.Checked("chkLocationDescription") ? form.Text("edtLocationDescription") : DefaultScriptDescription;
     return id;
 }
 
-const char* const DivisorBlock =
-    "    for (const endpoint of device.endpoints) {\r\n"
-    "        if (endpoint.supportsInputCluster('haElectricalMeasurement')) {\r\n"
-    "            endpoint.saveClusterAttributeKeyValue('haElectricalMeasurement', {dcCurrentDivisor: 1000, dcCurrentMultiplier: 1,\r\n"
-    "                dcPowerDivisor: 10, dcPowerMultiplier: 1, dcVoltageDivisor: 100, dcVoltageMultiplier: 1,\r\n"
-    "                acVoltageDivisor: 100, acVoltageMultiplier: 1, acCurrentDivisor: 1000, acCurrentMultiplier: 1,\r\n"
-    "                acPowerDivisor: 1, acPowerMultiplier: 1});\r\n"
-    "        }\r\n"
-    "        if (endpoint.supportsInputCluster('seMetering')) {\r\n"
-    "            endpoint.saveClusterAttributeKeyValue('seMetering', {divisor: 1000, multiplier: 1});\r\n"
-    "        }\r\n"
-    "    }\r\n";
+const char* const DivisorBlock
+    = "    for (const endpoint of device.endpoints) {\r\n"
+      "        if (endpoint.supportsInputCluster('haElectricalMeasurement')) {\r\n"
+      "            endpoint.saveClusterAttributeKeyValue('haElectricalMeasurement', {dcCurrentDivisor: 1000, "
+      "dcCurrentMultiplier: 1,\r\n"
+      "                dcPowerDivisor: 10, dcPowerMultiplier: 1, dcVoltageDivisor: 100, dcVoltageMultiplier: 1,\r\n"
+      "                acVoltageDivisor: 100, acVoltageMultiplier: 1, acCurrentDivisor: 1000, acCurrentMultiplier: "
+      "1,\r\n"
+      "                acPowerDivisor: 1, acPowerMultiplier: 1});\r\n"
+      "        }\r\n"
+      "        if (endpoint.supportsInputCluster('seMetering')) {\r\n"
+      "            endpoint.saveClusterAttributeKeyValue('seMetering', {divisor: 1000, multiplier: 1});\r\n"
+      "        }\r\n"
+      "    }\r\n";
 
 } // namespace
 
@@ -110,13 +113,12 @@ std::string ConverterFileName(const std::string& modelId, const std::string& ext
 }
 
 std::optional<TScriptError> BuildZ2MScript(const TConfigForm& form, const TExposeContext& context,
-                                           const std::string& templateFolder, const TMsgLookup& msg,
-                                           std::string& text)
+    const std::string& templateFolder, const TMsgLookup& msg, std::string& text)
 {
     const std::string folder = Folder(templateFolder);
     const auto templ = LoadLines(folder + "zorv_exposes.js");
     if (!templ)
-        return TScriptError{"MsgJsErr", "MsgTplMissing", folder + "zorv_exposes.js"};
+        return TScriptError { "MsgJsErr", "MsgTplMissing", folder + "zorv_exposes.js" };
 
     TZ2MExposePrepare g(context);
     TExposeData data;
@@ -137,14 +139,13 @@ std::optional<TScriptError> BuildZ2MScript(const TConfigForm& form, const TExpos
         if (!icon.empty())
             g.Extra += "    icon: '" + EscapeJs(icon) + "'," + CrLf;
     }
-    if (fromZigbee.find("fz.electrical_measurement") != std::string::npos ||
-        fromZigbee.find("fz.metering") != std::string::npos)
+    if (fromZigbee.find("fz.electrical_measurement") != std::string::npos
+        || fromZigbee.find("fz.metering") != std::string::npos)
         g.ConfigureBody += DivisorBlock;
-    g.ConfigureBody = std::string("      const endpoint = device.getEndpoint(1);") + CrLf +
-                      "      await endpoint.read('genBasic', ['modelId', 'swBuildId', 'powerSource']);" + CrLf +
-                      g.ConfigureBody;
-    g.Extra += std::string("    configure: async (device, coordinatorEndpoint, logger) => {") + CrLf + g.ConfigureBody +
-               "    }," + CrLf;
+    g.ConfigureBody = std::string("      const endpoint = device.getEndpoint(1);") + CrLf
+        + "      await endpoint.read('genBasic', ['modelId', 'swBuildId', 'powerSource']);" + CrLf + g.ConfigureBody;
+    g.Extra += std::string("    configure: async (device, coordinatorEndpoint, logger) => {") + CrLf + g.ConfigureBody
+        + "    }," + CrLf;
 
     std::string snippets;
     for (const auto& raw : SplitLines(g.Includes)) {
@@ -163,44 +164,46 @@ std::optional<TScriptError> BuildZ2MScript(const TConfigForm& form, const TExpos
     std::string manufacturerId = "65534";
     if (form.Checked("chkManufacturerId"))
         manufacturerId = std::to_string(uint16_t(ParseIntegerOr(form.Text("edtManufacturerId"), 65534)));
-    text = FillPlaceholders(*templ, {
-        {"_model_", EscapeJs(form.Text("edtModelId"))},
-        {"_manufacturer_id_", manufacturerId},
-        {"_manufacturer_", EscapeJs(form.Checked("chkManufacturerName") ? form.Text("edtManufacturerName")
-                                                                        : "Custom devices (DiY)")},
-        {"_description_", EscapeJs(form.Checked("chkLocationDescription") ? form.Text("edtLocationDescription")
-                                                                          : DefaultScriptDescription)},
-        {"_fromZigbee_", fromZigbee},
-        {"_toZigbee_", JoinList(g.ToZigbee, "", false)},
-        {"_exposes_", JoinList(g.Exposes, "      ", true)},
-        {"_endpoint_", JoinList(endpoints, "", false)},
-        {"_requirements_", g.Requirements},
-        {"_extra_", TrimLeft(g.Extra)},
-        {"_meta_", meta},
-        {"_converters_", snippets},
-    });
+    text = FillPlaceholders(*templ,
+        {
+            { "_model_", EscapeJs(form.Text("edtModelId")) },
+            { "_manufacturer_id_", manufacturerId },
+            { "_manufacturer_",
+                EscapeJs(
+                    form.Checked("chkManufacturerName") ? form.Text("edtManufacturerName") : "Custom devices (DiY)") },
+            { "_description_",
+                EscapeJs(form.Checked("chkLocationDescription") ? form.Text("edtLocationDescription")
+                                                                : DefaultScriptDescription) },
+            { "_fromZigbee_", fromZigbee },
+            { "_toZigbee_", JoinList(g.ToZigbee, "", false) },
+            { "_exposes_", JoinList(g.Exposes, "      ", true) },
+            { "_endpoint_", JoinList(endpoints, "", false) },
+            { "_requirements_", g.Requirements },
+            { "_extra_", TrimLeft(g.Extra) },
+            { "_meta_", meta },
+            { "_converters_", snippets },
+        });
     return std::nullopt;
 }
 
 std::optional<TScriptError> BuildZhaScript(const TConfigForm& form, const TExposeContext& context,
-                                           const std::string& templateFolder, const TMsgLookup& msg,
-                                           std::string& text)
+    const std::string& templateFolder, const TMsgLookup& msg, std::string& text)
 {
     TZhaExposePrepare g(context);
     std::string failed;
     if (!g.LoadTemplates(Folder(templateFolder), &failed))
-        return TScriptError{"MsgJsErr", "MsgTplMissing", failed};
+        return TScriptError { "MsgJsErr", "MsgTplMissing", failed };
     if (auto error = g.DeviceTemplateError())
         return error;
     std::string result = g.Templates[0];
     g.BeginDevice();
     const TIdentity id = RecordIdentity(form);
     g.IdentityPlaceholders = {
-        {"_model_", EscapePython(id.ModelId)},
-        {"_manufacturer_id_hex_", HexPrefixed(id.ManufacturerId, 4)},
-        {"_manufacturer_id_", std::to_string(id.ManufacturerId)},
-        {"_manufacturer_", EscapePython(id.Manufacturer)},
-        {"_description_", EscapePython(id.Description)},
+        { "_model_", EscapePython(id.ModelId) },
+        { "_manufacturer_id_hex_", HexPrefixed(id.ManufacturerId, 4) },
+        { "_manufacturer_id_", std::to_string(id.ManufacturerId) },
+        { "_manufacturer_", EscapePython(id.Manufacturer) },
+        { "_description_", EscapePython(id.Description) },
     };
     TExposeData data;
     data.Generator = &g;
@@ -212,13 +215,12 @@ std::optional<TScriptError> BuildZhaScript(const TConfigForm& form, const TExpos
 }
 
 std::optional<TScriptError> BuildDeconzScript(const TConfigForm& form, const TExposeContext& context,
-                                              const std::string& templateFolder, const TMsgLookup& msg,
-                                              std::string& text)
+    const std::string& templateFolder, const TMsgLookup& msg, std::string& text)
 {
     TDeconzExposePrepare g(context);
     std::string failed;
     if (!g.LoadTemplates(Folder(templateFolder), &failed))
-        return TScriptError{"MsgJsErr", "MsgTplMissing", failed};
+        return TScriptError { "MsgJsErr", "MsgTplMissing", failed };
     if (auto error = g.DeviceTemplateError())
         return error;
     g.BeginDevice();
@@ -227,13 +229,14 @@ std::optional<TScriptError> BuildDeconzScript(const TConfigForm& form, const TEx
     BuildDeconzPins(data, form, false, msg);
     BuildDeconzPins(data, form, true, msg);
     const TIdentity id = RecordIdentity(form);
-    std::string result = FillPlaceholders(g.Templates[0], {
-        {"_sleep_", context.DeviceType == 3 ? "true" : "false"},
-        {"_model_", EscapeJson(id.ModelId)},
-        {"_manufacturer_", EscapeJson(id.Manufacturer)},
-        {"_description_", EscapeJson(id.Description)},
-        {"_exposes_", g.DeconzItems},
-    });
+    std::string result = FillPlaceholders(g.Templates[0],
+        {
+            { "_sleep_", context.DeviceType == 3 ? "true" : "false" },
+            { "_model_", EscapeJson(id.ModelId) },
+            { "_manufacturer_", EscapeJson(id.Manufacturer) },
+            { "_description_", EscapeJson(id.Description) },
+            { "_exposes_", g.DeconzItems },
+        });
     g.EndDevice(result);
     text = result;
     return std::nullopt;
@@ -242,6 +245,6 @@ std::optional<TScriptError> BuildDeconzScript(const TConfigForm& form, const TEx
 std::optional<TScriptError> SaveScriptFile(const std::string& path, const std::string& text)
 {
     if (!WriteFileAtomically(path, text))
-        return TScriptError{"MsgJsErr", "", path};
+        return TScriptError { "MsgJsErr", "", path };
     return std::nullopt;
 }

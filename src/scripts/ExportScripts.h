@@ -31,19 +31,16 @@ std::string ConverterFileName(const std::string& modelId, const std::string& ext
 // @return the error {"MsgJsErr", "MsgTplMissing", path} when that file is missing
 //         or unreadable; `text` is then untouched.
 std::optional<TScriptError> BuildZ2MScript(const TConfigForm& form, const TExposeContext& context,
-                                           const std::string& templateFolder, const TMsgLookup& msg,
-                                           std::string& text);
+    const std::string& templateFolder, const TMsgLookup& msg, std::string& text);
 
 // ZHA quirk from the template folder; errors as for BuildZ2MScript when the device
 // template "zorv_device.py" is missing or a template cannot be read.
 std::optional<TScriptError> BuildZhaScript(const TConfigForm& form, const TExposeContext& context,
-                                           const std::string& templateFolder, const TMsgLookup& msg,
-                                           std::string& text);
+    const std::string& templateFolder, const TMsgLookup& msg, std::string& text);
 
 // deCONZ device description file; errors as for BuildZhaScript ("zorv_device.json").
 std::optional<TScriptError> BuildDeconzScript(const TConfigForm& form, const TExposeContext& context,
-                                              const std::string& templateFolder, const TMsgLookup& msg,
-                                              std::string& text);
+    const std::string& templateFolder, const TMsgLookup& msg, std::string& text);
 
 // Writes the script through a temporary file in the same folder.
 // @return {"MsgJsErr", "", path} when it cannot be written; the old file stays.

@@ -8,9 +8,13 @@
 #include "scripts/Z2MExposePrepare.h"
 #include "support/Integer.h"
 
-namespace {
+namespace
+{
 
-std::string Text(const TMsgLookup& msg, const std::string& key) { return msg ? msg(key) : std::string(); }
+std::string Text(const TMsgLookup& msg, const std::string& key)
+{
+    return msg ? msg(key) : std::string();
+}
 
 uint8_t Editor1Bind(const TConfigForm& form, int row)
 {
@@ -21,7 +25,7 @@ uint8_t Editor1Bind(const TConfigForm& form, int row)
 void HoldChannel(TExposeData& data, int role, int endpoint, uint8_t type)
 {
     // A second channel of the same role replaces the first but still counts.
-    data.Channels[size_t(role)] = {endpoint, type};
+    data.Channels[size_t(role)] = { endpoint, type };
     data.ChannelCount += 1;
 }
 
@@ -71,10 +75,10 @@ void WalkPins(TExposeData& data, const TConfigForm& form, bool inputs, const TMs
             if (type == 0 && inputs) {
                 bind = Editor1Bind(form, row);
                 uint8_t outPin = 0;
-                linked = GetRowPinCode(form, e, outPin) && IsOutputType(GetRowType(form, e), edition) &&
-                                 form.Checked(RowName("chkLink", row))
-                             ? 1
-                             : 0;
+                linked = GetRowPinCode(form, e, outPin) && IsOutputType(GetRowType(form, e), edition)
+                        && form.Checked(RowName("chkLink", row))
+                    ? 1
+                    : 0;
             } else if (IsLightChannelType(type)) {
                 if (led && value >= 1 && value <= 5) {
                     HoldChannel(data, value, e, type);
@@ -102,7 +106,10 @@ void WalkPins(TExposeData& data, const TConfigForm& form, bool inputs, const TMs
 
 } // namespace
 
-bool IsLightChannelType(uint8_t type) { return type == 25 || type == 26 || type == 40; }
+bool IsLightChannelType(uint8_t type)
+{
+    return type == 25 || type == 26 || type == 40;
+}
 
 void GetRoleEditorValue(const TConfigForm& form, int row, std::string& text, std::string& value)
 {
@@ -131,10 +138,10 @@ void FlushLightChannels(TExposeData& data, const TConfigForm& form, const TMsgLo
         for (int role = 0; role < 6; ++role)
             if (held(role))
                 BuildPinExposes(data, form, uint8_t(data.Channels[size_t(role)].TypeCode),
-                                uint8_t(data.Channels[size_t(role)].Endpoint), 0, Text(msg, "SensPWM"), false, 0, 0);
+                    uint8_t(data.Channels[size_t(role)].Endpoint), 0, Text(msg, "SensPWM"), false, 0, 0);
     }
     for (auto& c : data.Channels)
-        c = {-1, 0};
+        c = { -1, 0 };
     data.ChannelCount = 0;
 }
 
@@ -213,8 +220,8 @@ std::string JoinList(const std::vector<std::string>& list, const std::string& in
     return result;
 }
 
-std::vector<std::string> Z2MDescriptionLines(const TConfigForm& form, const TExposeContext& context,
-                                             const TMsgLookup& msg)
+std::vector<std::string> Z2MDescriptionLines(
+    const TConfigForm& form, const TExposeContext& context, const TMsgLookup& msg)
 {
     TZ2MExposePrepare g(context);
     TExposeData data;

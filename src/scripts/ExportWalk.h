@@ -42,7 +42,7 @@ std::string JoinList(const std::vector<std::string>& list, const std::string& in
 
 // The description lines the firmware build stores: the Zigbee2MQTT walk over
 // rows 1..32 without any template or file. Empty when no row is active.
-std::vector<std::string> Z2MDescriptionLines(const TConfigForm& form, const TExposeContext& context,
-                                             const TMsgLookup& msg);
+std::vector<std::string> Z2MDescriptionLines(
+    const TConfigForm& form, const TExposeContext& context, const TMsgLookup& msg);
 
 #endif

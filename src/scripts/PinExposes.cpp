@@ -8,21 +8,29 @@
 #include "scripts/UnitLookup.h"
 #include "support/Integer.h"
 
-namespace {
+namespace
+{
 
-const char BinaryLetters[11] = {' ', 'c', 'g', 'n', 'o', 'p', 'm', 's', 't', 'v', 'w'};
+const char BinaryLetters[11] = { ' ', 'c', 'g', 'n', 'o', 'p', 'm', 's', 't', 'v', 'w' };
 
 std::string AccessLetter(int64_t access)
 {
     switch (access) {
-    case 1: return "R";
-    case 2: return "W";
-    case 3: return "*";
-    default: return "r";
+    case 1:
+        return "R";
+    case 2:
+        return "W";
+    case 3:
+        return "*";
+    default:
+        return "r";
     }
 }
 
-std::string EngCaption(int unitRow) { return std::string(EngUnits[size_t(unitRow - 1)].Caption); }
+std::string EngCaption(int unitRow)
+{
+    return std::string(EngUnits[size_t(unitRow - 1)].Caption);
+}
 
 struct TNamedValue {
     const char* Name;
@@ -31,8 +39,8 @@ struct TNamedValue {
 
 } // namespace
 
-void AppendDescriptionItem(std::string& description, int endpoint, const std::string& access,
-                           const std::string& marker, const std::string& a, const std::string& b)
+void AppendDescriptionItem(std::string& description, int endpoint, const std::string& access, const std::string& marker,
+    const std::string& a, const std::string& b)
 {
     if (!description.empty())
         description += '\r';
@@ -44,7 +52,7 @@ void AppendDescriptionItem(std::string& description, int endpoint, const std::st
 }
 
 void AppendEngUnitItem(std::string& description, int endpoint, const std::string& access, int unitRow,
-                       const std::string& caption, const std::string& unitText)
+    const std::string& caption, const std::string& unitText)
 {
     const TEngUnit* unit = TCustomExposePrepare::EngUnitRow(unitRow);
     if (!unit)
@@ -55,7 +63,7 @@ void AppendEngUnitItem(std::string& description, int endpoint, const std::string
 }
 
 void BuildPinExposes(TExposeData& data, const TConfigForm& form, uint8_t type, uint8_t endpoint, uint8_t value,
-                     const std::string& text, bool inputs, uint8_t linked, uint8_t bind)
+    const std::string& text, bool inputs, uint8_t linked, uint8_t bind)
 {
     TCustomExposePrepare* g = data.Generator;
     if (!g)
@@ -118,7 +126,8 @@ void BuildPinExposes(TExposeData& data, const TConfigForm& form, uint8_t type, u
     case 11:
     case 38:
         AppendEngUnitItem(d, e, "*", 17);
-        g->AddEngUnitValue(e, "*", 17, "Counter value. Write zero to reset the counter or any other initial counter value");
+        g->AddEngUnitValue(
+            e, "*", 17, "Counter value. Write zero to reset the counter or any other initial counter value");
         break;
     case 12:
     case 33:
@@ -201,13 +210,10 @@ void BuildPinExposes(TExposeData& data, const TConfigForm& form, uint8_t type, u
         g->AddLevelControl(e, value, false, "");
         break;
     case 27: {
-        static const TNamedValue mass[4] = {
-            {"mcpm1", "Mass Conc. PM1"}, {"mcpm2", "MC PM2.5"}, {"mcpm4", "MC PM4"}, {"mcpm10", "MC PM10"}};
-        static const TNamedValue number[5] = {{"ncpm0", "Number Conc. PM0.5"},
-                                              {"ncpm1", "NC PM1"},
-                                              {"ncpm2", "NC PM2.5"},
-                                              {"ncpm4", "NC PM4"},
-                                              {"ncpm10", "NC PM10"}};
+        static const TNamedValue mass[4] = { { "mcpm1", "Mass Conc. PM1" }, { "mcpm2", "MC PM2.5" },
+            { "mcpm4", "MC PM4" }, { "mcpm10", "MC PM10" } };
+        static const TNamedValue number[5] = { { "ncpm0", "Number Conc. PM0.5" }, { "ncpm1", "NC PM1" },
+            { "ncpm2", "NC PM2.5" }, { "ncpm4", "NC PM4" }, { "ncpm10", "NC PM10" } };
         auto add = [&](const TNamedValue& v, const char* unit) {
             AppendDescriptionItem(d, e, "r", v.Name, v.Description, unit);
             g->AddAnalogValue(e, "r", v.Name, v.Description, unit);
@@ -216,27 +222,27 @@ void BuildPinExposes(TExposeData& data, const TConfigForm& form, uint8_t type, u
             add(v, "ug/m3");
         for (const auto& v : number)
             add(v, "#/cm3");
-        add({"psize", "Particle size"}, "um");
+        add({ "psize", "Particle size" }, "um");
         break;
     }
     case 28:
     case 29:
     case 57:
-        for (int row : {4, 5, 6})
+        for (int row : { 4, 5, 6 })
             AppendEngUnitItem(d, e, "r", row);
-        for (int kind : {16, 17, 18})
+        for (int kind : { 16, 17, 18 })
             g->AddSensor(e, kind, "", false, none, none);
         break;
     case 30:
     case 42:
     case 49:
-        for (int row : {4, 5, 7, 6})
+        for (int row : { 4, 5, 7, 6 })
             AppendEngUnitItem(d, e, "r", row);
         if (type != 49)
             AppendEngUnitItem(d, e, "r", 9);
         if (type == 30)
             g->AddEngUnitValue(e, "W", 15, "Set energy counter to PZEM to");
-        for (int kind : {20, 21, 22, 19})
+        for (int kind : { 20, 21, 22, 19 })
             g->AddSensor(e, kind, "", false, none, none);
         if (type != 49)
             g->AddSensor(e, 24, "", false, none, none);
@@ -264,8 +270,8 @@ void BuildPinExposes(TExposeData& data, const TConfigForm& form, uint8_t type, u
     case 39:
         AppendEngUnitItem(d, e, "*", 17);
         g->AddEngUnitValue(e, "*", 17,
-                           "Counter value. Write zero or positive value to set a counter value. Write a negative value "
-                           "to set a wakeup interval in minutes");
+            "Counter value. Write zero or positive value to set a counter value. Write a negative value "
+            "to set a wakeup interval in minutes");
         break;
     case 41:
         AppendEngUnitItem(d, e, "r", 13, EngCaption(19));
@@ -369,12 +375,10 @@ void BuildPinExposes(TExposeData& data, const TConfigForm& form, uint8_t type, u
         } else if (model == "PMS5000ST") {
             formaldehyde = temperature = humidity = true;
         }
-        static const TNamedValue mass[3] = {{"mcpm1", "Mass Conc. PM1"}, {"mcpm2", "MC PM2.5"}, {"mcpm10", "MC PM10"}};
-        static const TNamedValue number[5] = {{"ncpm0", "Number Conc. PM0.5"},
-                                              {"ncpm1", "NC PM1"},
-                                              {"ncpm2", "NC PM2.5"},
-                                              {"ncpm4", "NC PM5"},
-                                              {"ncpm10", "NC PM10"}};
+        static const TNamedValue mass[3]
+            = { { "mcpm1", "Mass Conc. PM1" }, { "mcpm2", "MC PM2.5" }, { "mcpm10", "MC PM10" } };
+        static const TNamedValue number[5] = { { "ncpm0", "Number Conc. PM0.5" }, { "ncpm1", "NC PM1" },
+            { "ncpm2", "NC PM2.5" }, { "ncpm4", "NC PM5" }, { "ncpm10", "NC PM10" } };
         for (int i = 0; i < 3; ++i)
             if (massMask & (1 << i)) {
                 AppendDescriptionItem(d, e, "r", mass[i].Name, mass[i].Description, "ug/m3");

@@ -10,14 +10,14 @@
 // Appends one description line: endpoint in upper-case hex, access letter and
 // marker, then "," + a when a or b is set and "," + b when b is set. Lines after
 // the first are preceded by one CR. Never fails.
-void AppendDescriptionItem(std::string& description, int endpoint, const std::string& access,
-                           const std::string& marker, const std::string& a, const std::string& b);
+void AppendDescriptionItem(std::string& description, int endpoint, const std::string& access, const std::string& marker,
+    const std::string& a, const std::string& b);
 
 // Appends the line of engineering-unit row `unitRow` (1..19): marker = its symbol,
 // A = `caption` or its caption, B = `unitText` or its symbol when shown. A row
 // outside 1..19 appends nothing.
 void AppendEngUnitItem(std::string& description, int endpoint, const std::string& access, int unitRow,
-                       const std::string& caption = "", const std::string& unitText = "");
+    const std::string& caption = "", const std::string& unitText = "");
 
 /**
  * Runs the generator operations of one active pin row and appends its
@@ -28,6 +28,6 @@ void AppendEngUnitItem(std::string& description, int endpoint, const std::string
  * numbers add nothing or fall back to defaults; nothing is reported.
  */
 void BuildPinExposes(TExposeData& data, const TConfigForm& form, uint8_t type, uint8_t endpoint, uint8_t value,
-                     const std::string& text, bool inputs, uint8_t linked, uint8_t bind);
+    const std::string& text, bool inputs, uint8_t linked, uint8_t bind);
 
 #endif

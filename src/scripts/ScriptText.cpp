@@ -13,7 +13,7 @@ std::string FillPlaceholders(const std::string& text, const std::vector<TPlaceho
             ordered.push_back(&p);
     // Longer names first, stable so that equal names keep the caller's order.
     std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const TPlaceholder* a, const TPlaceholder* b) { return a->first.size() > b->first.size(); });
+        [](const TPlaceholder* a, const TPlaceholder* b) { return a->first.size() > b->first.size(); });
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
@@ -38,12 +38,12 @@ std::string ReplaceAll(const std::string& text, const std::string& from, const s
 {
     if (from.empty())
         return text;
-    return FillPlaceholders(text, {{from, to}});
+    return FillPlaceholders(text, { { from, to } });
 }
 
 std::string HexUpper(uint32_t value, int digits)
 {
-    std::array<char, 16> buf{};
+    std::array<char, 16> buf {};
     auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, 16);
     std::string hex(buf.data(), r.ptr);
     for (auto& c : hex)
@@ -54,13 +54,16 @@ std::string HexUpper(uint32_t value, int digits)
     return hex;
 }
 
-std::string HexPrefixed(uint32_t value, int digits) { return "0x" + HexUpper(value, digits); }
+std::string HexPrefixed(uint32_t value, int digits)
+{
+    return "0x" + HexUpper(value, digits);
+}
 
 std::string FormatFloat3(double value)
 {
     if (!std::isfinite(value))
         return "0.0";
-    std::array<char, 64> buf{};
+    std::array<char, 64> buf {};
     auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 3);
     if (r.ec != std::errc())
         return "0.0";
@@ -78,15 +81,20 @@ std::string StripTrailing(const std::string& text, const std::string& chars)
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
-namespace {
+namespace
+{
 
 std::string ControlEscape(unsigned char c)
 {
     switch (c) {
-    case '\n': return "\\n";
-    case '\r': return "\\r";
-    case '\t': return "\\t";
-    default: return "\\u" + HexUpper(c, 4);
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    default:
+        return "\\u" + HexUpper(c, 4);
     }
 }
 
@@ -127,8 +135,10 @@ std::string EscapePython(const std::string& text)
         if (c == '\\' || c == '\'' || c == '"')
             out += '\\', out += char(c);
         else if (c < 0x20 || c == 0x7F)
-            out += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : c == '\t' ? std::string("\\t")
-                                                             : "\\x" + HexUpper(c, 2);
+            out += c == '\n' ? std::string("\\n")
+                : c == '\r'  ? std::string("\\r")
+                : c == '\t'  ? std::string("\\t")
+                             : "\\x" + HexUpper(c, 2);
         else
             out += char(c);
     }
@@ -139,7 +149,7 @@ std::vector<std::string> SplitText(const std::string& text, const std::string& s
 {
     std::vector<std::string> items;
     if (separator.empty())
-        return {text};
+        return { text };
     size_t start = 0;
     for (;;) {
         size_t pos = text.find(separator, start);

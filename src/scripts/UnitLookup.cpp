@@ -2,7 +2,7 @@
 
 bool FindExtSensorInfo(std::span<const TExtSensorInfo> table, int lastIndex, int model, TExtSensorInfo& info)
 {
-    info = TExtSensorInfo{};
+    info = TExtSensorInfo {};
     info.Code = 0xFF;
     for (int i = 0; i <= lastIndex && i < int(table.size()); ++i) {
         const TExtSensorInfo& entry = table[size_t(i)];

@@ -4,26 +4,32 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const char* const ActionExpose = "e.action(['single', 'double', 'triple', 'hold', 'release'])";
-const char* const UartExpose = "exposes.text('action', ea.STATE_SET).withDescription('button clicks or data from/to UART')";
+const char* const UartExpose
+    = "exposes.text('action', ea.STATE_SET).withDescription('button clicks or data from/to UART')";
 
-const char* const BinaryInputNames[10] = {"contact",  "gas",    "noise_detected", "occupancy", "presence",
-                                          "smoke",    "sos",    "tamper",         "vibration", "water_leak"};
+const char* const BinaryInputNames[10] = { "contact", "gas", "noise_detected", "occupancy", "presence", "smoke", "sos",
+    "tamper", "vibration", "water_leak" };
 
 bool SameText(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
-           });
+        return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
+    });
 }
 
-std::string Quoted(const std::string& text) { return "'" + EscapeJs(text) + "'"; }
+std::string Quoted(const std::string& text)
+{
+    return "'" + EscapeJs(text) + "'";
+}
 
 } // namespace
 
-TZ2MExposePrepare::TZ2MExposePrepare(const TExposeContext& context) : TCustomExposePrepare(context)
+TZ2MExposePrepare::TZ2MExposePrepare(const TExposeContext& context)
+    : TCustomExposePrepare(context)
 {
     TemplateExt = ".js";
 }
@@ -105,8 +111,8 @@ void TZ2MExposePrepare::AddOnOff(int, const std::string& description, const std:
     AddUnique(ToZigbee, "tz.zorv_switch_trigger");
     std::string expr;
     if (!name.empty()) {
-        expr = "exposes.switch().withState(" + Quoted(name) + ", " + (toggle ? "true" : "false") + ", " +
-               Quoted(description) + ")";
+        expr = "exposes.switch().withState(" + Quoted(name) + ", " + (toggle ? "true" : "false") + ", "
+            + Quoted(description) + ")";
     } else {
         expr = "e.switch()";
         if (description != "On/Off output")
@@ -125,8 +131,8 @@ void TZ2MExposePrepare::AddBinaryInput(int, int binaryKind, const std::string&)
     BinaryEndpoints += "'" + EndpointName + "': '" + name + "', ";
 }
 
-void TZ2MExposePrepare::AddAnalogValue(int, const std::string& access, const std::string& name,
-                                       const std::string& description, const std::string& unit)
+void TZ2MExposePrepare::AddAnalogValue(
+    int, const std::string& access, const std::string& name, const std::string& description, const std::string& unit)
 {
     if (unit == "%" || unit == "Pa")
         AddInclude("zorv_exposes_humidity_pressure.js");
@@ -181,15 +187,14 @@ void TZ2MExposePrepare::AddAnalogValue(int, const std::string& access, const std
     Exposes.push_back(expr);
 }
 
-void TZ2MExposePrepare::AddEngUnitValue(int ep, const std::string& access, int unitRow,
-                                        const std::string& description)
+void TZ2MExposePrepare::AddEngUnitValue(int ep, const std::string& access, int unitRow, const std::string& description)
 {
     const TEngUnit* unit = EngUnitRow(unitRow);
     if (!unit)
         return;
     AddAnalogValue(ep, access, std::string(unit->PropertyName),
-                   description.empty() ? std::string(unit->Caption) : description,
-                   unit->NoSymbol ? std::string() : std::string(unit->Symbol));
+        description.empty() ? std::string(unit->Caption) : description,
+        unit->NoSymbol ? std::string() : std::string(unit->Symbol));
 }
 
 void TZ2MExposePrepare::AddMultistateInput(int ep, int, bool withConfig, int)
@@ -221,7 +226,8 @@ void TZ2MExposePrepare::AddColorLight(int ep)
     AddBrightnessConverters();
     AddColorConverters();
     Exposes.push_back("e.light_brightness_colortemp_colorxy().removeFeature('color_temp_startup')"
-                      ".withEndpoint('l" + std::to_string(ep) + "')");
+                      ".withEndpoint('l"
+        + std::to_string(ep) + "')");
 }
 
 void TZ2MExposePrepare::AddColorTempLight(int ep)
@@ -230,7 +236,8 @@ void TZ2MExposePrepare::AddColorTempLight(int ep)
     AddBrightnessConverters();
     AddColorConverters();
     Exposes.push_back("e.light_brightness_colortemp().removeFeature('color_temp_startup')"
-                      ".withEndpoint('l" + std::to_string(ep) + "')");
+                      ".withEndpoint('l"
+        + std::to_string(ep) + "')");
 }
 
 void TZ2MExposePrepare::AddSensor(int, int kind, const std::string& name, bool, double minValue, double maxValue)
@@ -242,23 +249,23 @@ void TZ2MExposePrepare::AddSensor(int, int kind, const std::string& name, bool, 
         bool WithSuffix;
     };
     static const TRow rows[16] = {
-        {"fz.temperature", "e.temperature()", nullptr, true},
-        {"fz.zorv_humidity", "e.humidity()", "zorv_exposes_humidity_pressure.js", true},
-        {"fz.zorv_pressure", "e.pressure().withUnit('hPa')", "zorv_exposes_humidity_pressure.js", true},
-        {"fz.zorv_illuminance", "e.illuminance()", "zorv_exposes_illuminance.js", true},
-        {"fz.co2", "e.co2()", nullptr, false},
-        {"fz.co", "e.co()", nullptr, false},
-        {"fz.pm25", "e.pm25()", nullptr, false},
-        {"fz.electrical_measurement", "e.current().withAccess(ea.STATE)", nullptr, true},
-        {"fz.electrical_measurement", "e.voltage().withAccess(ea.STATE)", nullptr, true},
-        {"fz.electrical_measurement", "e.power().withAccess(ea.STATE)", nullptr, true},
-        {"fz.metering", "e.energy().withUnit('kWh').withAccess(ea.STATE)", nullptr, true},
-        {"fz.electrical_measurement", "e.current().withAccess(ea.STATE)", nullptr, true},
-        {"fz.electrical_measurement", "e.voltage().withAccess(ea.STATE)", nullptr, true},
-        {"fz.electrical_measurement", "e.power().withAccess(ea.STATE)", nullptr, true},
-        {"fz.electrical_measurement",
-         "exposes.numeric('frequency', ea.STATE).withUnit('Hz').withDescription('Frequency')", nullptr, true},
-        {"fz.electrical_measurement", "e.power_factor().withAccess(ea.STATE)", nullptr, true},
+        { "fz.temperature", "e.temperature()", nullptr, true },
+        { "fz.zorv_humidity", "e.humidity()", "zorv_exposes_humidity_pressure.js", true },
+        { "fz.zorv_pressure", "e.pressure().withUnit('hPa')", "zorv_exposes_humidity_pressure.js", true },
+        { "fz.zorv_illuminance", "e.illuminance()", "zorv_exposes_illuminance.js", true },
+        { "fz.co2", "e.co2()", nullptr, false },
+        { "fz.co", "e.co()", nullptr, false },
+        { "fz.pm25", "e.pm25()", nullptr, false },
+        { "fz.electrical_measurement", "e.current().withAccess(ea.STATE)", nullptr, true },
+        { "fz.electrical_measurement", "e.voltage().withAccess(ea.STATE)", nullptr, true },
+        { "fz.electrical_measurement", "e.power().withAccess(ea.STATE)", nullptr, true },
+        { "fz.metering", "e.energy().withUnit('kWh').withAccess(ea.STATE)", nullptr, true },
+        { "fz.electrical_measurement", "e.current().withAccess(ea.STATE)", nullptr, true },
+        { "fz.electrical_measurement", "e.voltage().withAccess(ea.STATE)", nullptr, true },
+        { "fz.electrical_measurement", "e.power().withAccess(ea.STATE)", nullptr, true },
+        { "fz.electrical_measurement",
+            "exposes.numeric('frequency', ea.STATE).withUnit('Hz').withDescription('Frequency')", nullptr, true },
+        { "fz.electrical_measurement", "e.power_factor().withAccess(ea.STATE)", nullptr, true },
     };
     if (kind < 9 || kind > 24)
         return;
@@ -292,8 +299,7 @@ void TZ2MExposePrepare::AddUart(int)
         Exposes.push_back(UartExpose);
 }
 
-void TZ2MExposePrepare::AddEnum(int, const std::string& name, const std::string& description,
-                                const std::string& items)
+void TZ2MExposePrepare::AddEnum(int, const std::string& name, const std::string& description, const std::string& items)
 {
     std::string joined;
     for (const auto& raw : SplitText(items, "|")) {
@@ -304,8 +310,8 @@ void TZ2MExposePrepare::AddEnum(int, const std::string& name, const std::string&
             joined += ", ";
         joined += Quoted(item);
     }
-    Exposes.push_back("exposes.enum(" + Quoted(name) + ", ea.STATE_SET, [" + joined + "])" + EndpointSuffix +
-                      ".withDescription(" + Quoted(description) + ")");
+    Exposes.push_back("exposes.enum(" + Quoted(name) + ", ea.STATE_SET, [" + joined + "])" + EndpointSuffix
+        + ".withDescription(" + Quoted(description) + ")");
 }
 
 void TZ2MExposePrepare::AddInclude(const std::string& fileName)
@@ -340,8 +346,8 @@ void TZ2MExposePrepare::AddPeripheral(int, int typeCode)
                 AddInclude("zorv_exposes_led_pattern.js");
                 Exposes.push_back("zorv_pattern_control('" + EndpointName + "')");
             } else if (typeCode == 20) {
-                Exposes.push_back("exposes.switch().withState('state', false, 'Brightness auto-change')" +
-                                  EndpointSuffix);
+                Exposes.push_back(
+                    "exposes.switch().withState('state', false, 'Brightness auto-change')" + EndpointSuffix);
             } else {
                 AddInclude("zorv_exposes_led_shortcut.js");
                 Exposes.push_back("zorv_pattern_shortcut('" + EndpointName + "')");
@@ -361,8 +367,8 @@ void TZ2MExposePrepare::AddPeripheral(int, int typeCode)
     case 18:
         AddUnique(ToZigbee, "tz.zorv_set_display_value");
         AddUnique(ToZigbee, "tz.zorv_set_display_text");
-        Exposes.push_back("exposes.text('set_display_text', ea.ALL).withDescription('Set display (text)')" +
-                          EndpointSuffix);
+        Exposes.push_back(
+            "exposes.text('set_display_text', ea.ALL).withDescription('Set display (text)')" + EndpointSuffix);
         break;
     case 22:
         AddUnique(ToZigbee, "tz.zorv_senseair_calibration");
@@ -370,11 +376,11 @@ void TZ2MExposePrepare::AddPeripheral(int, int typeCode)
     case 46: {
         AddUnique(FromZigbee, "fz.zorv_time");
         Exposes.push_back("exposes.text('timeText', ea.STATE).withDescription('RTC time')" + EndpointSuffix);
-        Exposes.push_back("exposes.enum('timeSync', ea.SET, ['SYNC']).withDescription('Synchronize time with host')" +
-                          EndpointSuffix);
+        Exposes.push_back("exposes.enum('timeSync', ea.SET, ['SYNC']).withDescription('Synchronize time with host')"
+            + EndpointSuffix);
         AddInclude("zorv_exposes_time.js");
-        std::string lines = std::string("      const endpoint_sEpNum_ = device.getEndpoint(_sEpNum_);") + CrLf +
-                            "      await tz.zorv_time_sync.convertSet(endpoint_sEpNum_);" + CrLf;
+        std::string lines = std::string("      const endpoint_sEpNum_ = device.getEndpoint(_sEpNum_);") + CrLf
+            + "      await tz.zorv_time_sync.convertSet(endpoint_sEpNum_);" + CrLf;
         lines = ReplaceAll(lines, "_sEpNum_", EndpointText);
         if (ConfigureBody.find(lines) == std::string::npos)
             ConfigureBody += lines;
@@ -386,15 +392,15 @@ void TZ2MExposePrepare::AddPeripheral(int, int typeCode)
         AddUnique(ToZigbee, "tz.zorv_schedule2");
         AddUnique(ToZigbee, "tz.on_off");
         AddUnique(ToZigbee, "tz.zorv_switch_trigger");
-        Exposes.push_back("exposes.text('schedule', ea.ALL).withDescription('Cron schedule like 0 */2 * * * *')" +
-                          EndpointSuffix);
-        Exposes.push_back("exposes.numeric('on_time', ea.STATE_SET)" + EndpointSuffix +
-                          ".withUnit('sec').withDescription('On time')");
+        Exposes.push_back(
+            "exposes.text('schedule', ea.ALL).withDescription('Cron schedule like 0 */2 * * * *')" + EndpointSuffix);
+        Exposes.push_back("exposes.numeric('on_time', ea.STATE_SET)" + EndpointSuffix
+            + ".withUnit('sec').withDescription('On time')");
         Exposes.push_back("exposes.text('error', ea.STATE).withDescription('Error code')" + EndpointSuffix);
-        Exposes.push_back("exposes.binary('outOfService', ea.STATE, true, false).withDescription('Out of service')" +
-                          EndpointSuffix);
-        Exposes.push_back("exposes.binary('state', ea.STATE, true, false).withDescription('On/off state')" +
-                          EndpointSuffix);
+        Exposes.push_back(
+            "exposes.binary('outOfService', ea.STATE, true, false).withDescription('Out of service')" + EndpointSuffix);
+        Exposes.push_back(
+            "exposes.binary('state', ea.STATE, true, false).withDescription('On/off state')" + EndpointSuffix);
         break;
     case 51:
         AddUnique(ToZigbee, "tz.zorv_scd40_command");

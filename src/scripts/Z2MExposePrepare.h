@@ -13,7 +13,8 @@
  * template; the export driver places the pieces. User text inside quotes is
  * escaped for JavaScript.
  */
-class TZ2MExposePrepare : public TCustomExposePrepare {
+class TZ2MExposePrepare : public TCustomExposePrepare
+{
 public:
     explicit TZ2MExposePrepare(const TExposeContext& context);
 
@@ -24,14 +25,14 @@ public:
     void AddOnOff(int ep, const std::string& description, const std::string& name, bool toggle) override;
     void AddBinaryInput(int ep, int binaryKind, const std::string& description) override;
     void AddAnalogValue(int ep, const std::string& access, const std::string& name, const std::string& description,
-                        const std::string& unit) override;
+        const std::string& unit) override;
     void AddEngUnitValue(int ep, const std::string& access, int unitRow, const std::string& description) override;
     void AddMultistateInput(int ep, int mode, bool withConfig, int bindType) override;
     void AddLevelControl(int ep, int lightRole, bool withoutAnalog, const std::string& description) override;
     void AddColorLight(int ep) override;
     void AddColorTempLight(int ep) override;
-    void AddSensor(int ep, int kind, const std::string& name, bool standardOnly, double minValue,
-                   double maxValue) override;
+    void AddSensor(
+        int ep, int kind, const std::string& name, bool standardOnly, double minValue, double maxValue) override;
     void AddUart(int ep) override;
     void AddEnum(int ep, const std::string& name, const std::string& description, const std::string& items) override;
     void AddInclude(const std::string& fileName) override;

@@ -9,7 +9,8 @@
 #include <set>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 const std::string General = "from zigpy.zcl.clusters.general import ";
 const std::string Measurement = "from zigpy.zcl.clusters.measurement import ";
@@ -28,10 +29,10 @@ struct TCustomCluster {
 };
 
 const TCustomCluster ZhaCustomClusters[2] = {
-    {0xFC00, "CLUSTER_NAME_ZORV_ANALOG_INPUT_VALUE2", "Generic Analog Value", "ZorvAnalogInput",
-     "ZorvAnalogInputReplaceCluster"},
-    {0xFB00, "CLUSTER_NAME_ZORV_ELECTRICAL_MEASUREMENT_VALUE2", "Electrical Measurement", "ZorvElMeas",
-     "ZorvElectricalMeasurementReplaceCluster"},
+    { 0xFC00, "CLUSTER_NAME_ZORV_ANALOG_INPUT_VALUE2", "Generic Analog Value", "ZorvAnalogInput",
+        "ZorvAnalogInputReplaceCluster" },
+    { 0xFB00, "CLUSTER_NAME_ZORV_ELECTRICAL_MEASUREMENT_VALUE2", "Electrical Measurement", "ZorvElMeas",
+        "ZorvElectricalMeasurementReplaceCluster" },
 };
 
 struct TClusterInfo {
@@ -42,30 +43,38 @@ struct TClusterInfo {
 // Scenes and IasZone are here so that bound output clusters appear in OUTPUT_CLUSTERS too.
 const std::map<int, TClusterInfo>& ClusterTable()
 {
-    static const std::map<int, TClusterInfo> table{
-        {0, {"Basic.cluster_id", "from zigpy.zcl.clusters.general import Basic"}},
-        {5, {"Scenes.cluster_id", "from zigpy.zcl.clusters.general import Scenes"}},
-        {6, {"OnOff.cluster_id", "from zigpy.zcl.clusters.general import OnOff"}},
-        {7, {"OnOffConfiguration.cluster_id", "from zigpy.zcl.clusters.general import OnOffConfiguration"}},
-        {8, {"LevelControl.cluster_id", "from zigpy.zcl.clusters.general import LevelControl"}},
-        {12, {"AnalogInput.cluster_id", "from zigpy.zcl.clusters.general import AnalogInput"}},
-        {18, {"ZorvMultistateInput.cluster_id", nullptr}},
-        {20, {"MultistateValue.cluster_id", "from zigpy.zcl.clusters.general import MultistateValue"}},
-        {768, {"Color.cluster_id", "from zigpy.zcl.clusters.lighting import Color"}},
-        {1024, {"IlluminanceMeasurement.cluster_id", "from zigpy.zcl.clusters.measurement import IlluminanceMeasurement"}},
-        {1026, {"TemperatureMeasurement.cluster_id", "from zigpy.zcl.clusters.measurement import TemperatureMeasurement"}},
-        {1027, {"PressureMeasurement.cluster_id", "from zigpy.zcl.clusters.measurement import PressureMeasurement"}},
-        {1029, {"RelativeHumidity.cluster_id", "from zigpy.zcl.clusters.measurement import RelativeHumidity"}},
-        {1036, {"CarbonMonoxideConcentration.cluster_id",
-                "from zigpy.zcl.clusters.measurement import CarbonMonoxideConcentration"}},
-        {1037, {"CarbonDioxideConcentration.cluster_id",
-                "from zigpy.zcl.clusters.measurement import CarbonDioxideConcentration"}},
-        {1066, {"PM25.cluster_id", "from zigpy.zcl.clusters.measurement import PM25"}},
-        {1280, {"IasZone.cluster_id", "from zigpy.zcl.clusters.security import IasZone"}},
-        {1794, {"Metering.cluster_id", "from zigpy.zcl.clusters.smartenergy import Metering"}},
-        {2820, {"ElectricalMeasurement.cluster_id",
-                "from zigpy.zcl.clusters.homeautomation import ElectricalMeasurement"}},
-        {65296, {"ZorvAnalogInput.cluster_id", nullptr}},
+    static const std::map<int, TClusterInfo> table {
+        { 0, { "Basic.cluster_id", "from zigpy.zcl.clusters.general import Basic" } },
+        { 5, { "Scenes.cluster_id", "from zigpy.zcl.clusters.general import Scenes" } },
+        { 6, { "OnOff.cluster_id", "from zigpy.zcl.clusters.general import OnOff" } },
+        { 7, { "OnOffConfiguration.cluster_id", "from zigpy.zcl.clusters.general import OnOffConfiguration" } },
+        { 8, { "LevelControl.cluster_id", "from zigpy.zcl.clusters.general import LevelControl" } },
+        { 12, { "AnalogInput.cluster_id", "from zigpy.zcl.clusters.general import AnalogInput" } },
+        { 18, { "ZorvMultistateInput.cluster_id", nullptr } },
+        { 20, { "MultistateValue.cluster_id", "from zigpy.zcl.clusters.general import MultistateValue" } },
+        { 768, { "Color.cluster_id", "from zigpy.zcl.clusters.lighting import Color" } },
+        { 1024,
+            { "IlluminanceMeasurement.cluster_id",
+                "from zigpy.zcl.clusters.measurement import IlluminanceMeasurement" } },
+        { 1026,
+            { "TemperatureMeasurement.cluster_id",
+                "from zigpy.zcl.clusters.measurement import TemperatureMeasurement" } },
+        { 1027,
+            { "PressureMeasurement.cluster_id", "from zigpy.zcl.clusters.measurement import PressureMeasurement" } },
+        { 1029, { "RelativeHumidity.cluster_id", "from zigpy.zcl.clusters.measurement import RelativeHumidity" } },
+        { 1036,
+            { "CarbonMonoxideConcentration.cluster_id",
+                "from zigpy.zcl.clusters.measurement import CarbonMonoxideConcentration" } },
+        { 1037,
+            { "CarbonDioxideConcentration.cluster_id",
+                "from zigpy.zcl.clusters.measurement import CarbonDioxideConcentration" } },
+        { 1066, { "PM25.cluster_id", "from zigpy.zcl.clusters.measurement import PM25" } },
+        { 1280, { "IasZone.cluster_id", "from zigpy.zcl.clusters.security import IasZone" } },
+        { 1794, { "Metering.cluster_id", "from zigpy.zcl.clusters.smartenergy import Metering" } },
+        { 2820,
+            { "ElectricalMeasurement.cluster_id",
+                "from zigpy.zcl.clusters.homeautomation import ElectricalMeasurement" } },
+        { 65296, { "ZorvAnalogInput.cluster_id", nullptr } },
     };
     return table;
 }
@@ -81,53 +90,51 @@ struct TPresentation {
 const char* const Measure = "SensorStateClass.MEASUREMENT";
 
 const TPresentation ZhaSensorPresentation[41] = {
-    {"voltage", "*", "SensorDeviceClass.VOLTAGE", Measure, "mdi:flash"},
-    {"dc_voltage", "*", "SensorDeviceClass.VOLTAGE", Measure, "mdi:flash"},
-    {"rms_voltage", "*", "SensorDeviceClass.VOLTAGE", Measure, "mdi:flash"},
-    {"current", "*", "SensorDeviceClass.CURRENT", Measure, "mdi:current-ac"},
-    {"rms_current", "*", "SensorDeviceClass.CURRENT", Measure, "mdi:current-ac"},
-    {"dc_current", "*", "SensorDeviceClass.CURRENT", Measure, "mdi:current-ac"},
-    {"power", "*", "SensorDeviceClass.POWER", Measure, "mdi:flash"},
-    {"active_power", "*", "SensorDeviceClass.POWER", Measure, "mdi:flash"},
-    {"dc_power", "*", "SensorDeviceClass.POWER", Measure, "mdi:flash"},
-    {"frequency", "*", "SensorDeviceClass.FREQUENCY", Measure, "mdi:current-ac"},
-    {"ac_frequency", "*", "SensorDeviceClass.FREQUENCY", Measure, "mdi:current-ac"},
-    {"power_factor", "*", "SensorDeviceClass.POWER_FACTOR", Measure, "mdi:flash"},
-    {"energy", "*", "SensorDeviceClass.ENERGY", Measure, "mdi:flash"},
-    {"humidity", "%", "SensorDeviceClass.HUMIDITY", Measure, "mdi:percent"},
-    {"pressure", "Pa", "SensorDeviceClass.PRESSURE", Measure, "mdi:gauge"},
-    {"temperature", "C", "SensorDeviceClass.TEMPERATURE", Measure, "mdi:temperature-celsius"},
-    {"illuminance", "lx", "SensorDeviceClass.ILLUMINANCE", Measure, "mdi:gauge"},
-    {"*", "*rf", "None", "None", "mdi:signal-cellular-2"},
-    {"*", "*cnt", "None", "None", "mdi:counter"},
-    {"*", "*ERR", "None", "None", "mdi:alert-circle-outline"},
-    {"*", "*uptime", "None", "None", "mdi:timer"},
-    {"*", "s", "None", "None", "mdi:timer"},
-    {"*", "kg", "SensorDeviceClass.WEIGHT", Measure, "mdi:weight-gram"},
-    {"*", "m", "SensorDeviceClass.DISTANCE", Measure, "mdi:gauge"},
-    {"ncpm0", "*", "None", "None", "mdi:air-filter"},
-    {"ncpm1", "*", "SensorDeviceClass.PM1", "None", "mdi:air-filter"},
-    {"ncpm2", "*", "SensorDeviceClass.PM25", "None", "mdi:air-filter"},
-    {"ncpm4", "*", "None", "None", "mdi:air-filter"},
-    {"ncpmA", "*", "SensorDeviceClass.PM10", "None", "mdi:air-filter"},
-    {"mcpm0", "*", "None", "None", "mdi:air-filter"},
-    {"mcpm1", "*", "SensorDeviceClass.PM1", "None", "mdi:air-filter"},
-    {"mcpm2", "*", "SensorDeviceClass.PM25", "None", "mdi:air-filter"},
-    {"mcpm4", "*", "None", "None", "mdi:air-filter"},
-    {"mcpmA", "*", "SensorDeviceClass.PM10", "None", "mdi:air-filter"},
-    {"particle_size", "*", "None", "None", "mdi:air-filter"},
-    {"ppm", "*", "SensorDeviceClass.CO2", Measure, "mdi:air-filter"},
-    {"val1", "*", "None", "None", "mdi:gauge"},
-    {"val2", "*", "None", "None", "mdi:gauge"},
-    {"val3", "*", "None", "None", "mdi:gauge"},
-    {"val4", "*", "None", "None", "mdi:gauge"},
-    {"val5", "*", "None", "None", "mdi:gauge"},
+    { "voltage", "*", "SensorDeviceClass.VOLTAGE", Measure, "mdi:flash" },
+    { "dc_voltage", "*", "SensorDeviceClass.VOLTAGE", Measure, "mdi:flash" },
+    { "rms_voltage", "*", "SensorDeviceClass.VOLTAGE", Measure, "mdi:flash" },
+    { "current", "*", "SensorDeviceClass.CURRENT", Measure, "mdi:current-ac" },
+    { "rms_current", "*", "SensorDeviceClass.CURRENT", Measure, "mdi:current-ac" },
+    { "dc_current", "*", "SensorDeviceClass.CURRENT", Measure, "mdi:current-ac" },
+    { "power", "*", "SensorDeviceClass.POWER", Measure, "mdi:flash" },
+    { "active_power", "*", "SensorDeviceClass.POWER", Measure, "mdi:flash" },
+    { "dc_power", "*", "SensorDeviceClass.POWER", Measure, "mdi:flash" },
+    { "frequency", "*", "SensorDeviceClass.FREQUENCY", Measure, "mdi:current-ac" },
+    { "ac_frequency", "*", "SensorDeviceClass.FREQUENCY", Measure, "mdi:current-ac" },
+    { "power_factor", "*", "SensorDeviceClass.POWER_FACTOR", Measure, "mdi:flash" },
+    { "energy", "*", "SensorDeviceClass.ENERGY", Measure, "mdi:flash" },
+    { "humidity", "%", "SensorDeviceClass.HUMIDITY", Measure, "mdi:percent" },
+    { "pressure", "Pa", "SensorDeviceClass.PRESSURE", Measure, "mdi:gauge" },
+    { "temperature", "C", "SensorDeviceClass.TEMPERATURE", Measure, "mdi:temperature-celsius" },
+    { "illuminance", "lx", "SensorDeviceClass.ILLUMINANCE", Measure, "mdi:gauge" },
+    { "*", "*rf", "None", "None", "mdi:signal-cellular-2" },
+    { "*", "*cnt", "None", "None", "mdi:counter" },
+    { "*", "*ERR", "None", "None", "mdi:alert-circle-outline" },
+    { "*", "*uptime", "None", "None", "mdi:timer" },
+    { "*", "s", "None", "None", "mdi:timer" },
+    { "*", "kg", "SensorDeviceClass.WEIGHT", Measure, "mdi:weight-gram" },
+    { "*", "m", "SensorDeviceClass.DISTANCE", Measure, "mdi:gauge" },
+    { "ncpm0", "*", "None", "None", "mdi:air-filter" },
+    { "ncpm1", "*", "SensorDeviceClass.PM1", "None", "mdi:air-filter" },
+    { "ncpm2", "*", "SensorDeviceClass.PM25", "None", "mdi:air-filter" },
+    { "ncpm4", "*", "None", "None", "mdi:air-filter" },
+    { "ncpmA", "*", "SensorDeviceClass.PM10", "None", "mdi:air-filter" },
+    { "mcpm0", "*", "None", "None", "mdi:air-filter" },
+    { "mcpm1", "*", "SensorDeviceClass.PM1", "None", "mdi:air-filter" },
+    { "mcpm2", "*", "SensorDeviceClass.PM25", "None", "mdi:air-filter" },
+    { "mcpm4", "*", "None", "None", "mdi:air-filter" },
+    { "mcpmA", "*", "SensorDeviceClass.PM10", "None", "mdi:air-filter" },
+    { "particle_size", "*", "None", "None", "mdi:air-filter" },
+    { "ppm", "*", "SensorDeviceClass.CO2", Measure, "mdi:air-filter" },
+    { "val1", "*", "None", "None", "mdi:gauge" },
+    { "val2", "*", "None", "None", "mdi:gauge" },
+    { "val3", "*", "None", "None", "mdi:gauge" },
+    { "val4", "*", "None", "None", "mdi:gauge" },
+    { "val5", "*", "None", "None", "mdi:gauge" },
 };
 
-const char* const ZhaBinaryClasses[10] = {"ZorvIasContact",  "ZorvIasGas",   "ZorvIasNoiseDetected",
-                                          "ZorvIasOccupancy", "ZorvIasPresence", "ZorvIasSmoke",
-                                          "ZorvIasSos",      "ZorvIasTamper", "ZorvIasVibration",
-                                          "ZorvIasWaterLeak"};
+const char* const ZhaBinaryClasses[10] = { "ZorvIasContact", "ZorvIasGas", "ZorvIasNoiseDetected", "ZorvIasOccupancy",
+    "ZorvIasPresence", "ZorvIasSmoke", "ZorvIasSos", "ZorvIasTamper", "ZorvIasVibration", "ZorvIasWaterLeak" };
 
 bool HasLine(const std::string& text, const std::string& line)
 {
@@ -171,7 +178,8 @@ const std::string Pad16(16, ' ');
 
 } // namespace
 
-TZhaExposePrepare::TZhaExposePrepare(const TExposeContext& context) : TCustomExposePrepare(context)
+TZhaExposePrepare::TZhaExposePrepare(const TExposeContext& context)
+    : TCustomExposePrepare(context)
 {
     TemplateExt = ".py";
     TemplateNames[1] = "zorv_subdevice";
@@ -199,7 +207,10 @@ void TZhaExposePrepare::AddImport(const std::string& line)
         ZhaData.Imports += line + CrLf;
 }
 
-void TZhaExposePrepare::AddGeneralImport(const std::string& className) { AddImport(General + className); }
+void TZhaExposePrepare::AddGeneralImport(const std::string& className)
+{
+    AddImport(General + className);
+}
 
 bool TZhaExposePrepare::AddCluster(std::vector<TZhaCluster>& list, int id, const std::string& names)
 {
@@ -217,16 +228,16 @@ bool TZhaExposePrepare::AddCluster(std::vector<TZhaCluster>& list, int id, const
         }
     if (list.size() >= ZhaMaxClusters)
         return false;
-    list.push_back({id, newNames});
+    list.push_back({ id, newNames });
     return true;
 }
 
 void TZhaExposePrepare::AddAttrLine(TZhaExposeClusterAttrs& attrs, const std::string& valueId,
-                                    const std::string& description, int id, const std::string& unit)
+    const std::string& description, int id, const std::string& unit)
 {
     if (id < 0)
         id = attrs.NextId++;
-    attrs.Lines.push_back({id, valueId, description, unit});
+    attrs.Lines.push_back({ id, valueId, description, unit });
 }
 
 void TZhaExposePrepare::AddOnOff(int ep, const std::string&, const std::string&, bool)
@@ -270,7 +281,8 @@ void TZhaExposePrepare::AddLevelControl(int ep, int lightRole, bool withoutAnalo
         AddGeneralImport("AnalogInput");
     AddCluster(e->Inputs, 6);
     AddCluster(e->Outputs, 6, "-");
-    AddCluster(e->Inputs, 8, (light || Edition == 2) ? std::string("LevelControl") + CrLf + "LightLink" : "LevelControl");
+    AddCluster(
+        e->Inputs, 8, (light || Edition == 2) ? std::string("LevelControl") + CrLf + "LightLink" : "LevelControl");
     if (!withoutAnalog)
         AddCluster(e->Inputs, 12, "-");
 }
@@ -337,11 +349,9 @@ void TZhaExposePrepare::AddMultistateInput(int ep, int mode, bool withConfig, in
         AddCluster(e->Inputs, -1, "ZorvMultistateInput");
         const std::string button = "button_" + std::to_string(ep);
         const std::string tail = ", ENDPOINT_ID: " + std::to_string(ep) + "},";
-        static const char* const presses[5][2] = {{"SHORT_PRESS", "COMMAND_SINGLE"},
-                                                  {"DOUBLE_PRESS", "COMMAND_DOUBLE"},
-                                                  {"TRIPLE_PRESS", "COMMAND_TRIPLE"},
-                                                  {"LONG_PRESS", "COMMAND_HOLD"},
-                                                  {"LONG_RELEASE", "COMMAND_RELEASE"}};
+        static const char* const presses[5][2] = { { "SHORT_PRESS", "COMMAND_SINGLE" },
+            { "DOUBLE_PRESS", "COMMAND_DOUBLE" }, { "TRIPLE_PRESS", "COMMAND_TRIPLE" },
+            { "LONG_PRESS", "COMMAND_HOLD" }, { "LONG_RELEASE", "COMMAND_RELEASE" } };
         for (const auto& p : presses)
             ZhaData.Triggers += std::string("(") + p[0] + ", \"" + button + "\"): {COMMAND: " + p[1] + tail + CrLf;
         if (bindType == 0 || bindType == 1)
@@ -364,8 +374,8 @@ void TZhaExposePrepare::AddMultistateInput(int ep, int mode, bool withConfig, in
     }
 }
 
-void TZhaExposePrepare::AddAnalogValue(int ep, const std::string&, const std::string& name,
-                                       const std::string& description, const std::string& unit)
+void TZhaExposePrepare::AddAnalogValue(
+    int ep, const std::string&, const std::string& name, const std::string& description, const std::string& unit)
 {
     auto* e = Endpoint(ep);
     if (!e)
@@ -373,8 +383,8 @@ void TZhaExposePrepare::AddAnalogValue(int ep, const std::string&, const std::st
     KindUsed[4] = true;
     e->Analog = true;
     AddGeneralImport("AnalogInput");
-    static const std::map<std::string, std::pair<int, int>> standard{
-        {"temperature", {9, 1026}}, {"humidity", {10, 1029}}, {"pressure", {11, 1027}}, {"illuminance", {12, 1024}}};
+    static const std::map<std::string, std::pair<int, int>> standard { { "temperature", { 9, 1026 } },
+        { "humidity", { 10, 1029 } }, { "pressure", { 11, 1027 } }, { "illuminance", { 12, 1024 } } };
     auto it = standard.find(name);
     if (it != standard.end()) {
         KindUsed[size_t(it->second.first)] = true;
@@ -386,8 +396,7 @@ void TZhaExposePrepare::AddAnalogValue(int ep, const std::string&, const std::st
     AddCluster(e->Inputs, 65296, std::string("ZorvAnalogInput") + CrLf + "ZorvAnalogInputEp" + std::to_string(ep));
 }
 
-void TZhaExposePrepare::AddEngUnitValue(int ep, const std::string& access, int unitRow,
-                                        const std::string& description)
+void TZhaExposePrepare::AddEngUnitValue(int ep, const std::string& access, int unitRow, const std::string& description)
 {
     auto* e = Endpoint(ep);
     const TEngUnit* unit = EngUnitRow(unitRow);
@@ -413,14 +422,23 @@ void TZhaExposePrepare::AddSensor(int ep, int kind, const std::string&, bool sta
         int Attr;
         int UnitRow;
     };
-    static const std::map<int, TRow> rows{
-        {9, {1026, nullptr, 0, 0}},          {10, {1029, nullptr, 0, 0}},        {11, {1027, nullptr, 0, 0}},
-        {12, {1024, nullptr, 0, 0}},         {13, {1037, nullptr, 0, 0}},        {14, {1036, nullptr, 0, 0}},
-        {15, {1066, nullptr, 0, 0}},         {16, {2820, "dc_current", 0x0103, 4}},
-        {17, {2820, "dc_voltage", 0x0100, 5}}, {18, {2820, "dc_power", 0x0106, 6}}, {19, {1794, nullptr, 0, 0}},
-        {20, {2820, "ac_current", 0x0508, 4}}, {21, {2820, "ac_voltage", 0x0505, 5}},
-        {22, {2820, "ac_power", 0x050B, 6}},   {23, {2820, "ac_frequency", 0x0300, 8}},
-        {24, {2820, "power_factor", 0x0510, 9}},
+    static const std::map<int, TRow> rows {
+        { 9, { 1026, nullptr, 0, 0 } },
+        { 10, { 1029, nullptr, 0, 0 } },
+        { 11, { 1027, nullptr, 0, 0 } },
+        { 12, { 1024, nullptr, 0, 0 } },
+        { 13, { 1037, nullptr, 0, 0 } },
+        { 14, { 1036, nullptr, 0, 0 } },
+        { 15, { 1066, nullptr, 0, 0 } },
+        { 16, { 2820, "dc_current", 0x0103, 4 } },
+        { 17, { 2820, "dc_voltage", 0x0100, 5 } },
+        { 18, { 2820, "dc_power", 0x0106, 6 } },
+        { 19, { 1794, nullptr, 0, 0 } },
+        { 20, { 2820, "ac_current", 0x0508, 4 } },
+        { 21, { 2820, "ac_voltage", 0x0505, 5 } },
+        { 22, { 2820, "ac_power", 0x050B, 6 } },
+        { 23, { 2820, "ac_frequency", 0x0300, 8 } },
+        { 24, { 2820, "power_factor", 0x0510, 9 } },
     };
     auto it = rows.find(kind);
     if (it == rows.end())
@@ -451,8 +469,7 @@ void TZhaExposePrepare::AddInclude(const std::string& fileName)
 }
 
 std::string TZhaExposePrepare::FillAttrTemplate(int row, const std::string& text, int ep, const std::string& unit,
-                                                const std::string& description, const std::string& valueId,
-                                                int attrId) const
+    const std::string& description, const std::string& valueId, int attrId) const
 {
     const TPresentation* found = nullptr;
     for (const auto& p : ZhaSensorPresentation)
@@ -462,28 +479,30 @@ std::string TZhaExposePrepare::FillAttrTemplate(int row, const std::string& text
         }
     if (!found)
         for (const auto& p : ZhaSensorPresentation)
-            if ((valueId == p.ValueId && std::string(p.Unit) == "*") || (std::string(p.ValueId) == "*" && unit == p.Unit)) {
+            if ((valueId == p.ValueId && std::string(p.Unit) == "*")
+                || (std::string(p.ValueId) == "*" && unit == p.Unit)) {
                 found = &p;
                 break;
             }
     const TCustomCluster& cc = ZhaCustomClusters[row & 1];
     const int cluster = cc.BaseId + ep;
-    return FillPlaceholders(text, {
-        {"_endpoint_hex_", HexPrefixed(uint32_t(ep), 2)},
-        {"_endpoint_", std::to_string(ep)},
-        {"_attr_device_class_", found ? found->DeviceClass : "None"},
-        {"_attr_state_class_", found ? found->StateClass : "None"},
-        {"_attr_description_", EscapePython(description)},
-        {"_attr_unit_", unit.rfind('*', 0) == 0 ? std::string() : EscapePython(unit)},
-        {"_attr_value_id_", EscapePython(valueId)},
-        {"_attr_icon_", found ? found->Icon : "mdi:gauge"},
-        {"_custer_prefix_", cc.Prefix},
-        {"_custer_handler_name_", cc.Handler},
-        {"_cluster_hex_", HexPrefixed(uint32_t(cluster), 4)},
-        {"_cluster_", std::to_string(cluster)},
-        {"_attr_hex_", HexPrefixed(uint32_t(attrId), 4)},
-        {"_attr_dec_", std::to_string(attrId)},
-    });
+    return FillPlaceholders(text,
+        {
+            { "_endpoint_hex_", HexPrefixed(uint32_t(ep), 2) },
+            { "_endpoint_", std::to_string(ep) },
+            { "_attr_device_class_", found ? found->DeviceClass : "None" },
+            { "_attr_state_class_", found ? found->StateClass : "None" },
+            { "_attr_description_", EscapePython(description) },
+            { "_attr_unit_", unit.rfind('*', 0) == 0 ? std::string() : EscapePython(unit) },
+            { "_attr_value_id_", EscapePython(valueId) },
+            { "_attr_icon_", found ? found->Icon : "mdi:gauge" },
+            { "_custer_prefix_", cc.Prefix },
+            { "_custer_handler_name_", cc.Handler },
+            { "_cluster_hex_", HexPrefixed(uint32_t(cluster), 4) },
+            { "_cluster_", std::to_string(cluster) },
+            { "_attr_hex_", HexPrefixed(uint32_t(attrId), 4) },
+            { "_attr_dec_", std::to_string(attrId) },
+        });
 }
 
 void TZhaExposePrepare::EndDevice(std::string& deviceTemplate)
@@ -531,24 +550,24 @@ void TZhaExposePrepare::EndDevice(std::string& deviceTemplate)
                 continue;
             std::string head, attrLines;
             for (const auto& a : attrs.Lines) {
-                attrLines += "        0x" + HexUpper(uint32_t(a.Id), 4) + ": (\"" + EscapePython(a.ValueId) +
-                             "\", t.Single, True)," + CrLf;
+                attrLines += "        0x" + HexUpper(uint32_t(a.Id), 4) + ": (\"" + EscapePython(a.ValueId)
+                    + "\", t.Single, True)," + CrLf;
                 head += FillAttrTemplate(row, Templates[1], ep, a.Unit, a.Description, a.ValueId, a.Id) + CrLf;
             }
             const TCustomCluster& cc = ZhaCustomClusters[row];
-            converters += "class " + std::string(cc.Prefix) + "Ep" + ept + "(" + cc.BaseClass + "):" + CrLf + head +
-                          "    attributes = {" + CrLf + attrLines + "    }" + CrLf + CrLf + CrLf;
+            converters += "class " + std::string(cc.Prefix) + "Ep" + ept + "(" + cc.BaseClass + "):" + CrLf + head
+                + "    attributes = {" + CrLf + attrLines + "    }" + CrLf + CrLf + CrLf;
         }
 
         std::vector<std::string> inIds, inNames, inRepl, outIds, outNames, outRepl;
         if (ep == 1) {
-            inIds = outIds = {"0"};
-            inNames = outNames = inRepl = outRepl = {"Basic.cluster_id"};
+            inIds = outIds = { "0" };
+            inNames = outNames = inRepl = outRepl = { "Basic.cluster_id" };
             if (IsBattery)
-                for (auto* v : {&inIds, &outIds})
+                for (auto* v : { &inIds, &outIds })
                     v->push_back("1");
             if (IsBattery)
-                for (auto* v : {&inNames, &outNames, &inRepl, &outRepl})
+                for (auto* v : { &inNames, &outNames, &inRepl, &outRepl })
                     v->push_back("PowerConfiguration.cluster_id");
             if (HasOta) {
                 outIds.push_back("25");
@@ -558,7 +577,7 @@ void TZhaExposePrepare::EndDevice(std::string& deviceTemplate)
         }
         const size_t ownInStart = inRepl.size(), ownOutStart = outRepl.size();
         auto collect = [](const std::vector<TZhaCluster>& list, std::vector<std::string>& ids,
-                          std::vector<std::string>& names, std::vector<std::string>& repl) {
+                           std::vector<std::string>& names, std::vector<std::string>& repl) {
             for (const auto& c : list) {
                 if (c.Id >= 0)
                     ids.push_back(std::to_string(c.Id));
@@ -572,31 +591,28 @@ void TZhaExposePrepare::EndDevice(std::string& deviceTemplate)
         };
         collect(e.Inputs, inIds, inNames, inRepl);
         collect(e.Outputs, outIds, outNames, outRepl);
-        const std::string ownIn = Join({inRepl.begin() + long(ownInStart), inRepl.end()});
-        const std::string ownOut = Join({outRepl.begin() + long(ownOutStart), outRepl.end()});
+        const std::string ownIn = Join({ inRepl.begin() + long(ownInStart), inRepl.end() });
+        const std::string ownOut = Join({ outRepl.begin() + long(ownOutStart), outRepl.end() });
         const std::string stdIn = Join(inNames), stdOut = Join(outNames);
 
-        std::string type = e.Analog          ? "ZORV_DEVICE_TYPE_GENERIC"
-                           : e.ColorLight    ? "ZORV_DEVICE_TYPE_COLORED_DIMMABLE_LIGHT"
-                           : e.DimmableLight ? "ZORV_DEVICE_TYPE_DIMMABLE_LIGHT"
-                           : e.LevelOutput   ? "ZORV_DEVICE_TYPE_LEVEL_CONTROLLABLE_OUTPUT"
-                           : e.OnOff         ? "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT"
-                           : e.RemoteControl ? "ZORV_DEVICE_TYPE_REMOTE_CONTROL"
-                                             : "ZORV_DEVICE_TYPE_GENERIC";
-        signature += Pad12 + "# <SimpleDescriptor endpoint=" + ept + " profile=260 device_type=65535" + CrLf +
-                     Pad12 + "# input_clusters=[" + Join(inIds) + "]" + CrLf +
-                     Pad12 + "# output_clusters=[" + Join(outIds) + "]>" + CrLf +
-                     Pad12 + ept + ": {" + CrLf +
-                     Pad16 + "PROFILE_ID: zha.PROFILE_ID," + CrLf +
-                     Pad16 + "DEVICE_TYPE: " + type + "," + CrLf +
-                     Pad16 + "INPUT_CLUSTERS: [" + stdIn + "]," + CrLf +
-                     Pad16 + "OUTPUT_CLUSTERS: [" + stdOut + "]," + CrLf +
-                     Pad12 + "}," + CrLf;
+        std::string type = e.Analog ? "ZORV_DEVICE_TYPE_GENERIC"
+            : e.ColorLight          ? "ZORV_DEVICE_TYPE_COLORED_DIMMABLE_LIGHT"
+            : e.DimmableLight       ? "ZORV_DEVICE_TYPE_DIMMABLE_LIGHT"
+            : e.LevelOutput         ? "ZORV_DEVICE_TYPE_LEVEL_CONTROLLABLE_OUTPUT"
+            : e.OnOff               ? "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT"
+            : e.RemoteControl       ? "ZORV_DEVICE_TYPE_REMOTE_CONTROL"
+                                    : "ZORV_DEVICE_TYPE_GENERIC";
+        signature += Pad12 + "# <SimpleDescriptor endpoint=" + ept + " profile=260 device_type=65535" + CrLf + Pad12
+            + "# input_clusters=[" + Join(inIds) + "]" + CrLf + Pad12 + "# output_clusters=[" + Join(outIds) + "]>"
+            + CrLf + Pad12 + ept + ": {" + CrLf + Pad16 + "PROFILE_ID: zha.PROFILE_ID," + CrLf + Pad16
+            + "DEVICE_TYPE: " + type + "," + CrLf + Pad16 + "INPUT_CLUSTERS: [" + stdIn + "]," + CrLf + Pad16
+            + "OUTPUT_CLUSTERS: [" + stdOut + "]," + CrLf + Pad12 + "}," + CrLf;
 
         const bool onOffPair = stdIn.find("OnOff.cluster_id") != std::string::npos && stdOut == "OnOff.cluster_id";
         const std::string wholeIn = Join(inRepl);
-        if (onOffPair && (ownIn.find("ZorvIasOccupancy") != std::string::npos ||
-                          ownIn.find("ZorvIasPresence") != std::string::npos))
+        if (onOffPair
+            && (ownIn.find("ZorvIasOccupancy") != std::string::npos
+                || ownIn.find("ZorvIasPresence") != std::string::npos))
             type = "zha.DeviceType.OCCUPANCY_SENSOR";
         else if (onOffPair && ownIn.find("ZorvIas") != std::string::npos)
             type = "zha.DeviceType.IAS_ZONE";
@@ -608,12 +624,9 @@ void TZhaExposePrepare::EndDevice(std::string& deviceTemplate)
             type = "zha.DeviceType.COLOR_DIMMABLE_LIGHT";
         else if (stdIn.find("LevelControl.cluster_id") != std::string::npos)
             type = Edition == 2 ? "ZORV_DEVICE_TYPE_DIMMABLE_LIGHT" : "ZORV_DEVICE_TYPE_LEVEL_CONTROLLABLE_OUTPUT";
-        replacement += Pad12 + ept + ": {" + CrLf +
-                       Pad16 + "PROFILE_ID: zha.PROFILE_ID," + CrLf +
-                       Pad16 + "DEVICE_TYPE: " + type + "," + CrLf +
-                       Pad16 + "INPUT_CLUSTERS: [" + wholeIn + "]," + CrLf +
-                       Pad16 + "OUTPUT_CLUSTERS: [" + Join(outRepl) + "]," + CrLf +
-                       Pad12 + "}," + CrLf;
+        replacement += Pad12 + ept + ": {" + CrLf + Pad16 + "PROFILE_ID: zha.PROFILE_ID," + CrLf + Pad16
+            + "DEVICE_TYPE: " + type + "," + CrLf + Pad16 + "INPUT_CLUSTERS: [" + wholeIn + "]," + CrLf + Pad16
+            + "OUTPUT_CLUSTERS: [" + Join(outRepl) + "]," + CrLf + Pad12 + "}," + CrLf;
     }
 
     // 4. Trigger lines at the indentation of the template's dictionary.
@@ -623,22 +636,19 @@ void TZhaExposePrepare::EndDevice(std::string& deviceTemplate)
 
     // 5. The Green Power proxy endpoint.
     if (HasGreenPower)
-        signature += Pad12 + "242: {" + CrLf +
-                     Pad16 + "PROFILE_ID: zgp.PROFILE_ID," + CrLf +
-                     Pad16 + "DEVICE_TYPE: zgp.DeviceType.PROXY_BASIC," + CrLf +
-                     Pad16 + "INPUT_CLUSTERS: []," + CrLf +
-                     Pad16 + "OUTPUT_CLUSTERS: [GreenPowerProxy.cluster_id]," + CrLf +
-                     Pad12 + "}," + CrLf;
+        signature += Pad12 + "242: {" + CrLf + Pad16 + "PROFILE_ID: zgp.PROFILE_ID," + CrLf + Pad16
+            + "DEVICE_TYPE: zgp.DeviceType.PROXY_BASIC," + CrLf + Pad16 + "INPUT_CLUSTERS: []," + CrLf + Pad16
+            + "OUTPUT_CLUSTERS: [GreenPowerProxy.cluster_id]," + CrLf + Pad12 + "}," + CrLf;
 
     // 6. Fill the device template in one pass.
     const std::string trail = "\t\n\r ,";
-    std::vector<TPlaceholder> placeholders{
-        {"_requirements_", ZhaData.Imports},
-        {"_device_automation_triggers_", StripTrailing(triggers, trail)},
-        {"_includes_", includes},
-        {"_converters_", converters},
-        {"_signature_endpoints_", StripTrailing(signature, trail)},
-        {"_replacement_endpoints_", StripTrailing(replacement, trail)},
+    std::vector<TPlaceholder> placeholders {
+        { "_requirements_", ZhaData.Imports },
+        { "_device_automation_triggers_", StripTrailing(triggers, trail) },
+        { "_includes_", includes },
+        { "_converters_", converters },
+        { "_signature_endpoints_", StripTrailing(signature, trail) },
+        { "_replacement_endpoints_", StripTrailing(replacement, trail) },
     };
     placeholders.insert(placeholders.end(), IdentityPlaceholders.begin(), IdentityPlaceholders.end());
     deviceTemplate = FillPlaceholders(deviceTemplate, placeholders);

@@ -11,13 +11,13 @@
 // One cluster of an endpoint: its id (-1 when it has replacement class names
 // only) and the replacement class names, one per line ("-" means none).
 struct TZhaCluster {
-    int Id{-1};
+    int Id { -1 };
     std::string Names;
 };
 
 // One attribute of a custom cluster.
 struct TZhaAttr {
-    int Id{0};
+    int Id { 0 };
     std::string ValueId;
     std::string Description;
     std::string Unit;
@@ -25,29 +25,29 @@ struct TZhaAttr {
 
 // The attributes of one custom cluster of an endpoint.
 struct TZhaExposeClusterAttrs {
-    int NextId{0};
+    int NextId { 0 };
     std::vector<TZhaAttr> Lines;
 };
 
 // What one endpoint offers.
 struct TZhaExposeEndpointClusters {
-    std::vector<TZhaCluster> Inputs;  // at most ZhaMaxClusters
+    std::vector<TZhaCluster> Inputs; // at most ZhaMaxClusters
     std::vector<TZhaCluster> Outputs; // at most ZhaMaxClusters
-    bool OnOff{false};
-    bool RemoteControl{false};
-    bool LevelOutput{false};
-    bool DimmableLight{false};
-    bool ColorLight{false};
-    bool Analog{false};
+    bool OnOff { false };
+    bool RemoteControl { false };
+    bool LevelOutput { false };
+    bool DimmableLight { false };
+    bool ColorLight { false };
+    bool Analog { false };
     std::array<TZhaExposeClusterAttrs, 2> Attrs; // 0 analog input, 1 electrical measurement
 };
 
 struct TZhaExposePrepareData {
-    std::string Imports;  // import lines, CR LF ended, each once
+    std::string Imports; // import lines, CR LF ended, each once
     std::string Triggers; // device-automation trigger lines, CR LF ended
     std::string Includes; // snippet file names (".py"), CR LF ended
     std::array<TZhaExposeEndpointClusters, 32> Endpoints; // element n-1 is endpoint n
-    bool UartAdded{false};
+    bool UartAdded { false };
 };
 
 // Clusters per direction and endpoint; further ones are dropped.
@@ -58,7 +58,8 @@ inline constexpr size_t ZhaMaxClusters = 20;
  * classes, custom attributes, imports and triggers per endpoint; EndDevice fills
  * the device template with them. User text is escaped for Python strings.
  */
-class TZhaExposePrepare : public TCustomExposePrepare {
+class TZhaExposePrepare : public TCustomExposePrepare
+{
 public:
     explicit TZhaExposePrepare(const TExposeContext& context);
 
@@ -67,14 +68,14 @@ public:
     void AddOnOff(int ep, const std::string& description, const std::string& name, bool toggle) override;
     void AddBinaryInput(int ep, int binaryKind, const std::string& description) override;
     void AddAnalogValue(int ep, const std::string& access, const std::string& name, const std::string& description,
-                        const std::string& unit) override;
+        const std::string& unit) override;
     void AddEngUnitValue(int ep, const std::string& access, int unitRow, const std::string& description) override;
     void AddMultistateInput(int ep, int mode, bool withConfig, int bindType) override;
     void AddLevelControl(int ep, int lightRole, bool withoutAnalog, const std::string& description) override;
     void AddColorLight(int ep) override;
     void AddColorTempLight(int ep) override;
-    void AddSensor(int ep, int kind, const std::string& name, bool standardOnly, double minValue,
-                   double maxValue) override;
+    void AddSensor(
+        int ep, int kind, const std::string& name, bool standardOnly, double minValue, double maxValue) override;
     void AddUart(int ep) override;
     void AddInclude(const std::string& fileName) override;
 
@@ -86,13 +87,13 @@ public:
      * @return the template unchanged apart from its placeholders; "" for an empty template.
      */
     std::string FillAttrTemplate(int row, const std::string& text, int ep, const std::string& unit,
-                                 const std::string& description, const std::string& valueId, int attrId) const;
+        const std::string& description, const std::string& valueId, int attrId) const;
 
     // Further placeholders (the device identity) filled in the same pass as
     // EndDevice's own, so that no inserted text is scanned twice.
     std::vector<std::pair<std::string, std::string>> IdentityPlaceholders;
 
-    std::array<bool, ExposeKindCount> KindUsed{};
+    std::array<bool, ExposeKindCount> KindUsed {};
     TZhaExposePrepareData ZhaData;
 
 private:
@@ -100,8 +101,8 @@ private:
     void AddImport(const std::string& line);
     void AddGeneralImport(const std::string& className);
     bool AddCluster(std::vector<TZhaCluster>& list, int id, const std::string& names = "");
-    void AddAttrLine(TZhaExposeClusterAttrs& attrs, const std::string& valueId, const std::string& description,
-                     int id, const std::string& unit);
+    void AddAttrLine(TZhaExposeClusterAttrs& attrs, const std::string& valueId, const std::string& description, int id,
+        const std::string& unit);
 };
 
 #endif

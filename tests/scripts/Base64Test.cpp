@@ -11,9 +11,16 @@ namespace fs = std::filesystem;
 TEST(Base64, Rfc4648Vectors)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"abc", "YWJj"},
-        {"ab", "YWI="},   {"a", "YQ=="},
+        { "", "" },
+        { "f", "Zg==" },
+        { "fo", "Zm8=" },
+        { "foo", "Zm9v" },
+        { "foob", "Zm9vYg==" },
+        { "fooba", "Zm9vYmE=" },
+        { "foobar", "Zm9vYmFy" },
+        { "abc", "YWJj" },
+        { "ab", "YWI=" },
+        { "a", "YQ==" },
     };
     for (const auto& [in, want] : cases) {
         SCOPED_TRACE(in);
@@ -38,19 +45,19 @@ TEST(Base64, PaddingOptions)
         const char* Want;
     };
     const TCase cases[] = {
-        {"a", false, '=', 4, "YQ"},
-        {"a", true, '=', 8, "YQ======"},
-        {"abcd", true, '*', 8, "YWJjZA**"},
-        {"abcdef", true, '=', 8, "YWJjZGVm"},
-        {"abcdefg", true, '=', 8, "YWJjZGVmZw======"},
-        {"a", true, '=', 1, "YQ"},
-        {"\xFB\xFF", true, '.', 4, "-_8."},
+        { "a", false, '=', 4, "YQ" },
+        { "a", true, '=', 8, "YQ======" },
+        { "abcd", true, '*', 8, "YWJjZA**" },
+        { "abcdef", true, '=', 8, "YWJjZGVm" },
+        { "abcdefg", true, '=', 8, "YWJjZGVmZw======" },
+        { "a", true, '=', 1, "YQ" },
+        { "\xFB\xFF", true, '.', 4, "-_8." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Want);
-        EXPECT_EQ(Base64Encode(c.Data, url.substr(0, 62) + (c.PadChar == '.' ? "-_" : "+/"), c.Pad, c.PadChar,
-                               c.PadBlock),
-                  c.Want);
+        EXPECT_EQ(
+            Base64Encode(c.Data, url.substr(0, 62) + (c.PadChar == '.' ? "-_" : "+/"), c.Pad, c.PadChar, c.PadBlock),
+            c.Want);
     }
 }
 
@@ -60,7 +67,8 @@ TEST(Base64, AlphabetMustHold64Characters)
     EXPECT_THROW(Base64Encode("", std::string(65, 'A'), true, '=', 4), std::invalid_argument);
 }
 
-class IconDataUriTest : public ::testing::Test {
+class IconDataUriTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -85,15 +93,15 @@ TEST_F(IconDataUriTest, ByExtension)
         const char* Want;
     };
     const TCase cases[] = {
-        {"icon.png", "abc", "data:image/png;base64,YWJj"},
-        {"ICON.PNG", "abc", "data:image/png;base64,YWJj"},
-        {"photo.jpg", "ab", "data:image/jpeg;base64,YWI="},
-        {"Photo.JPG", "ab", "data:image/jpeg;base64,YWI="},
-        {"logo.svg", "<svg/>", "data:image/svg+xml;base64,PHN2Zy8+"},
-        {"photo.jpeg", "abc", ""},
-        {"anim.gif", "abc", ""},
-        {"empty.png", "", ""},
-        {"noext", "abc", ""},
+        { "icon.png", "abc", "data:image/png;base64,YWJj" },
+        { "ICON.PNG", "abc", "data:image/png;base64,YWJj" },
+        { "photo.jpg", "ab", "data:image/jpeg;base64,YWI=" },
+        { "Photo.JPG", "ab", "data:image/jpeg;base64,YWI=" },
+        { "logo.svg", "<svg/>", "data:image/svg+xml;base64,PHN2Zy8+" },
+        { "photo.jpeg", "abc", "" },
+        { "anim.gif", "abc", "" },
+        { "empty.png", "", "" },
+        { "noext", "abc", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

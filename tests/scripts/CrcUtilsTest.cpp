@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return { text.begin(), text.end() };
+}
 
 uint32_t Calc(uint8_t index, const std::string& text)
 {
@@ -40,12 +44,19 @@ TEST(CrcCatalogue, NamedResults)
         uint32_t Want;
     };
     const TCase cases[] = {
-        {34, "123456789", 0xCBF43926}, {34, "abc", 0x352441C2}, {29, "123456789", 0x8921},
-        {15, "123456789", 0x82EA},     {41, "123456789", 0x340BC6D9}, {43, "123456789", 0x340BC6D9},
-        {0, "123456789", 0xDD},        {1, "123456789", 0x31},  {10, "123456789", 0x01DD},
-        {0, "", 0x00},
+        { 34, "123456789", 0xCBF43926 },
+        { 34, "abc", 0x352441C2 },
+        { 29, "123456789", 0x8921 },
+        { 15, "123456789", 0x82EA },
+        { 41, "123456789", 0x340BC6D9 },
+        { 43, "123456789", 0x340BC6D9 },
+        { 0, "123456789", 0xDD },
+        { 1, "123456789", 0x31 },
+        { 10, "123456789", 0x01DD },
+        { 0, "", 0x00 },
         // Published CRC-32 of an empty input and kermit-FFFF (init FFFF, swapped) over one byte.
-        {34, "", 0x00000000},          {36, "abc", 0x364B3FB7},
+        { 34, "", 0x00000000 },
+        { 36, "abc", 0x364B3FB7 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(CrcCatalogue[c.Index].Name) + " over \"" + c.Text + "\"");
@@ -64,7 +75,7 @@ TEST(CrcCatalogue, SumsWrapAround)
 
 TEST(CrcCatalogue, SecondCallReusesTheTable)
 {
-    for (uint8_t index : {2, 11, 31, 34, 35}) {
+    for (uint8_t index : { 2, 11, 31, 34, 35 }) {
         const uint32_t first = Calc(index, "The quick brown fox");
         EXPECT_EQ(Calc(index, "The quick brown fox"), first) << CrcCatalogue[index].Name;
         EXPECT_EQ(Calc(index, CrcCheckText), CrcCatalogue[index].Check) << CrcCatalogue[index].Name;
@@ -78,13 +89,13 @@ TEST(CrcCatalogue, AppendWritesWidthBytesLeastSignificantFirst)
         std::vector<uint8_t> Tail;
     };
     const TCase cases[] = {
-        {34, {0x26, 0x39, 0xF4, 0xCB}}, // CRC-32
-        {29, {0x21, 0x89}},             // kermit, already swapped
-        {31, {0x02, 0xCF, 0x21}},       // crc24
-        {2, {0xF4}},                    // crc8
-        {0, {0xDD}},                    // 8-bit sum
-        {1, {0x31}},                    // XOR
-        {10, {0x01, 0xDD}},             // 16-bit sum: high byte first
+        { 34, { 0x26, 0x39, 0xF4, 0xCB } }, // CRC-32
+        { 29, { 0x21, 0x89 } }, // kermit, already swapped
+        { 31, { 0x02, 0xCF, 0x21 } }, // crc24
+        { 2, { 0xF4 } }, // crc8
+        { 0, { 0xDD } }, // 8-bit sum
+        { 1, { 0x31 } }, // XOR
+        { 10, { 0x01, 0xDD } }, // 16-bit sum: high byte first
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(CrcCatalogue[c.Index].Name);

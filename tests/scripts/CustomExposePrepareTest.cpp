@@ -22,13 +22,13 @@ TEST(CustomExposePrepare, DeviceFlagsFromContext)
         uint8_t Flags;
     };
     const TCase cases[] = {
-        {"cc2530 with flash pins", 0, {0, 1, 2, 3}, 0, false, false, false, false, false, 0},
-        {"cc2530 rfx2401", 6, {0, 1, 2, 3}, 0, true, false, false, false, false, 1},
-        {"cc2652p router, one flash pin unset", 9, {0, 1, -1, 3}, 0, false, true, false, true, false, 0},
-        {"cc2652p router with flash", 9, {0, 0, 0, 0}, 0, false, true, true, true, false, 0},
-        {"cc2651r3 psm with flash", 11, {4, 5, 6, 7}, 3, false, true, true, false, true, 0},
-        {"cc2652r1 end device, CS unset", 7, {1, 1, 1, -1}, 1, true, true, false, false, false, 1},
-        {"chip index out of range", 12, {1, 1, 1, 1}, 0, false, false, false, false, false, 0},
+        { "cc2530 with flash pins", 0, { 0, 1, 2, 3 }, 0, false, false, false, false, false, 0 },
+        { "cc2530 rfx2401", 6, { 0, 1, 2, 3 }, 0, true, false, false, false, false, 1 },
+        { "cc2652p router, one flash pin unset", 9, { 0, 1, -1, 3 }, 0, false, true, false, true, false, 0 },
+        { "cc2652p router with flash", 9, { 0, 0, 0, 0 }, 0, false, true, true, true, false, 0 },
+        { "cc2651r3 psm with flash", 11, { 4, 5, 6, 7 }, 3, false, true, true, false, true, 0 },
+        { "cc2652r1 end device, CS unset", 7, { 1, 1, 1, -1 }, 1, true, true, false, false, false, 1 },
+        { "chip index out of range", 12, { 1, 1, 1, 1 }, 0, false, false, false, false, false, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -74,7 +74,7 @@ TEST(CustomExposePrepare, FactoryMakesTheHostClass)
 
 TEST(CustomExposePrepare, BaseOperationsDoNothing)
 {
-    TCustomExposePrepare g(TExposeContext{});
+    TCustomExposePrepare g(TExposeContext {});
     g.SetEndpoint(17);
     EXPECT_EQ(g.EndpointText, "17");
     EXPECT_FALSE(g.HandlePinCustom(17, 1, 2, 3));
@@ -83,7 +83,8 @@ TEST(CustomExposePrepare, BaseOperationsDoNothing)
     EXPECT_EQ(text, "_requirements_");
 }
 
-class LoadTemplatesTest : public ::testing::Test {
+class LoadTemplatesTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -106,18 +107,18 @@ TEST_F(LoadTemplatesTest, SharedNamesLoadEqualTextsAndMissingFilesStayEmpty)
     Write("zorv_subdevice_concentration.json", "gas");
     Write("zorv_subdevice_electricity.json", "power\r");
     fs::create_directories(FDir / "zorv_subdevice_humidity.json"); // a folder is no template
-    TDeconzExposePrepare g(TExposeContext{});
+    TDeconzExposePrepare g(TExposeContext {});
     std::string failed;
     ASSERT_TRUE(g.LoadTemplates(FDir.string(), &failed));
     EXPECT_EQ(g.TemplateFolder, FDir.string() + "/");
     EXPECT_EQ(g.Templates[0], "{\r\n  _subdevices_\r\n}\r\n");
     EXPECT_EQ(g.Templates[2], "on\r\noff\r\n");
     EXPECT_EQ(g.Templates[3], g.Templates[2]);
-    for (int k : {13, 14, 15})
+    for (int k : { 13, 14, 15 })
         EXPECT_EQ(g.Templates[size_t(k)], "gas\r\n") << k;
     for (int k = 16; k <= 24; ++k)
         EXPECT_EQ(g.Templates[size_t(k)], "power\r\n") << k;
-    for (int k : {1, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+    for (int k : { 1, 4, 5, 6, 7, 8, 9, 10, 11, 12 })
         EXPECT_EQ(g.Templates[size_t(k)], "") << k;
     EXPECT_EQ(g.TemplatePath(2), FDir.string() + "/zorv_subdevice_onoff.json");
     EXPECT_EQ(g.TemplatePath(25), "");
@@ -127,7 +128,7 @@ TEST_F(LoadTemplatesTest, ZhaReadsItsOwnNames)
 {
     Write("zorv_subdevice_contact.py", "contact");
     Write("zorv_subdevice_onoff.py", "onoff");
-    TZhaExposePrepare g(TExposeContext{});
+    TZhaExposePrepare g(TExposeContext {});
     ASSERT_TRUE(g.LoadTemplates(FDir.string() + "/"));
     EXPECT_EQ(g.Templates[2], "onoff\r\n");
     EXPECT_EQ(g.Templates[3], "contact\r\n");
@@ -136,17 +137,17 @@ TEST_F(LoadTemplatesTest, ZhaReadsItsOwnNames)
 TEST_F(LoadTemplatesTest, MissingDeviceTemplateIsAnErrorNamingTheFile)
 {
     Write("zorv_subdevice_onoff.py", "onoff");
-    TZhaExposePrepare zha(TExposeContext{});
+    TZhaExposePrepare zha(TExposeContext {});
     ASSERT_TRUE(zha.LoadTemplates(FDir.string()));
     const auto error = zha.DeviceTemplateError();
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(*error, (TScriptError{"MsgJsErr", "MsgTplMissing", FDir.string() + "/zorv_device.py"}));
+    EXPECT_EQ(*error, (TScriptError { "MsgJsErr", "MsgTplMissing", FDir.string() + "/zorv_device.py" }));
 
     Write("zorv_device.json", "{}");
-    TDeconzExposePrepare deconz(TExposeContext{});
+    TDeconzExposePrepare deconz(TExposeContext {});
     ASSERT_TRUE(deconz.LoadTemplates(FDir.string()));
     EXPECT_FALSE(deconz.DeviceTemplateError().has_value());
-    TDeconzExposePrepare empty(TExposeContext{});
+    TDeconzExposePrepare empty(TExposeContext {});
     ASSERT_TRUE(empty.LoadTemplates((FDir / "nothing").string()));
     ASSERT_TRUE(empty.DeviceTemplateError().has_value());
     EXPECT_EQ(empty.DeviceTemplateError()->Path, (FDir / "nothing").string() + "/zorv_device.json");

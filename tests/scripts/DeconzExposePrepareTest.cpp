@@ -6,11 +6,12 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 std::unique_ptr<TDeconzExposePrepare> WithTemplate(int kind, const std::string& text)
 {
-    auto g = std::make_unique<TDeconzExposePrepare>(TExposeContext{});
+    auto g = std::make_unique<TDeconzExposePrepare>(TExposeContext {});
     g->Templates[size_t(kind)] = text;
     return g;
 }
@@ -28,23 +29,24 @@ TEST(DeconzExposePrepare, OperationsFillTheirTemplateNumbers)
         const char* Want;
     };
     const TCase cases[] = {
-        {"on/off", 2, [](TDeconzExposePrepare& g) { g.AddOnOff(3, "Pump", "", false); },
-         "ep=3 epx=0x03 cl=6 clx=0x0006 at=0 atx=0x0000"},
-        {"multistate", 5, [](TDeconzExposePrepare& g) { g.AddMultistateInput(17, 0, true, 4); },
-         "ep=17 epx=0x11 cl=18 clx=0x0012 at=10 atx=0x000A"},
-        {"level", 6, [](TDeconzExposePrepare& g) { g.AddLevelControl(12, 1, false, "x"); },
-         "ep=12 epx=0x0C cl=8 clx=0x0008 at=0 atx=0x0000"},
-        {"colour", 7, [](TDeconzExposePrepare& g) { g.AddColorLight(2); }, "ep=2 epx=0x02 cl=8 clx=0x0008 at=0 atx=0x0000"},
-        {"colour temp", 8, [](TDeconzExposePrepare& g) { g.AddColorTempLight(2); },
-         "ep=2 epx=0x02 cl=8 clx=0x0008 at=0 atx=0x0000"},
-        {"temperature", 9, [](TDeconzExposePrepare& g) { g.AddSensor(32, 9, "", false, -999, -999); },
-         "ep=32 epx=0x20 cl=1026 clx=0x0402 at=0 atx=0x0000"},
-        {"humidity", 10, [](TDeconzExposePrepare& g) { g.AddSensor(1, 10, "", false, 0, 100); },
-         "ep=1 epx=0x01 cl=1029 clx=0x0405 at=0 atx=0x0000"},
-        {"pressure", 11, [](TDeconzExposePrepare& g) { g.AddSensor(1, 11, "", false, -999, -999); },
-         "ep=1 epx=0x01 cl=1027 clx=0x0403 at=0 atx=0x0000"},
-        {"illuminance", 12, [](TDeconzExposePrepare& g) { g.AddSensor(1, 12, "", false, -999, -999); },
-         "ep=1 epx=0x01 cl=1024 clx=0x0400 at=0 atx=0x0000"},
+        { "on/off", 2, [](TDeconzExposePrepare& g) { g.AddOnOff(3, "Pump", "", false); },
+            "ep=3 epx=0x03 cl=6 clx=0x0006 at=0 atx=0x0000" },
+        { "multistate", 5, [](TDeconzExposePrepare& g) { g.AddMultistateInput(17, 0, true, 4); },
+            "ep=17 epx=0x11 cl=18 clx=0x0012 at=10 atx=0x000A" },
+        { "level", 6, [](TDeconzExposePrepare& g) { g.AddLevelControl(12, 1, false, "x"); },
+            "ep=12 epx=0x0C cl=8 clx=0x0008 at=0 atx=0x0000" },
+        { "colour", 7, [](TDeconzExposePrepare& g) { g.AddColorLight(2); },
+            "ep=2 epx=0x02 cl=8 clx=0x0008 at=0 atx=0x0000" },
+        { "colour temp", 8, [](TDeconzExposePrepare& g) { g.AddColorTempLight(2); },
+            "ep=2 epx=0x02 cl=8 clx=0x0008 at=0 atx=0x0000" },
+        { "temperature", 9, [](TDeconzExposePrepare& g) { g.AddSensor(32, 9, "", false, -999, -999); },
+            "ep=32 epx=0x20 cl=1026 clx=0x0402 at=0 atx=0x0000" },
+        { "humidity", 10, [](TDeconzExposePrepare& g) { g.AddSensor(1, 10, "", false, 0, 100); },
+            "ep=1 epx=0x01 cl=1029 clx=0x0405 at=0 atx=0x0000" },
+        { "pressure", 11, [](TDeconzExposePrepare& g) { g.AddSensor(1, 11, "", false, -999, -999); },
+            "ep=1 epx=0x01 cl=1027 clx=0x0403 at=0 atx=0x0000" },
+        { "illuminance", 12, [](TDeconzExposePrepare& g) { g.AddSensor(1, 12, "", false, -999, -999); },
+            "ep=1 epx=0x01 cl=1024 clx=0x0400 at=0 atx=0x0000" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -56,7 +58,7 @@ TEST(DeconzExposePrepare, OperationsFillTheirTemplateNumbers)
 
 TEST(DeconzExposePrepare, OperationsThatAddNothing)
 {
-    TDeconzExposePrepare g(TExposeContext{});
+    TDeconzExposePrepare g(TExposeContext {});
     for (auto& t : g.Templates)
         t = "item";
     g.AddMultistateInput(3, 1, false, 0);
@@ -73,7 +75,7 @@ TEST(DeconzExposePrepare, OperationsThatAddNothing)
 
 TEST(DeconzExposePrepare, AppendStripsTrailingSeparators)
 {
-    TDeconzExposePrepare g(TExposeContext{});
+    TDeconzExposePrepare g(TExposeContext {});
     g.Templates[6] = "{ a: _endpoint_ },\r\n  \t";
     g.AddLevelControl(1, 0, false, "");
     EXPECT_EQ(g.DeconzItems, "{ a: 1 }");
@@ -88,7 +90,7 @@ TEST(DeconzExposePrepare, AppendStripsTrailingSeparators)
 
 TEST(DeconzExposePrepare, FirstItemHasNoComma)
 {
-    TDeconzExposePrepare g(TExposeContext{});
+    TDeconzExposePrepare g(TExposeContext {});
     g.Templates[6] = "x";
     g.AddColorLight(3); // missing template first
     g.AddLevelControl(4, 0, false, "");
@@ -106,22 +108,30 @@ TEST(DeconzExposePrepare, AnalogItemsByAccess)
     const std::string L = "          ";
     const std::string head = "        {\r\n";
     const std::string tail = L + "\"static\": 0, \"default\": 0\r\n        }";
-    const std::string read = L + "\"refresh.interval\": 0,\r\n" + L +
-                             "\"read\": {\"at\": \"0x0055\", \"cl\": \"0x000C\", \"ep\": 9, \"fn\": \"zcl:attr\"},\r\n";
-    const std::string write = L + "\"write\": {\"at\": \"0x0055\", \"cl\": \"0x000C\", \"ep\": 9, \"fn\": \"zcl:attr\"},\r\n";
+    const std::string read = L + "\"refresh.interval\": 0,\r\n" + L
+        + "\"read\": {\"at\": \"0x0055\", \"cl\": \"0x000C\", \"ep\": 9, \"fn\": \"zcl:attr\"},\r\n";
+    const std::string write
+        = L + "\"write\": {\"at\": \"0x0055\", \"cl\": \"0x000C\", \"ep\": 9, \"fn\": \"zcl:attr\"},\r\n";
     const std::string none = L + "\"read\": {\"fn\": \"none\"},\r\n" + L + "\"write\": {\"fn\": \"none\"},\r\n";
     const std::string parse = L + "\"parse\": {\"fn\": \"none\"},\r\n";
     const std::pair<TCase, std::string> cases[] = {
-        {{"R", "level", "Tank", "m"}, head + L + "\"name\": \"state/level\",\r\n" + L +
-                                          "\"description\": \"Tank (m)\",\r\n" + parse + read + tail},
-        {{"W", "level", "", "m"}, head + L + "\"name\": \"state/level\",\r\n" + parse + read + write + tail},
-        {{"*", "level", "Tank", ""}, head + L + "\"name\": \"state/level\",\r\n" + L + "\"description\": \"Tank\",\r\n" +
-                                         parse + read + write + tail},
-        {{"r", "level", "", ""}, head + L + "\"name\": \"state/level\",\r\n" + parse + none + tail},
+        { { "R", "level", "Tank", "m" },
+            head + L + "\"name\": \"state/level\",\r\n" + L + "\"description\": \"Tank (m)\",\r\n" + parse + read
+                + tail },
+        { { "W", "level", "", "m" }, head + L + "\"name\": \"state/level\",\r\n" + parse + read + write + tail },
+        { { "*", "level", "Tank", "" },
+            head + L + "\"name\": \"state/level\",\r\n" + L + "\"description\": \"Tank\",\r\n" + parse + read + write
+                + tail },
+        { { "r", "level", "", "" }, head + L + "\"name\": \"state/level\",\r\n" + parse + none + tail },
         // An unnamed value gets the item name state/value.
-        {{"R", "", "", ""}, head + L + "\"name\": \"state/value\",\r\n" + parse + read + tail},
-        {{"R", "x", "6\" \\ pipe", "\xC2\xB0" "C"}, head + L + "\"name\": \"state/x\",\r\n" + L +
-                                            "\"description\": \"6\\\" \\\\ pipe (\xC2\xB0" "C)\",\r\n" + parse + read + tail},
+        { { "R", "", "", "" }, head + L + "\"name\": \"state/value\",\r\n" + parse + read + tail },
+        { { "R", "x", "6\" \\ pipe",
+              "\xC2\xB0"
+              "C" },
+            head + L + "\"name\": \"state/x\",\r\n" + L
+                + "\"description\": \"6\\\" \\\\ pipe (\xC2\xB0"
+                  "C)\",\r\n"
+                + parse + read + tail },
     };
     for (const auto& [c, want] : cases) {
         SCOPED_TRACE(std::string(c.Access) + "/" + c.Name);
@@ -140,10 +150,10 @@ TEST(DeconzExposePrepare, EngUnitValueUsesAlternateName)
         const char* WantDescription;
     };
     const TCase cases[] = {
-        {10, "", "state/lux", "Illuminance (lx)\""},
-        {5, "Battery", "state/voltage", "Battery (V)\""},
-        {9, "", "state/power_factor", "Power factor\""},
-        {17, "", "state/counter", "Counter\""},
+        { 10, "", "state/lux", "Illuminance (lx)\"" },
+        { 5, "Battery", "state/voltage", "Battery (V)\"" },
+        { 9, "", "state/power_factor", "Power factor\"" },
+        { 17, "", "state/counter", "Counter\"" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.WantName);
@@ -158,11 +168,16 @@ TEST(DeconzExposePrepare, EngUnitValueUsesAlternateName)
 TEST(DeconzExposePrepare, BinaryStateNamesAndSensorTypes)
 {
     const std::pair<const char*, const char*> want[10] = {
-        {"$TYPE_OPEN_CLOSE_SENSOR", "state/open"},   {"$TYPE_ALARM_SENSOR", "state/alarm"},
-        {"$TYPE_PRESENCE_SENSOR", "state/presence"}, {"$TYPE_PRESENCE_SENSOR", "state/presence"},
-        {"$TYPE_PRESENCE_SENSOR", "state/presence"}, {"$TYPE_ALARM_SENSOR", "state/alarm"},
-        {"$TYPE_ALARM_SENSOR", "state/alarm"},       {"$TYPE_PRESENCE_SENSOR", "state/tampered"},
-        {"$TYPE_VIBRATION_SENSOR", "state/vibration"}, {"$TYPE_WATER_LEAK_SENSOR", "state/water"},
+        { "$TYPE_OPEN_CLOSE_SENSOR", "state/open" },
+        { "$TYPE_ALARM_SENSOR", "state/alarm" },
+        { "$TYPE_PRESENCE_SENSOR", "state/presence" },
+        { "$TYPE_PRESENCE_SENSOR", "state/presence" },
+        { "$TYPE_PRESENCE_SENSOR", "state/presence" },
+        { "$TYPE_ALARM_SENSOR", "state/alarm" },
+        { "$TYPE_ALARM_SENSOR", "state/alarm" },
+        { "$TYPE_PRESENCE_SENSOR", "state/tampered" },
+        { "$TYPE_VIBRATION_SENSOR", "state/vibration" },
+        { "$TYPE_WATER_LEAK_SENSOR", "state/water" },
     };
     for (int kind = 1; kind <= 10; ++kind) {
         SCOPED_TRACE(kind);
@@ -187,7 +202,7 @@ TEST(DeconzExposePrepare, DescriptionIsEscapedForJson)
 // The sub-device text of a small device from the fixture templates, whole.
 TEST(DeconzExposePrepare, GoldenItemsFromFixtureTemplates)
 {
-    TDeconzExposePrepare g(TExposeContext{});
+    TDeconzExposePrepare g(TExposeContext {});
     ASSERT_TRUE(g.LoadTemplates(std::string(BRENN_FIXTURES) + "/scripts/deconz"));
     ASSERT_FALSE(g.Templates[0].empty());
     g.BeginDevice();

@@ -11,7 +11,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 const std::string Fixtures = std::string(BRENN_FIXTURES) + "/scripts/";
 
@@ -26,7 +27,8 @@ std::string Msg(const std::string& key)
     return "";
 }
 
-class TForm : public TFakeConfigForm {
+class TForm : public TFakeConfigForm
+{
 public:
     TForm()
     {
@@ -63,7 +65,7 @@ TExposeContext Cc26xxRouter()
 {
     TExposeContext ctx;
     ctx.ChipIndex = 9;
-    ctx.FlashPinIndex = {0, 1, 2, 3};
+    ctx.FlashPinIndex = { 0, 1, 2, 3 };
     return ctx;
 }
 
@@ -83,43 +85,47 @@ TExposeContext Led()
 }
 
 const TConfig Configs[] = {
-    {"router", {}, [](TForm& f) {
-         f.Row(1, "P01", 0);
-         f.Row(2, "P02", 0);
-         f.Row(3, "P03", 7, "DS18B20");
-         f.Row(17, "P11", 0);
-         f.Param(17, 1, "", 1);
-     }},
-    {"cc26xx", Cc26xxRouter(), [](TForm& f) {
-         f.SetChecked("chkManufacturerName", true);
-         f.SetText("edtManufacturerName", "O'Brien \"Labs\"");
-         f.SetChecked("chkManufacturerId", true);
-         f.SetText("edtManufacturerId", "4660");
-         f.SetChecked("chkLocationDescription", true);
-         f.SetText("edtLocationDescription", "Garage _exposes_ meter");
-         f.SetChecked("chkIcon", true);
-         f.SetText("edtIcon", "\"" + std::string("data:image/png;base64,") + Base64Standard("png") + "\"");
-         f.Row(1, "P01", 46, "RTC");
-         f.Row(2, "P02", 30, "PZEM-004T");
-         f.Row(3, "P03", 58, "UART sensor");
-         f.Param(3, 1, "1");
-         f.Param(3, 2, "1");
-         f.Param(3, 3, "62");
-         f.Row(4, "P04", 5, "UART");
-     }},
-    {"psm", Psm(), [](TForm& f) {
-         f.Row(1, "P01", 0);
-         f.Param(1, 1, "1", 99);
-         f.Row(2, "P02", 0);
-         f.Param(2, 1, "4", 99);
-     }},
-    {"led", Led(), [](TForm& f) {
-         for (int r = 1; r <= 3; ++r) {
-             f.Row(r, "P0" + std::to_string(r), 25, "PWM");
-             f.Param(r, 1, std::to_string(r + 1), 99);
-         }
-         f.Row(5, "P05", 16, "LED strip");
-     }},
+    { "router", {},
+        [](TForm& f) {
+            f.Row(1, "P01", 0);
+            f.Row(2, "P02", 0);
+            f.Row(3, "P03", 7, "DS18B20");
+            f.Row(17, "P11", 0);
+            f.Param(17, 1, "", 1);
+        } },
+    { "cc26xx", Cc26xxRouter(),
+        [](TForm& f) {
+            f.SetChecked("chkManufacturerName", true);
+            f.SetText("edtManufacturerName", "O'Brien \"Labs\"");
+            f.SetChecked("chkManufacturerId", true);
+            f.SetText("edtManufacturerId", "4660");
+            f.SetChecked("chkLocationDescription", true);
+            f.SetText("edtLocationDescription", "Garage _exposes_ meter");
+            f.SetChecked("chkIcon", true);
+            f.SetText("edtIcon", "\"" + std::string("data:image/png;base64,") + Base64Standard("png") + "\"");
+            f.Row(1, "P01", 46, "RTC");
+            f.Row(2, "P02", 30, "PZEM-004T");
+            f.Row(3, "P03", 58, "UART sensor");
+            f.Param(3, 1, "1");
+            f.Param(3, 2, "1");
+            f.Param(3, 3, "62");
+            f.Row(4, "P04", 5, "UART");
+        } },
+    { "psm", Psm(),
+        [](TForm& f) {
+            f.Row(1, "P01", 0);
+            f.Param(1, 1, "1", 99);
+            f.Row(2, "P02", 0);
+            f.Param(2, 1, "4", 99);
+        } },
+    { "led", Led(),
+        [](TForm& f) {
+            for (int r = 1; r <= 3; ++r) {
+                f.Row(r, "P0" + std::to_string(r), 25, "PWM");
+                f.Param(r, 1, std::to_string(r + 1), 99);
+            }
+            f.Row(5, "P05", 16, "LED strip");
+        } },
 };
 
 } // namespace
@@ -132,8 +138,11 @@ TEST(ExportScripts, ModelIdRefusal)
         bool Refused;
     };
     const TCase cases[] = {
-        {true, "zorv.switch", true}, {false, "brenn.x", true}, {true, "Zorv.switch", false},
-        {true, "zorv.switch ", false}, {true, "brenn.x", false},
+        { true, "zorv.switch", true },
+        { false, "brenn.x", true },
+        { true, "Zorv.switch", false },
+        { true, "zorv.switch ", false },
+        { true, "brenn.x", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Model);
@@ -153,10 +162,15 @@ TEST(ExportScripts, FileNameCleaning)
         const char* Want;
     };
     const TCase cases[] = {
-        {"a.b=c", "js", false, "a.b=c.js"},   {"a.b=c", "json", false, "a.b=c.json"}, {"a.b=c", "py", true, "a_bc.py"},
-        {"a/b", "js", false, "ab.js"},        {"a/b", "py", true, "ab.py"},         {"con", "js", false, "_con.js"},
-        {"x+y;z[1]", "json", false, "x+y;z[1].json"}, {"x+y;z[1]", "py", true, "xyz1.py"},
-        {"a~b!c#d@e", "py", true, "a_b_c_d_e.py"},
+        { "a.b=c", "js", false, "a.b=c.js" },
+        { "a.b=c", "json", false, "a.b=c.json" },
+        { "a.b=c", "py", true, "a_bc.py" },
+        { "a/b", "js", false, "ab.js" },
+        { "a/b", "py", true, "ab.py" },
+        { "con", "js", false, "_con.js" },
+        { "x+y;z[1]", "json", false, "x+y;z[1].json" },
+        { "x+y;z[1]", "py", true, "xyz1.py" },
+        { "a~b!c#d@e", "py", true, "a_b_c_d_e.py" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Want);
@@ -172,7 +186,7 @@ TEST(ExportScripts, MissingDeviceTemplatesAreErrors)
     std::string text = "unchanged";
     auto z2m = BuildZ2MScript(form, {}, empty, Msg, text);
     ASSERT_TRUE(z2m.has_value());
-    EXPECT_EQ(*z2m, (TScriptError{"MsgJsErr", "MsgTplMissing", empty + "/zorv_exposes.js"}));
+    EXPECT_EQ(*z2m, (TScriptError { "MsgJsErr", "MsgTplMissing", empty + "/zorv_exposes.js" }));
     auto zha = BuildZhaScript(form, {}, empty, Msg, text);
     ASSERT_TRUE(zha.has_value());
     EXPECT_EQ(zha->Path, empty + "/zorv_device.py");

@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using TList = std::vector<std::string>;
 
@@ -23,7 +24,8 @@ std::string Msg(const std::string& key)
     return "";
 }
 
-class TForm : public TFakeConfigForm {
+class TForm : public TFakeConfigForm
+{
 public:
     TForm() { FOutputCount = 16; }
     void Row(int row, const std::string& pin, uint8_t type, const std::string& caption = "Type")
@@ -61,7 +63,7 @@ TZ2MRun RunZ2M(const TForm& form, uint8_t edition)
     data.Generator = &g;
     BuildZ2MPins(data, form, false, Msg);
     BuildZ2MPins(data, form, true, Msg);
-    return {g.Exposes, data.Description, g.EndpointMap};
+    return { g.Exposes, data.Description, g.EndpointMap };
 }
 
 } // namespace
@@ -69,9 +71,9 @@ TZ2MRun RunZ2M(const TForm& form, uint8_t edition)
 TEST(ExportWalk, JoinList)
 {
     EXPECT_EQ(JoinList({}, "      ", true), "");
-    EXPECT_EQ(JoinList({"", ""}, "      ", false), "");
-    EXPECT_EQ(JoinList({"fz.a", "", "fz.b"}, "", false), "fz.a, fz.b,");
-    EXPECT_EQ(JoinList({"e.a()", "e.b()"}, "      ", true), "e.a(),\r\n      e.b(),\r\n");
+    EXPECT_EQ(JoinList({ "", "" }, "      ", false), "");
+    EXPECT_EQ(JoinList({ "fz.a", "", "fz.b" }, "", false), "fz.a, fz.b,");
+    EXPECT_EQ(JoinList({ "e.a()", "e.b()" }, "      ", true), "e.a(),\r\n      e.b(),\r\n");
 }
 
 TEST(ExportWalk, RoleEditorIsTheOneWithHelpContext99)
@@ -97,7 +99,7 @@ TEST(ExportWalk, LedRedGreenBlueMakeOneColourLight)
     }
     const TZ2MRun run = RunZ2M(form, 2);
     EXPECT_EQ(run.Exposes,
-              TList{"e.light_brightness_colortemp_colorxy().removeFeature('color_temp_startup').withEndpoint('l1')"});
+        TList { "e.light_brightness_colortemp_colorxy().removeFeature('color_temp_startup').withEndpoint('l1')" });
     EXPECT_EQ(run.Description, "");
 }
 
@@ -109,7 +111,8 @@ TEST(ExportWalk, LedRedAndGreenStaySeparateLevelControls)
     form.Row(6, "P06", 26);
     form.Role(6, 3);
     const TZ2MRun run = RunZ2M(form, 2);
-    EXPECT_EQ(run.Exposes, (TList{"e.light_brightness().withEndpoint('l4')", "e.light_brightness().withEndpoint('l6')"}));
+    EXPECT_EQ(
+        run.Exposes, (TList { "e.light_brightness().withEndpoint('l4')", "e.light_brightness().withEndpoint('l6')" }));
 }
 
 TEST(ExportWalk, LedWhitePairMakesColourTemperatureLight)
@@ -120,7 +123,7 @@ TEST(ExportWalk, LedWhitePairMakesColourTemperatureLight)
     form.Row(3, "P03", 25);
     form.Role(3, 1);
     EXPECT_EQ(RunZ2M(form, 2).Exposes,
-              TList{"e.light_brightness_colortemp().removeFeature('color_temp_startup').withEndpoint('l3')"});
+        TList { "e.light_brightness_colortemp().removeFeature('color_temp_startup').withEndpoint('l3')" });
 }
 
 TEST(ExportWalk, AnotherRowBetweenChannelsFlushesThem)
@@ -134,8 +137,9 @@ TEST(ExportWalk, AnotherRowBetweenChannelsFlushesThem)
     form.Row(4, "P04", 25);
     form.Role(4, 4);
     const TZ2MRun run = RunZ2M(form, 2);
-    EXPECT_EQ(run.Exposes, (TList{"e.light_brightness().withEndpoint('l1')", "e.switch().withEndpoint('l2')",
-                                  "e.light_brightness().withEndpoint('l3')", "e.light_brightness().withEndpoint('l4')"}));
+    EXPECT_EQ(run.Exposes,
+        (TList { "e.light_brightness().withEndpoint('l1')", "e.switch().withEndpoint('l2')",
+            "e.light_brightness().withEndpoint('l3')", "e.light_brightness().withEndpoint('l4')" }));
     EXPECT_EQ(run.Description, "2**");
 }
 
@@ -171,8 +175,9 @@ TEST(ExportWalk, KeypadKeysOnEndpoints16To24)
     TList map;
     for (const auto& entry : g.EndpointMap)
         map.push_back(entry.first);
-    EXPECT_EQ(map, (TList{"l13: 13", "l14: 14", "l16: 16", "l17: 17", "l18: 18", "l19: 19", "l20: 20", "l21: 21",
-                          "l22: 22", "l23: 23", "l24: 24"}));
+    EXPECT_EQ(map,
+        (TList { "l13: 13", "l14: 14", "l16: 16", "l17: 17", "l18: 18", "l19: 19", "l20: 20", "l21: 21", "l22: 22",
+            "l23: 23", "l24: 24" }));
 }
 
 TEST(ExportWalk, KeypadRowGroupCancelledByAnotherOutputRow)
@@ -197,23 +202,24 @@ TEST(ExportWalk, KeypadRowGroupCancelledByAnotherOutputRow)
 TEST(ExportWalk, HostDifferences)
 {
     TForm form;
-    form.Row(5, "P05", 5);         // UART
-    form.Row(2, "P02", 0);         // GPIO output
-    form.Row(18, "P12", 0);        // input on endpoint 2, linked to it
+    form.Row(5, "P05", 5); // UART
+    form.Row(2, "P02", 0); // GPIO output
+    form.Row(18, "P12", 0); // input on endpoint 2, linked to it
     form.SetChecked("chkLink18", true);
-    form.Param(18, 1, "", 6);      // bind code in the help context
-    form.Row(19, "P13", 0);        // input on endpoint 3, not linked
+    form.Param(18, 1, "", 6); // bind code in the help context
+    form.Row(19, "P13", 0); // input on endpoint 3, not linked
     form.Param(19, 1, "", 6);
     struct TCase {
         uint8_t Host;
         const char* Description;
     };
-    for (const TCase c : {TCase{0, "2**\r5*UART,UART data"}, TCase{1, "2**"}, TCase{2, "2**\r5*UART,UART data"}}) {
+    for (const TCase c :
+        { TCase { 0, "2**\r5*UART,UART data" }, TCase { 1, "2**" }, TCase { 2, "2**\r5*UART,UART data" } }) {
         SCOPED_TRACE(int(c.Host));
         auto g = TCustomExposePrepare::Create(c.Host == 0 ? TExposeHost::Zigbee2Mqtt
-                                              : c.Host == 1 ? TExposeHost::Deconz
-                                                            : TExposeHost::Zha,
-                                              TExposeContext{});
+                : c.Host == 1                             ? TExposeHost::Deconz
+                                                          : TExposeHost::Zha,
+            TExposeContext {});
         TExposeData data;
         data.Generator = g.get();
         auto walk = c.Host == 0 ? BuildZ2MPins : c.Host == 1 ? BuildDeconzPins : BuildZhaPins;
@@ -254,10 +260,10 @@ TEST(ExportWalk, SkippedRowsAndHelperTypes)
 {
     TForm form;
     form.Row(1, "P01", 0);
-    form.SetEnabled("chkOut1", false);   // disabled box
-    form.Row(2, "P02", 10);              // helper pin type
+    form.SetEnabled("chkOut1", false); // disabled box
+    form.Row(2, "P02", 10); // helper pin type
     form.Row(3, "P03", 0);
-    form.SetItemIndex("comboOut3", -1);  // no pin chosen
+    form.SetItemIndex("comboOut3", -1); // no pin chosen
     form.Row(4, "P04", 4);
     EXPECT_EQ(RunZ2M(form, 1).Description, "4RV,Voltage,V");
 }
@@ -265,16 +271,16 @@ TEST(ExportWalk, SkippedRowsAndHelperTypes)
 TEST(ExportWalk, DescriptionLinesForTheFirmwareBuild)
 {
     TForm form;
-    EXPECT_TRUE(Z2MDescriptionLines(form, TExposeContext{}, Msg).empty());
+    EXPECT_TRUE(Z2MDescriptionLines(form, TExposeContext {}, Msg).empty());
     form.Row(1, "P01", 0);
     form.Row(2, "P02", 0);
     form.Role(2, 1);
     form.Row(10, "P10", 4);
     form.Row(16, "P16", 30);
     form.Row(17, "P17", 0);
-    EXPECT_EQ(Z2MDescriptionLines(form, TExposeContext{}, Msg),
-              (TList{"1**", "2R#,c", "ARV,Voltage,V", "10rA,Current,A", "10rV,Voltage,V", "10rWh,Energy,Wh",
-                     "10rW,Power,W", "10rpf,Power factor"}));
+    EXPECT_EQ(Z2MDescriptionLines(form, TExposeContext {}, Msg),
+        (TList { "1**", "2R#,c", "ARV,Voltage,V", "10rA,Current,A", "10rV,Voltage,V", "10rWh,Energy,Wh", "10rW,Power,W",
+            "10rpf,Power factor" }));
 }
 
 TEST(UnitLookup, ModelsAndUnits)
@@ -287,7 +293,11 @@ TEST(UnitLookup, ModelsAndUnits)
     EXPECT_FALSE(FindExtSensorInfo(TempHumSensorModels, 1, 3, info)); // beyond lastIndex
     EXPECT_FALSE(FindExtSensorInfo(TempHumSensorModels, 15, 0, info)); // the end entry is no model
     const std::tuple<int, const char*, const char*> units[] = {
-        {62, "Temperature", "C"}, {15, "Power factor", "?"}, {256, "Raw value", "?"}, {1, "?", "?"}, {0, "?", "?"},
+        { 62, "Temperature", "C" },
+        { 15, "Power factor", "?" },
+        { 256, "Raw value", "?" },
+        { 1, "?", "?" },
+        { 0, "?", "?" },
     };
     for (const auto& [code, caption, symbol] : units) {
         SCOPED_TRACE(code);

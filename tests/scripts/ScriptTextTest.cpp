@@ -5,8 +5,16 @@
 TEST(ScriptText, FormatFloat3)
 {
     const std::pair<double, const char*> cases[] = {
-        {20, "20.0"},   {-40.125, "-40.125"}, {0.5, "0.5"},   {100, "100.0"},  {0, "0.0"},
-        {1.23456, "1.235"}, {-0.0001, "0.0"}, {123456.7, "123456.7"}, {-999, "-999.0"}, {0.1, "0.1"},
+        { 20, "20.0" },
+        { -40.125, "-40.125" },
+        { 0.5, "0.5" },
+        { 100, "100.0" },
+        { 0, "0.0" },
+        { 1.23456, "1.235" },
+        { -0.0001, "0.0" },
+        { 123456.7, "123456.7" },
+        { -999, "-999.0" },
+        { 0.1, "0.1" },
     };
     for (const auto& [value, want] : cases) {
         SCOPED_TRACE(want);
@@ -31,16 +39,16 @@ TEST(ScriptText, FillPlaceholdersLongerFirstAndOnePass)
     };
     const TCase cases[] = {
         // The longer name wins whatever order the caller gives.
-        {"_endpoint_ _endpoint_hex_", {{"_endpoint_", "3"}, {"_endpoint_hex_", "0x03"}}, "3 0x03"},
-        {"_manufacturer_id_hex_/_manufacturer_id_/_manufacturer_",
-         {{"_manufacturer_", "Acme"}, {"_manufacturer_id_", "4660"}, {"_manufacturer_id_hex_", "0x1234"}},
-         "0x1234/4660/Acme"},
+        { "_endpoint_ _endpoint_hex_", { { "_endpoint_", "3" }, { "_endpoint_hex_", "0x03" } }, "3 0x03" },
+        { "_manufacturer_id_hex_/_manufacturer_id_/_manufacturer_",
+            { { "_manufacturer_", "Acme" }, { "_manufacturer_id_", "4660" }, { "_manufacturer_id_hex_", "0x1234" } },
+            "0x1234/4660/Acme" },
         // Inserted text is not scanned again.
-        {"model: _model_; exposes: _exposes_", {{"_model_", "x_exposes_y"}, {"_exposes_", "[e]"}},
-         "model: x_exposes_y; exposes: [e]"},
-        {"_a__a_", {{"_a_", "_a_"}}, "_a__a_"},
-        {"no placeholders", {{"_x_", "y"}}, "no placeholders"},
-        {"_x_", {{"", "ignored"}, {"_x_", ""}}, ""},
+        { "model: _model_; exposes: _exposes_", { { "_model_", "x_exposes_y" }, { "_exposes_", "[e]" } },
+            "model: x_exposes_y; exposes: [e]" },
+        { "_a__a_", { { "_a_", "_a_" } }, "_a__a_" },
+        { "no placeholders", { { "_x_", "y" } }, "no placeholders" },
+        { "_x_", { { "", "ignored" }, { "_x_", "" } }, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -57,13 +65,20 @@ TEST(ScriptText, Escapes)
         const char* Python;
     };
     const TCase cases[] = {
-        {"Plain text: 25 %, a-b/c", "Plain text: 25 %, a-b/c", "Plain text: 25 %, a-b/c", "Plain text: 25 %, a-b/c"},
-        {"it's", "it\\'s", "it's", "it\\'s"},
-        {"say \"hi\"", "say \\\"hi\\\"", "say \\\"hi\\\"", "say \\\"hi\\\""},
-        {"a\\b", "a\\\\b", "a\\\\b", "a\\\\b"},
-        {"l1\r\nl2", "l1\\r\\nl2", "l1\\r\\nl2", "l1\\r\\nl2"},
-        {"\x01", "\\u0001", "\\u0001", "\\x01"},
-        {"Gr\xC3\xBC\xC3\x9F" "e", "Gr\xC3\xBC\xC3\x9F" "e", "Gr\xC3\xBC\xC3\x9F" "e", "Gr\xC3\xBC\xC3\x9F" "e"},
+        { "Plain text: 25 %, a-b/c", "Plain text: 25 %, a-b/c", "Plain text: 25 %, a-b/c", "Plain text: 25 %, a-b/c" },
+        { "it's", "it\\'s", "it's", "it\\'s" },
+        { "say \"hi\"", "say \\\"hi\\\"", "say \\\"hi\\\"", "say \\\"hi\\\"" },
+        { "a\\b", "a\\\\b", "a\\\\b", "a\\\\b" },
+        { "l1\r\nl2", "l1\\r\\nl2", "l1\\r\\nl2", "l1\\r\\nl2" },
+        { "\x01", "\\u0001", "\\u0001", "\\x01" },
+        { "Gr\xC3\xBC\xC3\x9F"
+          "e",
+            "Gr\xC3\xBC\xC3\x9F"
+            "e",
+            "Gr\xC3\xBC\xC3\x9F"
+            "e",
+            "Gr\xC3\xBC\xC3\x9F"
+            "e" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -75,9 +90,9 @@ TEST(ScriptText, Escapes)
 
 TEST(ScriptText, SplitTrimStrip)
 {
-    EXPECT_EQ(SplitText("a|b||c", "|"), (std::vector<std::string>{"a", "b", "", "c"}));
-    EXPECT_EQ(SplitText("", "|"), (std::vector<std::string>{""}));
-    EXPECT_EQ(SplitLines("a\r\nb\nc\r\r\n"), (std::vector<std::string>{"a", "b", "c", ""}));
+    EXPECT_EQ(SplitText("a|b||c", "|"), (std::vector<std::string> { "a", "b", "", "c" }));
+    EXPECT_EQ(SplitText("", "|"), (std::vector<std::string> { "" }));
+    EXPECT_EQ(SplitLines("a\r\nb\nc\r\r\n"), (std::vector<std::string> { "a", "b", "c", "" }));
     EXPECT_EQ(TrimText("\t x y \r\n"), "x y");
     EXPECT_EQ(StripTrailing("item,\r\n , ", "\t\n\r ,"), "item");
     EXPECT_EQ(StripTrailing(",,", ","), "");

@@ -7,14 +7,18 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 std::unique_ptr<TZhaExposePrepare> Make(TExposeContext ctx = {})
 {
     return std::make_unique<TZhaExposePrepare>(ctx);
 }
 
-std::vector<std::string> Lines(const std::string& text) { return SplitLines(text); }
+std::vector<std::string> Lines(const std::string& text)
+{
+    return SplitLines(text);
+}
 
 std::string Fill(TZhaExposePrepare& g, const std::string& placeholder)
 {
@@ -23,7 +27,10 @@ std::string Fill(TZhaExposePrepare& g, const std::string& placeholder)
     return text;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 } // namespace
 
@@ -33,8 +40,9 @@ TEST(ZhaExposePrepare, ImportsCompareWholeLines)
     g->AddMultistateInput(3, 1, true, 0); // imports OnOffConfiguration only
     g->AddOnOff(4, "", "", false);
     const auto lines = Lines(g->ZhaData.Imports);
-    EXPECT_EQ(lines, (std::vector<std::string>{"from zigpy.zcl.clusters.general import OnOffConfiguration",
-                                               "from zigpy.zcl.clusters.general import OnOff"}));
+    EXPECT_EQ(lines,
+        (std::vector<std::string> { "from zigpy.zcl.clusters.general import OnOffConfiguration",
+            "from zigpy.zcl.clusters.general import OnOff" }));
     g->AddOnOff(5, "", "", false);
     EXPECT_EQ(Lines(g->ZhaData.Imports).size(), 2u);
 }
@@ -42,9 +50,16 @@ TEST(ZhaExposePrepare, ImportsCompareWholeLines)
 TEST(ZhaExposePrepare, ClusterNames)
 {
     const std::pair<int, const char*> cases[] = {
-        {0, "Basic.cluster_id"}, {5, "Scenes.cluster_id"}, {6, "OnOff.cluster_id"}, {768, "Color.cluster_id"},
-        {1066, "PM25.cluster_id"}, {1280, "IasZone.cluster_id"}, {65296, "ZorvAnalogInput.cluster_id"},
-        {1, ""}, {-1, ""}, {4, ""},
+        { 0, "Basic.cluster_id" },
+        { 5, "Scenes.cluster_id" },
+        { 6, "OnOff.cluster_id" },
+        { 768, "Color.cluster_id" },
+        { 1066, "PM25.cluster_id" },
+        { 1280, "IasZone.cluster_id" },
+        { 65296, "ZorvAnalogInput.cluster_id" },
+        { 1, "" },
+        { -1, "" },
+        { 4, "" },
     };
     for (const auto& [id, want] : cases)
         EXPECT_EQ(TZhaExposePrepare::ClusterName(id), want) << id;
@@ -86,17 +101,17 @@ TEST(ZhaExposePrepare, BindCodesChooseOutputClusters)
         const char* Import;
     };
     const TCase cases[] = {
-        {0, "ZorvMultistateInput.cluster_id, OnOff.cluster_id", "from zigpy.zcl.clusters.general import OnOff"},
-        {1, "ZorvMultistateInput.cluster_id, OnOff.cluster_id", "from zigpy.zcl.clusters.general import OnOff"},
-        {3, "ZorvMultistateInput.cluster_id, LevelControl.cluster_id",
-         "from zigpy.zcl.clusters.general import LevelControl"},
-        {6, "ZorvMultistateInput.cluster_id, Scenes.cluster_id", "from zigpy.zcl.clusters.general import Scenes"},
-        {11, "ZorvMultistateInput.cluster_id, Scenes.cluster_id", "from zigpy.zcl.clusters.general import Scenes"},
-        {12, "ZorvMultistateInput.cluster_id, OnOff.cluster_id, LevelControl.cluster_id",
-         "from zigpy.zcl.clusters.general import LevelControl"},
-        {14, "ZorvMultistateInput.cluster_id, Color.cluster_id", "from zigpy.zcl.clusters.lighting import Color"},
-        {32, "ZorvMultistateInput.cluster_id, IasZone.cluster_id", "from zigpy.zcl.clusters.security import IasZone"},
-        {40, "ZorvMultistateInput.cluster_id", "from zigpy.zcl.clusters.general import MultistateInput"},
+        { 0, "ZorvMultistateInput.cluster_id, OnOff.cluster_id", "from zigpy.zcl.clusters.general import OnOff" },
+        { 1, "ZorvMultistateInput.cluster_id, OnOff.cluster_id", "from zigpy.zcl.clusters.general import OnOff" },
+        { 3, "ZorvMultistateInput.cluster_id, LevelControl.cluster_id",
+            "from zigpy.zcl.clusters.general import LevelControl" },
+        { 6, "ZorvMultistateInput.cluster_id, Scenes.cluster_id", "from zigpy.zcl.clusters.general import Scenes" },
+        { 11, "ZorvMultistateInput.cluster_id, Scenes.cluster_id", "from zigpy.zcl.clusters.general import Scenes" },
+        { 12, "ZorvMultistateInput.cluster_id, OnOff.cluster_id, LevelControl.cluster_id",
+            "from zigpy.zcl.clusters.general import LevelControl" },
+        { 14, "ZorvMultistateInput.cluster_id, Color.cluster_id", "from zigpy.zcl.clusters.lighting import Color" },
+        { 32, "ZorvMultistateInput.cluster_id, IasZone.cluster_id", "from zigpy.zcl.clusters.security import IasZone" },
+        { 40, "ZorvMultistateInput.cluster_id", "from zigpy.zcl.clusters.general import MultistateInput" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Bind);
@@ -114,11 +129,11 @@ TEST(ZhaExposePrepare, MultistateTriggersAndConfig)
     g->AddMultistateInput(17, 0, true, 99);
     g->AddMultistateInput(18, 2, false, 0); // not a button: no triggers, no clusters
     EXPECT_EQ(g->ZhaData.Triggers,
-              "(SHORT_PRESS, \"button_17\"): {COMMAND: COMMAND_SINGLE, ENDPOINT_ID: 17},\r\n"
-              "(DOUBLE_PRESS, \"button_17\"): {COMMAND: COMMAND_DOUBLE, ENDPOINT_ID: 17},\r\n"
-              "(TRIPLE_PRESS, \"button_17\"): {COMMAND: COMMAND_TRIPLE, ENDPOINT_ID: 17},\r\n"
-              "(LONG_PRESS, \"button_17\"): {COMMAND: COMMAND_HOLD, ENDPOINT_ID: 17},\r\n"
-              "(LONG_RELEASE, \"button_17\"): {COMMAND: COMMAND_RELEASE, ENDPOINT_ID: 17},\r\n");
+        "(SHORT_PRESS, \"button_17\"): {COMMAND: COMMAND_SINGLE, ENDPOINT_ID: 17},\r\n"
+        "(DOUBLE_PRESS, \"button_17\"): {COMMAND: COMMAND_DOUBLE, ENDPOINT_ID: 17},\r\n"
+        "(TRIPLE_PRESS, \"button_17\"): {COMMAND: COMMAND_TRIPLE, ENDPOINT_ID: 17},\r\n"
+        "(LONG_PRESS, \"button_17\"): {COMMAND: COMMAND_HOLD, ENDPOINT_ID: 17},\r\n"
+        "(LONG_RELEASE, \"button_17\"): {COMMAND: COMMAND_RELEASE, ENDPOINT_ID: 17},\r\n");
     const auto& e = g->ZhaData.Endpoints[16];
     ASSERT_EQ(e.Inputs.size(), 2u);
     EXPECT_EQ(e.Inputs[0].Id, -1);
@@ -148,10 +163,11 @@ TEST(ZhaExposePrepare, AnalogValuesAndCustomAttributes)
     EXPECT_EQ(attrs.Lines[1].ValueId, "value");
     g->Templates[1] = "# _attr_value_id_";
     const std::string text = Fill(*g, "_converters_");
-    EXPECT_TRUE(Contains(text, "class ZorvAnalogInputEp4(ZorvAnalogInputReplaceCluster):\r\n# level\r\n# value\r\n"
-                               "    attributes = {\r\n"
-                               "        0x0000: (\"level\", t.Single, True),\r\n"
-                               "        0x0001: (\"value\", t.Single, True),\r\n    }\r\n"))
+    EXPECT_TRUE(Contains(text,
+        "class ZorvAnalogInputEp4(ZorvAnalogInputReplaceCluster):\r\n# level\r\n# value\r\n"
+        "    attributes = {\r\n"
+        "        0x0000: (\"level\", t.Single, True),\r\n"
+        "        0x0001: (\"value\", t.Single, True),\r\n    }\r\n"))
         << text;
     const auto& in = g->ZhaData.Endpoints[3].Inputs;
     ASSERT_EQ(in.size(), 1u);
@@ -168,11 +184,11 @@ TEST(ZhaExposePrepare, EngUnitValueNames)
         const char* Caption;
     };
     const TCase cases[] = {
-        {5, "voltage", "V", "Voltage"},
-        {15, "value", "*raw", "Raw value"},
-        {17, "value", "*cnt", "Counter"},
-        {18, "value", "*rf", "RF level"},
-        {11, "value", "m", "Distance"},
+        { 5, "voltage", "V", "Voltage" },
+        { 15, "value", "*raw", "Raw value" },
+        { 17, "value", "*cnt", "Counter" },
+        { 18, "value", "*rf", "RF level" },
+        { 11, "value", "m", "Distance" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Caption);
@@ -199,27 +215,28 @@ TEST(ZhaExposePrepare, AttributePresentation)
         const char* Want;
     };
     const TCase cases[] = {
-        {"temperature", "C", "SensorDeviceClass.TEMPERATURE|SensorStateClass.MEASUREMENT|mdi:temperature-celsius|C"},
-        {"voltage", "V", "SensorDeviceClass.VOLTAGE|SensorStateClass.MEASUREMENT|mdi:flash|V"},
-        {"humidity", "Pa", "None|None|mdi:gauge|Pa"},
-        {"value", "*cnt", "None|None|mdi:counter|"},
-        {"value", "*rf", "None|None|mdi:signal-cellular-2|"},
-        {"weight", "kg", "SensorDeviceClass.WEIGHT|SensorStateClass.MEASUREMENT|mdi:weight-gram|kg"},
-        {"ncpm2", "", "SensorDeviceClass.PM25|None|mdi:air-filter|"},
-        {"level", "mm", "None|None|mdi:gauge|mm"},
+        { "temperature", "C", "SensorDeviceClass.TEMPERATURE|SensorStateClass.MEASUREMENT|mdi:temperature-celsius|C" },
+        { "voltage", "V", "SensorDeviceClass.VOLTAGE|SensorStateClass.MEASUREMENT|mdi:flash|V" },
+        { "humidity", "Pa", "None|None|mdi:gauge|Pa" },
+        { "value", "*cnt", "None|None|mdi:counter|" },
+        { "value", "*rf", "None|None|mdi:signal-cellular-2|" },
+        { "weight", "kg", "SensorDeviceClass.WEIGHT|SensorStateClass.MEASUREMENT|mdi:weight-gram|kg" },
+        { "ncpm2", "", "SensorDeviceClass.PM25|None|mdi:air-filter|" },
+        { "level", "mm", "None|None|mdi:gauge|mm" },
     };
     auto g = Make();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ValueId);
-        EXPECT_EQ(g->FillAttrTemplate(0, "_attr_device_class_|_attr_state_class_|_attr_icon_|_attr_unit_", 1, c.Unit,
-                                      "", c.ValueId, 0),
-                  c.Want);
+        EXPECT_EQ(g->FillAttrTemplate(
+                      0, "_attr_device_class_|_attr_state_class_|_attr_icon_|_attr_unit_", 1, c.Unit, "", c.ValueId, 0),
+            c.Want);
     }
-    EXPECT_EQ(g->FillAttrTemplate(1, "_endpoint_hex_ _endpoint_ _cluster_hex_ _cluster_ _attr_hex_ _attr_dec_ "
-                                     "_custer_prefix_ _custer_handler_name_ _attr_description_ _attr_value_id_",
-                                  10, "A", "It's", "ac_current", 0x0508),
-              "0x0A 10 0xFB0A 64266 0x0508 1288 ZorvElMeas CLUSTER_NAME_ZORV_ELECTRICAL_MEASUREMENT_VALUE2 It\\'s "
-              "ac_current");
+    EXPECT_EQ(g->FillAttrTemplate(1,
+                  "_endpoint_hex_ _endpoint_ _cluster_hex_ _cluster_ _attr_hex_ _attr_dec_ "
+                  "_custer_prefix_ _custer_handler_name_ _attr_description_ _attr_value_id_",
+                  10, "A", "It's", "ac_current", 0x0508),
+        "0x0A 10 0xFB0A 64266 0x0508 1288 ZorvElMeas CLUSTER_NAME_ZORV_ELECTRICAL_MEASUREMENT_VALUE2 It\\'s "
+        "ac_current");
 }
 
 TEST(ZhaExposePrepare, ElectricalSensors)
@@ -240,8 +257,8 @@ TEST(ZhaExposePrepare, ElectricalSensors)
     EXPECT_EQ(e5.Inputs[1].Id, 1794);
     EXPECT_EQ(g->ZhaData.Endpoints[5].Inputs[0].Names, "-");
     EXPECT_EQ(Lines(g->ZhaData.Imports),
-              (std::vector<std::string>{"from zigpy.zcl.clusters.homeautomation import ElectricalMeasurement",
-                                        "from zigpy.zcl.clusters.smartenergy import Metering"}));
+        (std::vector<std::string> { "from zigpy.zcl.clusters.homeautomation import ElectricalMeasurement",
+            "from zigpy.zcl.clusters.smartenergy import Metering" }));
 }
 
 TEST(ZhaExposePrepare, Endpoint1AlwaysListed)
@@ -258,12 +275,12 @@ TEST(ZhaExposePrepare, Endpoint1AlwaysListed)
     TExposeContext ota;
     ota.ChipIndex = 8;
     ota.DeviceType = 1;
-    ota.FlashPinIndex = {0, 1, 2, 3};
+    ota.FlashPinIndex = { 0, 1, 2, 3 };
     const TCase cases[] = {
-        {"router", {}, "Basic.cluster_id", "Basic.cluster_id", "# input_clusters=[0]"},
-        {"psm", psm, "Basic.cluster_id, PowerConfiguration.cluster_id",
-         "Basic.cluster_id, PowerConfiguration.cluster_id", "# output_clusters=[0, 1]>"},
-        {"ota", ota, "Basic.cluster_id", "Basic.cluster_id, Ota.cluster_id", "# output_clusters=[0, 25]>"},
+        { "router", {}, "Basic.cluster_id", "Basic.cluster_id", "# input_clusters=[0]" },
+        { "psm", psm, "Basic.cluster_id, PowerConfiguration.cluster_id",
+            "Basic.cluster_id, PowerConfiguration.cluster_id", "# output_clusters=[0, 1]>" },
+        { "ota", ota, "Basic.cluster_id", "Basic.cluster_id, Ota.cluster_id", "# output_clusters=[0, 25]>" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -288,28 +305,28 @@ TEST(ZhaExposePrepare, ReplacementDeviceTypes)
         const char* Replacement;
     };
     const TCase cases[] = {
-        {"on/off", 1, [](TZhaExposePrepare& g) { g.AddOnOff(2, "", "", false); }, "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT",
-         "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT"},
-        {"occupancy", 1, [](TZhaExposePrepare& g) { g.AddBinaryInput(2, 4, ""); }, "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT",
-         "zha.DeviceType.OCCUPANCY_SENSOR"},
-        {"presence", 1, [](TZhaExposePrepare& g) { g.AddBinaryInput(2, 5, ""); }, "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT",
-         "zha.DeviceType.OCCUPANCY_SENSOR"},
-        {"contact", 1, [](TZhaExposePrepare& g) { g.AddBinaryInput(2, 1, ""); }, "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT",
-         "zha.DeviceType.IAS_ZONE"},
-        {"colour temp", 1, [](TZhaExposePrepare& g) { g.AddColorTempLight(2); },
-         "ZORV_DEVICE_TYPE_COLORED_DIMMABLE_LIGHT", "zha.DeviceType.COLOR_TEMPERATURE_LIGHT"},
-        {"colour", 1, [](TZhaExposePrepare& g) { g.AddColorLight(2); }, "ZORV_DEVICE_TYPE_COLORED_DIMMABLE_LIGHT",
-         "zha.DeviceType.COLOR_DIMMABLE_LIGHT"},
-        {"level output", 1, [](TZhaExposePrepare& g) { g.AddLevelControl(2, 0, true, ""); },
-         "ZORV_DEVICE_TYPE_LEVEL_CONTROLLABLE_OUTPUT", "ZORV_DEVICE_TYPE_LEVEL_CONTROLLABLE_OUTPUT"},
-        {"dimmable light", 1, [](TZhaExposePrepare& g) { g.AddLevelControl(2, 2, true, ""); },
-         "ZORV_DEVICE_TYPE_DIMMABLE_LIGHT", "ZORV_DEVICE_TYPE_LEVEL_CONTROLLABLE_OUTPUT"},
-        {"LED level", 2, [](TZhaExposePrepare& g) { g.AddLevelControl(2, 0, true, ""); },
-         "ZORV_DEVICE_TYPE_LEVEL_CONTROLLABLE_OUTPUT", "ZORV_DEVICE_TYPE_DIMMABLE_LIGHT"},
-        {"analog", 1, [](TZhaExposePrepare& g) { g.AddAnalogValue(2, "R", "x", "", ""); }, "ZORV_DEVICE_TYPE_GENERIC",
-         "ZORV_DEVICE_TYPE_GENERIC"},
-        {"remote", 1, [](TZhaExposePrepare& g) { g.AddMultistateInput(2, 0, true, 0); },
-         "ZORV_DEVICE_TYPE_REMOTE_CONTROL", "ZORV_DEVICE_TYPE_REMOTE_CONTROL"},
+        { "on/off", 1, [](TZhaExposePrepare& g) { g.AddOnOff(2, "", "", false); }, "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT",
+            "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT" },
+        { "occupancy", 1, [](TZhaExposePrepare& g) { g.AddBinaryInput(2, 4, ""); }, "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT",
+            "zha.DeviceType.OCCUPANCY_SENSOR" },
+        { "presence", 1, [](TZhaExposePrepare& g) { g.AddBinaryInput(2, 5, ""); }, "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT",
+            "zha.DeviceType.OCCUPANCY_SENSOR" },
+        { "contact", 1, [](TZhaExposePrepare& g) { g.AddBinaryInput(2, 1, ""); }, "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT",
+            "zha.DeviceType.IAS_ZONE" },
+        { "colour temp", 1, [](TZhaExposePrepare& g) { g.AddColorTempLight(2); },
+            "ZORV_DEVICE_TYPE_COLORED_DIMMABLE_LIGHT", "zha.DeviceType.COLOR_TEMPERATURE_LIGHT" },
+        { "colour", 1, [](TZhaExposePrepare& g) { g.AddColorLight(2); }, "ZORV_DEVICE_TYPE_COLORED_DIMMABLE_LIGHT",
+            "zha.DeviceType.COLOR_DIMMABLE_LIGHT" },
+        { "level output", 1, [](TZhaExposePrepare& g) { g.AddLevelControl(2, 0, true, ""); },
+            "ZORV_DEVICE_TYPE_LEVEL_CONTROLLABLE_OUTPUT", "ZORV_DEVICE_TYPE_LEVEL_CONTROLLABLE_OUTPUT" },
+        { "dimmable light", 1, [](TZhaExposePrepare& g) { g.AddLevelControl(2, 2, true, ""); },
+            "ZORV_DEVICE_TYPE_DIMMABLE_LIGHT", "ZORV_DEVICE_TYPE_LEVEL_CONTROLLABLE_OUTPUT" },
+        { "LED level", 2, [](TZhaExposePrepare& g) { g.AddLevelControl(2, 0, true, ""); },
+            "ZORV_DEVICE_TYPE_LEVEL_CONTROLLABLE_OUTPUT", "ZORV_DEVICE_TYPE_DIMMABLE_LIGHT" },
+        { "analog", 1, [](TZhaExposePrepare& g) { g.AddAnalogValue(2, "R", "x", "", ""); }, "ZORV_DEVICE_TYPE_GENERIC",
+            "ZORV_DEVICE_TYPE_GENERIC" },
+        { "remote", 1, [](TZhaExposePrepare& g) { g.AddMultistateInput(2, 0, true, 0); },
+            "ZORV_DEVICE_TYPE_REMOTE_CONTROL", "ZORV_DEVICE_TYPE_REMOTE_CONTROL" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -351,11 +368,13 @@ TEST(ZhaExposePrepare, GreenPowerEndpoint)
     ctx.ChipIndex = 10;
     auto g = Make(ctx);
     const std::string text = Fill(*g, "_requirements_|_signature_endpoints_|");
-    EXPECT_TRUE(Contains(text, "from zigpy.profiles import zgp\r\nfrom zigpy.zcl.clusters.general import GreenPowerProxy\r\n"));
-    EXPECT_TRUE(Contains(text, "            242: {\r\n                PROFILE_ID: zgp.PROFILE_ID,\r\n"
-                               "                DEVICE_TYPE: zgp.DeviceType.PROXY_BASIC,\r\n"
-                               "                INPUT_CLUSTERS: [],\r\n"
-                               "                OUTPUT_CLUSTERS: [GreenPowerProxy.cluster_id],\r\n            }|"))
+    EXPECT_TRUE(
+        Contains(text, "from zigpy.profiles import zgp\r\nfrom zigpy.zcl.clusters.general import GreenPowerProxy\r\n"));
+    EXPECT_TRUE(Contains(text,
+        "            242: {\r\n                PROFILE_ID: zgp.PROFILE_ID,\r\n"
+        "                DEVICE_TYPE: zgp.DeviceType.PROXY_BASIC,\r\n"
+        "                INPUT_CLUSTERS: [],\r\n"
+        "                OUTPUT_CLUSTERS: [GreenPowerProxy.cluster_id],\r\n            }|"))
         << text;
 }
 
@@ -366,7 +385,7 @@ TEST(ZhaExposePrepare, GoldenQuirkFromFixtureTemplates)
     TExposeContext ctx;
     ctx.ChipIndex = 9;
     ctx.DeviceType = 0;
-    ctx.FlashPinIndex = {0, 1, 2, 3};
+    ctx.FlashPinIndex = { 0, 1, 2, 3 };
     auto g = Make(ctx);
     ASSERT_TRUE(g->LoadTemplates(std::string(BRENN_FIXTURES) + "/scripts/zha"));
     ASSERT_FALSE(g->Templates[0].empty());
