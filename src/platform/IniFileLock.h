@@ -6,7 +6,8 @@
 // Named cross-process lock held around every access to a settings INI file. It lives in a lock
 // file of its own (the INI write-back renames the INI file itself), so the system releases it
 // when its holder dies.
-class TIniFileLock {
+class TIniFileLock
+{
 public:
     // Lock named after the INI file path (see RegIniLockName); nothing is locked yet.
     explicit TIniFileLock(const std::string& iniFile);
@@ -32,7 +33,7 @@ public:
 private:
     std::string FLockPath;
     std::string FError;
-    int FFd{-1};
+    int FFd { -1 };
 };
 
 #endif

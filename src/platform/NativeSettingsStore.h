@@ -22,7 +22,8 @@ enum class TRegistryRoot : uint8_t {
 
 // The platform's native settings store (the registry on Windows, the user's settings folder
 // elsewhere) under a key path such as "\Software\Zorv\Quillan\CC2530".
-class TNativeSettingsStore {
+class TNativeSettingsStore
+{
 public:
     TNativeSettingsStore();
     ~TNativeSettingsStore();

@@ -9,7 +9,8 @@
 #include <exception>
 #include <memory>
 
-namespace {
+namespace
+{
 
 std::function<void(const std::string&)>& ErrorReporter()
 {
@@ -20,7 +21,9 @@ std::function<void(const std::string&)>& ErrorReporter()
 } // namespace
 
 TqenTimerEx::TqenTimerEx(QObject* owner)
-    : QObject(owner), FOwnerThread(QThread::currentThread()), FTimer(new QTimer(this))
+    : QObject(owner)
+    , FOwnerThread(QThread::currentThread())
+    , FTimer(new QTimer(this))
 {
     connect(FTimer, &QTimer::timeout, this, &TqenTimerEx::Tick);
 }
@@ -52,7 +55,8 @@ TqenTimerEx::~TqenTimerEx()
 void TqenTimerEx::SetEnabled(bool enabled)
 {
     if (QThread::currentThread() != FOwnerThread) {
-        QMetaObject::invokeMethod(this, [this, enabled] { SetEnabled(enabled); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, enabled] { SetEnabled(enabled); }, Qt::QueuedConnection);
         return;
     }
     if (enabled == FEnabled)
@@ -89,7 +93,8 @@ void TqenTimerEx::Rearm()
 {
     // A QTimer can only be started and stopped on its own thread.
     if (QThread::currentThread() != FTimer->thread()) {
-        QMetaObject::invokeMethod(this, [this] { Rearm(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Rearm(); }, Qt::QueuedConnection);
         return;
     }
     FTimer->stop();

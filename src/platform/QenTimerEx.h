@@ -11,7 +11,8 @@ class QTimer;
 // A timer bound to the thread that created it: its tick always runs there, and Enabled changes
 // made from another thread are queued to that thread. Armed exactly while Interval is not 0,
 // Enabled is set and OnTimer is assigned.
-class TqenTimerEx : public QObject {
+class TqenTimerEx : public QObject
+{
     Q_OBJECT
 
 public:
@@ -43,11 +44,11 @@ private:
     void Rearm();
     void Tick();
 
-    QThread* FOwnerThread{nullptr};
-    int FInterval{1000};
+    QThread* FOwnerThread { nullptr };
+    int FInterval { 1000 };
     TNotify FOnTimer;
-    bool FEnabled{true};
-    QTimer* FTimer{nullptr};
+    bool FEnabled { true };
+    QTimer* FTimer { nullptr };
 };
 
 // Disables and frees the timer and sets the variable to nullptr; nothing for nullptr.

@@ -23,10 +23,11 @@
 #include <functional>
 #include <optional>
 
-namespace {
+namespace
+{
 
 struct TAccessor {
-    TTypeKind Kind{TTypeKind::tkUnknown};
+    TTypeKind Kind { TTypeKind::tkUnknown };
     std::function<QVariant()> Get;
     std::function<bool(const QVariant&)> Set; // empty: read-only
 };
@@ -77,19 +78,19 @@ QStringList ToLines(const QVariant& value)
 
 TAccessor DynamicInt(QObject* object, const char* name)
 {
-    return {TTypeKind::tkInteger, [object, name] { return QVariant(qint64(object->property(name).toInt())); },
-            [object, name](const QVariant& v) {
-                const auto n = ToInteger(v);
-                if (!n)
-                    return false;
-                object->setProperty(name, static_cast<int>(*n));
-                return true;
-            }};
+    return { TTypeKind::tkInteger, [object, name] { return QVariant(qint64(object->property(name).toInt())); },
+        [object, name](const QVariant& v) {
+            const auto n = ToInteger(v);
+            if (!n)
+                return false;
+            object->setProperty(name, static_cast<int>(*n));
+            return true;
+        } };
 }
 
 TAccessor StringOf(std::function<QString()> get, std::function<void(const QString&)> set)
 {
-    TAccessor a{TTypeKind::tkString, [get] { return QVariant(get()); }, {}};
+    TAccessor a { TTypeKind::tkString, [get] { return QVariant(get()); }, {} };
     if (set) {
         a.Set = [set](const QVariant& v) {
             set(v.toString());
@@ -101,51 +102,52 @@ TAccessor StringOf(std::function<QString()> get, std::function<void(const QStrin
 
 TAccessor IntegerOf(std::function<qint64()> get, std::function<void(qint64)> set)
 {
-    return {TTypeKind::tkInteger, [get] { return QVariant(get()); }, [set](const QVariant& v) {
-                const auto n = ToInteger(v);
-                if (!n)
-                    return false;
-                set(*n);
-                return true;
-            }};
+    return { TTypeKind::tkInteger, [get] { return QVariant(get()); },
+        [set](const QVariant& v) {
+            const auto n = ToInteger(v);
+            if (!n)
+                return false;
+            set(*n);
+            return true;
+        } };
 }
 
 TAccessor BoolOf(std::function<bool()> get, std::function<void(bool)> set)
 {
-    return {TTypeKind::tkEnumeration,
-            [get] { return QVariant(get() ? QStringLiteral("True") : QStringLiteral("False")); },
-            [set](const QVariant& v) {
-                const auto b = ToBool(v);
-                if (!b)
-                    return false;
-                set(*b);
-                return true;
-            }};
+    return { TTypeKind::tkEnumeration,
+        [get] { return QVariant(get() ? QStringLiteral("True") : QStringLiteral("False")); },
+        [set](const QVariant& v) {
+            const auto b = ToBool(v);
+            if (!b)
+                return false;
+            set(*b);
+            return true;
+        } };
 }
 
 // Items of a list control, replaced line by line so that item data stays with its item.
 template <typename TGetCount, typename TGetText, typename TSetText, typename TAdd, typename TRemove>
 TAccessor ListOf(TGetCount count, TGetText text, TSetText setText, TAdd add, TRemove remove)
 {
-    return {TTypeKind::tkClass,
-            [=] {
-                QStringList lines;
-                for (int i = 0; i < count(); ++i)
-                    lines << text(i);
-                return QVariant(lines);
-            },
-            [=](const QVariant& v) {
-                const QStringList lines = ToLines(v);
-                for (int i = 0; i < lines.size(); ++i) {
-                    if (i < count())
-                        setText(i, lines[i]);
-                    else
-                        add(lines[i]);
-                }
-                while (count() > lines.size())
-                    remove(count() - 1);
-                return true;
-            }};
+    return { TTypeKind::tkClass,
+        [=] {
+            QStringList lines;
+            for (int i = 0; i < count(); ++i)
+                lines << text(i);
+            return QVariant(lines);
+        },
+        [=](const QVariant& v) {
+            const QStringList lines = ToLines(v);
+            for (int i = 0; i < lines.size(); ++i) {
+                if (i < count())
+                    setText(i, lines[i]);
+                else
+                    add(lines[i]);
+            }
+            while (count() > lines.size())
+                remove(count() - 1);
+            return true;
+        } };
 }
 
 QTabWidget* TabOfPage(QWidget* page, int* index)
@@ -185,7 +187,7 @@ std::optional<TAccessor> MetaProperty(QObject* object, const std::string& lower)
         switch (property.typeId()) {
         case QMetaType::Bool:
             return BoolOf([object, property] { return property.read(object).toBool(); },
-                          [object, property](bool b) { property.write(object, b); });
+                [object, property](bool b) { property.write(object, b); });
         case QMetaType::Int:
         case QMetaType::Short:
         case QMetaType::Char:
@@ -275,11 +277,11 @@ std::optional<TAccessor> Resolve(QObject* object, const std::string& property)
         return DynamicInt(object, "HelpContext");
     if (name == "hint") {
         return StringOf([object] { return object->property("Hint").toString(); },
-                        [object](const QString& s) { object->setProperty("Hint", s); });
+            [object](const QString& s) { object->setProperty("Hint", s); });
     }
     if (name == "name") {
-        return StringOf([object] { return object->objectName(); },
-                        [object](const QString& s) { object->setObjectName(s); });
+        return StringOf(
+            [object] { return object->objectName(); }, [object](const QString& s) { object->setObjectName(s); });
     }
     auto* widget = qobject_cast<QWidget*>(object);
     auto* combo = qobject_cast<QComboBox*>(object);
@@ -312,49 +314,51 @@ std::optional<TAccessor> Resolve(QObject* object, const std::string& property)
             return StringOf([menu] { return menu->title(); }, [menu](const QString& s) { menu->setTitle(s); });
         if (tabs) {
             return StringOf([tabs, widget] { return tabs->tabText(tabs->indexOf(widget)); },
-                            [tabs, widget](const QString& s) { tabs->setTabText(tabs->indexOf(widget), s); });
+                [tabs, widget](const QString& s) { tabs->setTabText(tabs->indexOf(widget), s); });
         }
         if (widget && widget->isWindow()) {
-            return StringOf([widget] { return widget->windowTitle(); },
-                            [widget](const QString& s) { widget->setWindowTitle(s); });
+            return StringOf(
+                [widget] { return widget->windowTitle(); }, [widget](const QString& s) { widget->setWindowTitle(s); });
         }
     }
     if (name == "text") {
         if (edit)
             return StringOf([edit] { return edit->text(); }, [edit](const QString& s) { edit->setText(s); });
         if (combo) {
-            return StringOf([combo] { return combo->currentText(); }, [combo](const QString& s) {
-                if (combo->isEditable())
-                    combo->setEditText(s);
-                else
-                    combo->setCurrentIndex(combo->findText(s));
-            });
+            return StringOf([combo] { return combo->currentText(); },
+                [combo](const QString& s) {
+                    if (combo->isEditable())
+                        combo->setEditText(s);
+                    else
+                        combo->setCurrentIndex(combo->findText(s));
+                });
         }
         if (plain) {
-            return StringOf([plain] { return plain->toPlainText(); },
-                            [plain](const QString& s) { plain->setPlainText(s); });
+            return StringOf(
+                [plain] { return plain->toPlainText(); }, [plain](const QString& s) { plain->setPlainText(s); });
         }
         if (rich)
-            return StringOf([rich] { return rich->toPlainText(); }, [rich](const QString& s) { rich->setPlainText(s); });
+            return StringOf(
+                [rich] { return rich->toPlainText(); }, [rich](const QString& s) { rich->setPlainText(s); });
     }
     if (combo && name == "items") {
         return ListOf([combo] { return combo->count(); }, [combo](int i) { return combo->itemText(i); },
-                      [combo](int i, const QString& s) { combo->setItemText(i, s); },
-                      [combo](const QString& s) { combo->addItem(s); }, [combo](int i) { combo->removeItem(i); });
+            [combo](int i, const QString& s) { combo->setItemText(i, s); },
+            [combo](const QString& s) { combo->addItem(s); }, [combo](int i) { combo->removeItem(i); });
     }
     if (list && name == "items") {
         return ListOf([list] { return list->count(); }, [list](int i) { return list->item(i)->text(); },
-                      [list](int i, const QString& s) { list->item(i)->setText(s); },
-                      [list](const QString& s) { list->addItem(s); }, [list](int i) { delete list->takeItem(i); });
+            [list](int i, const QString& s) { list->item(i)->setText(s); },
+            [list](const QString& s) { list->addItem(s); }, [list](int i) { delete list->takeItem(i); });
     }
     if (name == "itemindex") {
         if (combo) {
             return IntegerOf([combo] { return combo->currentIndex(); },
-                             [combo](qint64 n) { combo->setCurrentIndex(n >= -1 && n < combo->count() ? int(n) : -1); });
+                [combo](qint64 n) { combo->setCurrentIndex(n >= -1 && n < combo->count() ? int(n) : -1); });
         }
         if (list) {
             return IntegerOf([list] { return list->currentRow(); },
-                             [list](qint64 n) { list->setCurrentRow(n >= -1 && n < list->count() ? int(n) : -1); });
+                [list](qint64 n) { list->setCurrentRow(n >= -1 && n < list->count() ? int(n) : -1); });
         }
     }
     if (name == "checked") {
@@ -367,33 +371,35 @@ std::optional<TAccessor> Resolve(QObject* object, const std::string& property)
         if (spin)
             return IntegerOf([spin] { return spin->value(); }, [spin](qint64 n) { spin->setValue(int(n)); });
         if (doubleSpin) {
-            return TAccessor{TTypeKind::tkFloat, [doubleSpin] { return QVariant(doubleSpin->value()); },
-                             [doubleSpin](const QVariant& v) {
-                                 bool ok = false;
-                                 const double d = v.toDouble(&ok);
-                                 if (ok)
-                                     doubleSpin->setValue(d);
-                                 return ok;
-                             }};
+            return TAccessor { TTypeKind::tkFloat, [doubleSpin] { return QVariant(doubleSpin->value()); },
+                [doubleSpin](const QVariant& v) {
+                    bool ok = false;
+                    const double d = v.toDouble(&ok);
+                    if (ok)
+                        doubleSpin->setValue(d);
+                    return ok;
+                } };
         }
     }
     if (widget) {
         if (name == "left")
-            return IntegerOf([widget] { return widget->x(); }, [widget](qint64 n) { widget->move(int(n), widget->y()); });
+            return IntegerOf(
+                [widget] { return widget->x(); }, [widget](qint64 n) { widget->move(int(n), widget->y()); });
         if (name == "top")
-            return IntegerOf([widget] { return widget->y(); }, [widget](qint64 n) { widget->move(widget->x(), int(n)); });
+            return IntegerOf(
+                [widget] { return widget->y(); }, [widget](qint64 n) { widget->move(widget->x(), int(n)); });
         if (name == "width") {
-            return IntegerOf([widget] { return widget->width(); },
-                             [widget](qint64 n) { widget->resize(int(n), widget->height()); });
+            return IntegerOf(
+                [widget] { return widget->width(); }, [widget](qint64 n) { widget->resize(int(n), widget->height()); });
         }
         if (name == "height") {
-            return IntegerOf([widget] { return widget->height(); },
-                             [widget](qint64 n) { widget->resize(widget->width(), int(n)); });
+            return IntegerOf(
+                [widget] { return widget->height(); }, [widget](qint64 n) { widget->resize(widget->width(), int(n)); });
         }
         // The control's own flags, not the effective state: offscreen windows are never shown.
         if (name == "enabled") {
             return BoolOf([widget] { return !widget->testAttribute(Qt::WA_ForceDisabled); },
-                          [widget](bool b) { widget->setEnabled(b); });
+                [widget](bool b) { widget->setEnabled(b); });
         }
         if (name == "visible")
             return BoolOf([widget] { return !widget->isHidden(); }, [widget](bool b) { widget->setHidden(!b); });

@@ -20,7 +20,8 @@
 // - float: double; string: QString;
 // - class: QStringList for string lists (combo and list items), or the held QObject*.
 // Hint, Tag and HelpContext are data held as dynamic properties of any object, never the tooltip.
-class TPropertyFacade {
+class TPropertyFacade
+{
 public:
     // The components owned by the form: every named descendant, depth-first, without Qt's
     // internal children ("qt_" names; what lies below them still counts). Never fails.

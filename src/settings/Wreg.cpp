@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <stdexcept>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/IniFileLock.h"
 #include "settings/PropertyFacade.h"
@@ -18,14 +18,14 @@
 #include "support/RegItemLine.h"
 #include "support/StoredText.h"
 
-namespace {
+namespace
+{
 
 enum class TStorageKind { Native, Ini, Custom };
 
 bool IsEmptyValue(const QVariant& value)
 {
-    return !value.isValid() || value.isNull() ||
-           (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+    return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
 bool HoldsText(const QVariant& value)
@@ -70,7 +70,10 @@ QObject* MainWindow()
 
 } // namespace
 
-TWreg::TWreg(QObject* owner) : QObject(owner) {}
+TWreg::TWreg(QObject* owner)
+    : QObject(owner)
+{
+}
 
 bool TWreg::Load(QObject* target, const std::vector<std::string>* items, std::string* errorKey)
 {
@@ -88,7 +91,7 @@ bool TWreg::Load(QObject* target, const std::vector<std::string>* items, std::st
             if (Active)
                 Self->Components = Saved;
         }
-    } restore{this, saved, items != nullptr};
+    } restore { this, saved, items != nullptr };
     return ProcessItems(false, errorKey);
 }
 
@@ -98,7 +101,7 @@ bool TWreg::Save(QObject* target, std::string* errorKey)
     struct TClear {
         TWreg* Self;
         ~TClear() { Self->FTarget = nullptr; }
-    } clear{this};
+    } clear { this };
     return ProcessItems(true, errorKey);
 }
 
@@ -121,7 +124,8 @@ void TWreg::DoGetValue(const std::string& name, int index, QVariant& value)
         value = Encode(value.toString());
 }
 
-void TWreg::WriteCustomValue(const std::string&, int, TTypeKind, const std::string&, const std::string&, const QVariant&)
+void TWreg::WriteCustomValue(
+    const std::string&, int, TTypeKind, const std::string&, const std::string&, const QVariant&)
 {
 }
 
@@ -130,8 +134,8 @@ bool TWreg::ReadCustomValue(const std::string&, int, TTypeKind, const std::strin
     return false;
 }
 
-void TWreg::DoBeforeProcessItem(const std::string& name, int index, bool& isRequireProcessing, bool& isVirtual,
-                                TTypeKind& itemType)
+void TWreg::DoBeforeProcessItem(
+    const std::string& name, int index, bool& isRequireProcessing, bool& isVirtual, TTypeKind& itemType)
 {
     if (BeforeProcessItem)
         BeforeProcessItem(this, name, index, isRequireProcessing, isVirtual, itemType);
@@ -186,11 +190,11 @@ QVariant TWreg::GetPropertyValue(QObject* object, const std::string& propName, T
     if (!object)
         return {};
     const QVariant value = TPropertyFacade::GetValue(object, propName);
-    if (IsIntegerKind(kind) || kind == TTypeKind::tkFloat || kind == TTypeKind::tkVariant ||
-        kind == TTypeKind::tkEnumeration)
+    if (IsIntegerKind(kind) || kind == TTypeKind::tkFloat || kind == TTypeKind::tkVariant
+        || kind == TTypeKind::tkEnumeration)
         return value;
-    if (kind == TTypeKind::tkString || kind == TTypeKind::tkLString || kind == TTypeKind::tkWString ||
-        kind == TTypeKind::tkChar || kind == TTypeKind::tkWChar)
+    if (kind == TTypeKind::tkString || kind == TTypeKind::tkLString || kind == TTypeKind::tkWString
+        || kind == TTypeKind::tkChar || kind == TTypeKind::tkWChar)
         return Encode(value.toString());
     if (kind == TTypeKind::tkClass) {
         if (value.typeId() == QMetaType::QStringList) {
@@ -221,13 +225,14 @@ bool TWreg::SetPropertyValue(QObject* object, const std::string& propName, TType
             return true;
         return TPropertyFacade::SetValue(object, propName, value);
     }
-    if (kind == TTypeKind::tkString || kind == TTypeKind::tkLString || kind == TTypeKind::tkWString ||
-        kind == TTypeKind::tkChar || kind == TTypeKind::tkWChar)
+    if (kind == TTypeKind::tkString || kind == TTypeKind::tkLString || kind == TTypeKind::tkWString
+        || kind == TTypeKind::tkChar || kind == TTypeKind::tkWChar)
         return TPropertyFacade::SetValue(object, propName, Decode(value.toString()));
     if (kind == TTypeKind::tkClass) {
         const QVariant current = TPropertyFacade::GetValue(object, propName);
         if (current.typeId() == QMetaType::QStringList)
-            return TPropertyFacade::SetValue(object, propName, IsEmptyValue(value) ? QString() : Decode(value.toString()));
+            return TPropertyFacade::SetValue(
+                object, propName, IsEmptyValue(value) ? QString() : Decode(value.toString()));
         QObject* held = current.value<QObject*>();
         if (!held)
             return true;
@@ -356,7 +361,8 @@ bool TWreg::ProcessItems(bool save, std::string* errorKey)
                 result = true;
                 QVariant value;
                 if (isHandler) {
-                    if (!CallWregCustomProp(TWregDirection::Save, item.Object, value, TTypeKind::tkUnknown, item.PropName))
+                    if (!CallWregCustomProp(
+                            TWregDirection::Save, item.Object, value, TTypeKind::tkUnknown, item.PropName))
                         continue;
                 } else if (isVirtual) {
                     DoGetValue(item.PropName, index, value);

@@ -14,29 +14,30 @@
 // Persists a list of control properties of a window in an INI file or the platform's settings
 // store. Each item line names a property and the value name it is stored under
 // ("comboBoard.ItemIndex,Board"); virtual items are served by the GetValue/SetValue events.
-class TWreg : public QObject {
+class TWreg : public QObject
+{
     Q_OBJECT
 
 public:
     using TSetValueProc = std::function<void(TWreg* sender, const std::string& name, int index, const QVariant& value)>;
     using TGetValueProc = std::function<void(TWreg* sender, const std::string& name, int index, QVariant& value)>;
     using TBeforeProcessItemProc = std::function<void(TWreg* sender, const std::string& name, int index,
-                                                      bool& isRequireProcessing, bool& isVirtual, TTypeKind& itemType)>;
+        bool& isRequireProcessing, bool& isVirtual, TTypeKind& itemType)>;
 
     static constexpr const char* CustomStorage = "$CUSTOM$";
 
     explicit TWreg(QObject* owner = nullptr);
 
-    TRegistryRoot RegistryRoot{TRegistryRoot::rrHKEY_LOCAL_MACHINE};
-    TRegistryRoot SecondRegistryRoot{TRegistryRoot::rrHKEY_CURRENT_USER};
-    std::string RegistryPath{"\\Software\\Company name\\App name"};
-    std::string INIFile;              // empty: the native store; "$CUSTOM$": custom storage
+    TRegistryRoot RegistryRoot { TRegistryRoot::rrHKEY_LOCAL_MACHINE };
+    TRegistryRoot SecondRegistryRoot { TRegistryRoot::rrHKEY_CURRENT_USER };
+    std::string RegistryPath { "\\Software\\Company name\\App name" };
+    std::string INIFile; // empty: the native store; "$CUSTOM$": custom storage
     std::string INIFileSectionPrefix;
     std::vector<std::string> Components; // item lines
     TSetValueProc SetValue;
     TGetValueProc GetValue;
     TBeforeProcessItemProc BeforeProcessItem;
-    int LockTimeoutMs{10000};         // longest wait for the INI file's cross-process lock
+    int LockTimeoutMs { 10000 }; // longest wait for the INI file's cross-process lock
 
     // Loads every item (of `items` instead of Components when given) into the properties of
     // `target` (the active main window when nullptr). Returns true when at least one stored value
@@ -59,19 +60,19 @@ protected:
     virtual void DoGetValue(const std::string& name, int index, QVariant& value);
     // Custom storage: writes one value; does nothing here.
     virtual void WriteCustomValue(const std::string& propName, int index, TTypeKind itemType,
-                                  const std::string& keyPath, const std::string& keyName, const QVariant& value);
+        const std::string& keyPath, const std::string& keyName, const QVariant& value);
     // Custom storage: reads one value; false (nothing stored) here.
-    virtual bool ReadCustomValue(const std::string& propName, int index, TTypeKind itemType,
-                                 const std::string& keyPath, const std::string& keyName, QVariant& value);
+    virtual bool ReadCustomValue(const std::string& propName, int index, TTypeKind itemType, const std::string& keyPath,
+        const std::string& keyName, QVariant& value);
     // Calls BeforeProcessItem when assigned.
-    virtual void DoBeforeProcessItem(const std::string& name, int index, bool& isRequireProcessing, bool& isVirtual,
-                                     TTypeKind& itemType);
+    virtual void DoBeforeProcessItem(
+        const std::string& name, int index, bool& isRequireProcessing, bool& isVirtual, TTypeKind& itemType);
 
 private:
     struct TResolved {
-        QObject* Object{nullptr};
+        QObject* Object { nullptr };
         std::string PropName;
-        TTypeKind Kind{TTypeKind::tkUnknown};
+        TTypeKind Kind { TTypeKind::tkUnknown };
     };
     class TStorage;
 
@@ -80,7 +81,7 @@ private:
     QVariant GetPropertyValue(QObject* object, const std::string& propName, TTypeKind kind);
     bool SetPropertyValue(QObject* object, const std::string& propName, TTypeKind kind, const QVariant& value);
 
-    QObject* FTarget{nullptr};
+    QObject* FTarget { nullptr };
     std::string FLastError;
 };
 

@@ -7,7 +7,8 @@
 
 #include "support/Integer.h"
 
-namespace {
+namespace
+{
 
 std::string Lower(std::string text)
 {
@@ -80,8 +81,8 @@ bool RegisterWregCustomProp(const std::string& propName, TTypeKind kind, const T
     return true;
 }
 
-bool CallWregCustomProp(TWregDirection direction, QObject* object, QVariant& value, TTypeKind kind,
-                        const std::string& propName)
+bool CallWregCustomProp(
+    TWregDirection direction, QObject* object, QVariant& value, TTypeKind kind, const std::string& propName)
 {
     const std::string name = Lower(propName);
     THandlerList& list = Handlers();

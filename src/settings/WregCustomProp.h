@@ -12,9 +12,14 @@
 
 // A handler that reads or writes one property on behalf of the persistence component where the
 // generic property access does not fit. Registered by property name ("*" = any) and type kind.
-class TWregCustomProp {
+class TWregCustomProp
+{
 public:
-    TWregCustomProp(std::string propName, TTypeKind kind) : FPropName(std::move(propName)), FKind(kind) {}
+    TWregCustomProp(std::string propName, TTypeKind kind)
+        : FPropName(std::move(propName))
+        , FKind(kind)
+    {
+    }
     virtual ~TWregCustomProp() = default;
 
     // Fills `value` from the component (save direction); false when it cannot (value untouched).
@@ -31,7 +36,8 @@ private:
 };
 
 // Persists a combo box's selected index; -2 (or a non-number) leaves the selection alone.
-class TWregComboBoxProp : public TWregCustomProp {
+class TWregComboBoxProp : public TWregCustomProp
+{
 public:
     using TWregCustomProp::TWregCustomProp;
     // False when the component is no combo box.
@@ -40,27 +46,26 @@ public:
     bool SetValue(QObject* component, const std::string& propName, const QVariant& value) override;
 };
 
-using TWregCustomPropFactory = std::function<std::unique_ptr<TWregCustomProp>(const std::string& propName, TTypeKind kind)>;
+using TWregCustomPropFactory
+    = std::function<std::unique_ptr<TWregCustomProp>(const std::string& propName, TTypeKind kind)>;
 
 // Appends a handler made by `factory` to the process-wide list (search order = registration
 // order; the combo-box handler for "ItemIndex"/tkInteger is always first). Returns true.
 bool RegisterWregCustomProp(const std::string& propName, TTypeKind kind, const TWregCustomPropFactory& factory);
 
 // Convenience for handler classes constructible from (name, kind). Returns true.
-template <typename THandler>
-bool RegisterWregCustomProp(const std::string& propName, TTypeKind kind)
+template <typename THandler> bool RegisterWregCustomProp(const std::string& propName, TTypeKind kind)
 {
-    return RegisterWregCustomProp(propName, kind, [](const std::string& name, TTypeKind k) {
-        return std::make_unique<THandler>(name, k);
-    });
+    return RegisterWregCustomProp(
+        propName, kind, [](const std::string& name, TTypeKind k) { return std::make_unique<THandler>(name, k); });
 }
 
 enum class TWregDirection { Load, Save };
 
 // Offers the value to the first matching handler (load: SetValue, save: GetValue). Returns true
 // when a handler matched, whatever the handler itself answered; false when none matched.
-bool CallWregCustomProp(TWregDirection direction, QObject* object, QVariant& value, TTypeKind kind,
-                        const std::string& propName);
+bool CallWregCustomProp(
+    TWregDirection direction, QObject* object, QVariant& value, TTypeKind kind, const std::string& propName);
 
 // Drops every handler registered after the built-in one (tests). Never fails.
 void ResetWregCustomProps();

@@ -15,7 +15,8 @@
 #include "settings/WtranslatorCustoms.h"
 #include "support/BigIniFile.h"
 
-namespace {
+namespace
+{
 
 std::string Lower(std::string text)
 {
@@ -52,8 +53,8 @@ std::string Location(QObject* object, const std::string& property)
     for (QObject* step = object; step; step = step->parent()) {
         if (step->objectName().isEmpty() && step != object)
             continue;
-        const std::string piece =
-            std::string("[") + step->metaObject()->className() + "]" + step->objectName().toStdString();
+        const std::string piece
+            = std::string("[") + step->metaObject()->className() + "]" + step->objectName().toStdString();
         chain = chain.empty() ? piece : piece + " -> " + chain;
         if (auto* widget = qobject_cast<QWidget*>(step); widget && widget->isWindow())
             break;
@@ -65,7 +66,8 @@ std::string Location(QObject* object, const std::string& property)
 
 } // namespace
 
-TWtransl::TWtransl(QObject* owner) : QObject(owner)
+TWtransl::TWtransl(QObject* owner)
+    : QObject(owner)
 {
     FSettings.Locale = FCreationLocale;
 }
@@ -130,8 +132,8 @@ bool TWtransl::Translate(const std::string& toLang, QObject* component, std::str
         if (pair != FLoadedPair) {
             FLoadedPair = pair;
             std::vector<std::string> unused;
-            FLoadedCount = ParseLanguageFiles(LanguageFile, FSourceLanguage, FTargetLanguage, *FDictionaries, FSettings,
-                                              FCreationLocale, &unused);
+            FLoadedCount = ParseLanguageFiles(
+                LanguageFile, FSourceLanguage, FTargetLanguage, *FDictionaries, FSettings, FCreationLocale, &unused);
             for (const std::string& source : unused)
                 FUntranslated.AddUnused(source);
         }
@@ -192,12 +194,12 @@ TLookupResult TWtransl::LookupTranslation(const std::string& text)
 {
     std::lock_guard<std::recursive_mutex> guard(FLock);
     if (!FDictionaries)
-        return {text, false};
+        return { text, false };
     return FDictionaries->LookupTranslation(text);
 }
 
-bool TWtransl::TranslateText(QObject* object, const std::string& property, const std::string& text,
-                             std::string& newValue)
+bool TWtransl::TranslateText(
+    QObject* object, const std::string& property, const std::string& text, std::string& newValue)
 {
     const TLookupResult found = LookupTranslation(text);
     newValue = found.Text;
@@ -209,8 +211,8 @@ bool TWtransl::TranslateText(QObject* object, const std::string& property, const
     return doDefault;
 }
 
-void TWtransl::RecordUntranslated(QObject* object, const std::string& property, const std::string& text, bool found,
-                                  bool& doDefault)
+void TWtransl::RecordUntranslated(
+    QObject* object, const std::string& property, const std::string& text, bool found, bool& doDefault)
 {
     doDefault = false; // recording leaves the texts untranslated
     const std::string location = object ? Location(object, property) : std::string();
@@ -224,14 +226,14 @@ bool TWtransl::Excluded(QObject* component, const std::string& property) const
     const int tag = TPropertyFacade::Tag(component);
     if (tag >= 10000 && tag <= 10047) {
         const int mask = tag - 10000;
-        if (((mask & 1) && name == "hint") || ((mask & 2) && name == "caption") || ((mask & 4) && name == "items") ||
-            ((mask & 8) && name == "strings") || ((mask & 16) && name == "text") || ((mask & 32) && name == "pages"))
+        if (((mask & 1) && name == "hint") || ((mask & 2) && name == "caption") || ((mask & 4) && name == "items")
+            || ((mask & 8) && name == "strings") || ((mask & 16) && name == "text") || ((mask & 32) && name == "pages"))
             return true;
     }
     if (name == "text") {
         // An edit's text is the user's data, and so is the selection of a drop-down list.
-        if (qobject_cast<QLineEdit*>(component) || qobject_cast<QAbstractSpinBox*>(component) ||
-            qobject_cast<QPlainTextEdit*>(component) || qobject_cast<QTextEdit*>(component))
+        if (qobject_cast<QLineEdit*>(component) || qobject_cast<QAbstractSpinBox*>(component)
+            || qobject_cast<QPlainTextEdit*>(component) || qobject_cast<QTextEdit*>(component))
             return true;
         if (auto* combo = qobject_cast<QComboBox*>(component); combo && !combo->isEditable())
             return true;
@@ -279,8 +281,8 @@ void TWtransl::TranslateProperty(QObject* component, const std::string& property
         QObject* object = value.value<QObject*>();
         if (!object)
             break;
-        if (!CallObjectTranslatorCustom(this, component, object, FDictionaries.get(), property) &&
-            OnCustomObjectPropertyTranslate)
+        if (!CallObjectTranslatorCustom(this, component, object, FDictionaries.get(), property)
+            && OnCustomObjectPropertyTranslate)
             OnCustomObjectPropertyTranslate(this, property, object, FDictionaries.get());
         break;
     }

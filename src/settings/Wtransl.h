@@ -17,29 +17,30 @@ class TqenTimerEx;
 
 // Translates the texts of forms at run time from language files. The dictionaries of the last
 // language pair stay loaded until CacheIntervalMs after the last translation.
-class TWtransl : public QObject {
+class TWtransl : public QObject
+{
     Q_OBJECT
 
 public:
-    using TPropertyTranslateNotify =
-        std::function<void(TWtransl* sender, QObject* object, const std::string& property, const std::string& oldValue,
-                           std::string& newValue, bool found, bool& doDefault)>;
-    using TCustomTranslateNotify = std::function<void(TWtransl* sender, QObject* component, TWtranslLanguagesList* lng)>;
+    using TPropertyTranslateNotify = std::function<void(TWtransl* sender, QObject* object, const std::string& property,
+        const std::string& oldValue, std::string& newValue, bool found, bool& doDefault)>;
+    using TCustomTranslateNotify
+        = std::function<void(TWtransl* sender, QObject* component, TWtranslLanguagesList* lng)>;
     using TTranslateNotify = std::function<void(TWtransl* sender, TWtranslLanguagesList* lng)>;
-    using TCustomObjectPropertyTranslateNotify =
-        std::function<void(TWtransl* sender, const std::string& property, QObject* object, TWtranslLanguagesList* lng)>;
-    using TBeforeTranslateComponentNotify =
-        std::function<void(TWtransl* sender, QObject* component, TWtranslLanguagesList* lng, bool& allow)>;
+    using TCustomObjectPropertyTranslateNotify = std::function<void(
+        TWtransl* sender, const std::string& property, QObject* object, TWtranslLanguagesList* lng)>;
+    using TBeforeTranslateComponentNotify
+        = std::function<void(TWtransl* sender, QObject* component, TWtranslLanguagesList* lng, bool& allow)>;
 
     explicit TWtransl(QObject* owner = nullptr);
     // Writes the side file when recording (write errors are ignored) and frees the cache timer.
     ~TWtransl() override;
 
-    std::vector<std::string> ComponentProperties{"CAPTION", "HINT", "TEXT", "TITLE", "CAPTIONS"};
-    std::string LanguageFile{"app.lng"}; // several files separated by "|"
+    std::vector<std::string> ComponentProperties { "CAPTION", "HINT", "TEXT", "TITLE", "CAPTIONS" };
+    std::string LanguageFile { "app.lng" }; // several files separated by "|"
     std::string CurrentLanguage;
     std::string DefaultLanguage;
-    int CacheIntervalMs{20000};
+    int CacheIntervalMs { 20000 };
 
     TPropertyTranslateNotify OnPropertyTranslate;
     TCustomTranslateNotify OnCustomTranslate;
@@ -53,7 +54,7 @@ public:
     // default when empty). Returns false, translating nothing, when no pair was loaded and no
     // recording mode is on.
     bool Translate(const std::string& toLang, QObject* component = nullptr, std::string* text = nullptr,
-                   const std::string& fromLang = std::string());
+        const std::string& fromLang = std::string());
 
     // Fills `list` (when given) with "id,display name" from the "[Languages]" section of the
     // first language file that lists any, and returns its "Default" ("" when absent).
@@ -67,8 +68,8 @@ public:
     bool TranslateText(QObject* object, const std::string& property, const std::string& text, std::string& newValue);
 
     // Records a text for the side file (recording modes only); clears `doDefault`. Never fails.
-    void RecordUntranslated(QObject* object, const std::string& property, const std::string& text, bool found,
-                            bool& doDefault);
+    void RecordUntranslated(
+        QObject* object, const std::string& property, const std::string& text, bool found, bool& doDefault);
 
     // True while dictionaries are loaded.
     bool HasDictionaries() const;
@@ -86,16 +87,16 @@ private:
 
     mutable std::recursive_mutex FLock;
     std::unique_ptr<TWtranslLanguagesList> FDictionaries;
-    int FLoadedCount{0};
+    int FLoadedCount { 0 };
     std::string FLoadedPair;
-    TqenTimerEx* FCacheTimer{nullptr};
+    TqenTimerEx* FCacheTimer { nullptr };
     TLanguageSettings FSettings;
-    int64_t FCreationLocale{0};
+    int64_t FCreationLocale { 0 };
     TUntranslatedRecorder FUntranslated;
     std::string FTargetLanguage;
     std::string FSourceLanguage;
-    int FNesting{0};
-    int FScaledFontSize{0};
+    int FNesting { 0 };
+    int FScaledFontSize { 0 };
 };
 
 #endif

@@ -7,7 +7,8 @@
 
 #include "settings/Wtransl.h"
 
-namespace {
+namespace
+{
 
 struct TRegistry {
     std::recursive_mutex Lock;
@@ -44,8 +45,8 @@ bool TWtranslatorCustom::Translate(TWtransl*, QObject*, TWtranslLanguagesList*, 
     return false;
 }
 
-bool TWtranslatorCustomTntStrings::Translate(TWtransl* translator, QObject* component, TWtranslLanguagesList*,
-                                             const std::string& propertyName, QObject* object)
+bool TWtranslatorCustomTntStrings::Translate(
+    TWtransl* translator, QObject* component, TWtranslLanguagesList*, const std::string& propertyName, QObject* object)
 {
     auto* model = qobject_cast<QStringListModel*>(object);
     if (!model)
@@ -65,8 +66,8 @@ bool TWtranslatorCustomTntStrings::Translate(TWtransl* translator, QObject* comp
     return true;
 }
 
-bool RegisterTranslatorCustom(const QMetaObject* classToMatch, const std::string& propertyName,
-                              const TWtranslatorCustomFactory& factory)
+bool RegisterTranslatorCustom(
+    const QMetaObject* classToMatch, const std::string& propertyName, const TWtranslatorCustomFactory& factory)
 {
     TRegistry& registry = Registry();
     std::lock_guard<std::recursive_mutex> guard(registry.Lock);
@@ -75,7 +76,7 @@ bool RegisterTranslatorCustom(const QMetaObject* classToMatch, const std::string
 }
 
 bool CallObjectTranslatorCustom(TWtransl* translator, QObject* component, QObject* object,
-                                TWtranslLanguagesList* dictionaries, const std::string& propertyName)
+    TWtranslLanguagesList* dictionaries, const std::string& propertyName)
 {
     if (!object)
         return false;

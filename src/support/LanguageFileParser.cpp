@@ -8,7 +8,8 @@
 
 #include "support/Integer.h"
 
-namespace {
+namespace
+{
 
 struct TCharsetRow {
     const char* Name;
@@ -17,11 +18,21 @@ struct TCharsetRow {
 };
 
 const TCharsetRow CharsetTable[] = {
-    {"windows-1250", 238, 1250}, {"windows-1251", 204, 1251}, {"windows-1252", 0, 1252},
-    {"windows-1253", 161, 1253}, {"windows-1254", 162, 1254}, {"windows-1255", 177, 1255},
-    {"windows-1256", 178, 1256}, {"windows-1257", 186, 1257}, {"windows-1258", 163, 1258},
-    {"windows-874", 222, 874},   {"shift-jis", 128, 932},     {"hangeul", 129, 949},
-    {"johab", 130, 1361},        {"gb2312", 134, 936},        {"chinesebig5", 136, 950},
+    { "windows-1250", 238, 1250 },
+    { "windows-1251", 204, 1251 },
+    { "windows-1252", 0, 1252 },
+    { "windows-1253", 161, 1253 },
+    { "windows-1254", 162, 1254 },
+    { "windows-1255", 177, 1255 },
+    { "windows-1256", 178, 1256 },
+    { "windows-1257", 186, 1257 },
+    { "windows-1258", 163, 1258 },
+    { "windows-874", 222, 874 },
+    { "shift-jis", 128, 932 },
+    { "hangeul", 129, 949 },
+    { "johab", 130, 1361 },
+    { "gb2312", 134, 936 },
+    { "chinesebig5", 136, 950 },
 };
 
 std::string TrimSpaces(std::string_view text)
@@ -189,7 +200,7 @@ std::string DecodeCodePage(const std::string& bytes, uint32_t codePage)
 }
 
 int ParseLanguageText(std::string_view bytes, const std::string& source, const std::string& target,
-                      TWtranslLanguagesList& dictionaries, TLanguageSettings& settings, std::vector<std::string>* unused)
+    TWtranslLanguagesList& dictionaries, TLanguageSettings& settings, std::vector<std::string>* unused)
 {
     const std::string sourcePrefix = source + ":>";
     const std::string targetPrefix = target + ":>";
@@ -227,7 +238,8 @@ int ParseLanguageText(std::string_view bytes, const std::string& source, const s
         block.clear();
         if (sourceText.empty() || translation.empty())
             continue;
-        dictionaries.Add(sourceText, settings.Encoding == 1 ? translation : DecodeCodePage(translation, settings.CodePage));
+        dictionaries.Add(
+            sourceText, settings.Encoding == 1 ? translation : DecodeCodePage(translation, settings.CodePage));
         if (settings.SaveMode == 3 && unused)
             unused->push_back(sourceText);
         ++count;
@@ -236,8 +248,8 @@ int ParseLanguageText(std::string_view bytes, const std::string& source, const s
 }
 
 int ParseLanguageFiles(const std::string& languageFile, const std::string& source, const std::string& target,
-                       TWtranslLanguagesList& dictionaries, TLanguageSettings& settings, int64_t creationLocale,
-                       std::vector<std::string>* unused)
+    TWtranslLanguagesList& dictionaries, TLanguageSettings& settings, int64_t creationLocale,
+    std::vector<std::string>* unused)
 {
     dictionaries.Clear();
     settings.Encoding = 0;

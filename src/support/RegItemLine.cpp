@@ -1,6 +1,7 @@
 #include "support/RegItemLine.h"
 
-namespace {
+namespace
+{
 
 std::string TrimControls(const std::string& text)
 {

@@ -6,10 +6,10 @@
 
 // One line of a persistence item list: "component.Property,Sub\Path\Key".
 struct TRegItemLine {
-    std::string Path;      // "comboBoard.ItemIndex"
+    std::string Path; // "comboBoard.ItemIndex"
     std::string ValueName; // "Expert\SBL\Pin" after backslash clean-up
-    std::string SubPath;   // "Expert\SBL"
-    std::string Key;       // "Pin"
+    std::string SubPath; // "Expert\SBL"
+    std::string Key; // "Pin"
 };
 
 // Parses an item line; nullopt for blank and ";" comment lines and for lines with an empty path

@@ -1,6 +1,7 @@
 #include "support/StoredText.h"
 
-namespace {
+namespace
+{
 
 const char* const HexDigits = "0123456789ABCDEF";
 

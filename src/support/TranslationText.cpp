@@ -1,6 +1,7 @@
 #include "support/TranslationText.h"
 
-namespace {
+namespace
+{
 
 int HexValue(char c)
 {
@@ -23,7 +24,7 @@ TEscapedText EscapeTranslationText(const std::string& text)
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 32) {
-            const std::string escaped{'%', hexDigits[c >> 4], hexDigits[c & 15]};
+            const std::string escaped { '%', hexDigits[c >> 4], hexDigits[c & 15] };
             result.Escaped += escaped;
             result.WithoutAccelerators += escaped;
             result.HasControls = true;

@@ -8,8 +8,8 @@
 struct TEscapedText {
     std::string Escaped;
     std::string WithoutAccelerators;
-    bool HasControls{false};
-    bool HasAccelerator{false};
+    bool HasControls { false };
+    bool HasAccelerator { false };
 };
 
 // Escapes a text for dictionary lookup and recording. Never fails.

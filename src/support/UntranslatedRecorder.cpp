@@ -8,7 +8,8 @@
 
 #include "support/TranslationText.h"
 
-namespace {
+namespace
+{
 
 bool HasLetter(const std::string& text)
 {
@@ -65,7 +66,7 @@ void TUntranslatedRecorder::Record(uint8_t saveMode, const std::string& text, bo
 }
 
 std::string TUntranslatedRecorder::SaveSideFile(const std::string& languageFile, uint8_t saveMode, uint8_t fileMode,
-                                                const std::string& source, const std::string& target) const
+    const std::string& source, const std::string& target) const
 {
     if (saveMode < 1 || saveMode > 4 || FEntries.empty())
         return "";
@@ -86,8 +87,8 @@ std::string TUntranslatedRecorder::SaveSideFile(const std::string& languageFile,
     }
     std::string text = old;
     if (!existed) {
-        text += "[Languages]\r\n$" + source + " = #1\r\n$" + target + " = #2 (Default)\r\nDefault = " + target +
-                "\r\n\r\n";
+        text += "[Languages]\r\n$" + source + " = #1\r\n$" + target + " = #2 (Default)\r\nDefault = " + target
+            + "\r\n\r\n";
     }
     std::vector<std::string> sorted = FEntries;
     std::sort(sorted.begin(), sorted.end());

@@ -7,7 +7,8 @@
 
 // Collects texts without a translation (or unused source texts) and writes them to the side
 // file next to the language file.
-class TUntranslatedRecorder {
+class TUntranslatedRecorder
+{
 public:
     // Records one looked-up text for save mode 1, 3 or 4 (2 records nothing); `location` is the
     // owner chain used by mode 4. Texts without a letter are ignored. Never fails.
@@ -20,7 +21,7 @@ public:
     // name, 1 rewrites, 2 appends. Returns the file written, or "" when nothing was recorded or
     // the write failed (callers ignore failures).
     std::string SaveSideFile(const std::string& languageFile, uint8_t saveMode, uint8_t fileMode,
-                             const std::string& source, const std::string& target) const;
+        const std::string& source, const std::string& target) const;
 
     const std::vector<std::string>& Entries() const { return FEntries; }
     void Clear() { FEntries.clear(); }

@@ -2,7 +2,8 @@
 
 #include "support/TranslationText.h"
 
-namespace {
+namespace
+{
 
 // The stored translation of a key; false for a missing key or an empty translation.
 bool Find(const TqenStringWideStringHashList& map, const std::string& key, std::string& value)
@@ -28,7 +29,7 @@ void TWtranslLanguagesList::Add(const std::string& source, const std::string& tr
 
 TLookupResult TWtranslLanguagesList::LookupTranslation(const std::string& text) const
 {
-    TLookupResult result{text, false};
+    TLookupResult result { text, false };
     const std::string trimmed = TrimBelow33(text);
     if (trimmed.empty())
         return result;

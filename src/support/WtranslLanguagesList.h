@@ -9,12 +9,13 @@
 // Result of a dictionary lookup: the text to show and whether a translation was found.
 struct TLookupResult {
     std::string Text;
-    bool Found{false};
+    bool Found { false };
 };
 
 // The dictionary pair of one (source, target) language pair: exact source texts and their
 // upper-cased forms, each mapped to the translation.
-class TWtranslLanguagesList {
+class TWtranslLanguagesList
+{
 public:
     // Empties both dictionaries. Never fails.
     void Clear();

@@ -9,7 +9,8 @@
 #include "platform/IniFileLock.h"
 #include "support/BigIniFile.h"
 
-namespace {
+namespace
+{
 
 TEST(IniFileLock, TwoProcessesIncrementWithoutLosingUpdates)
 {
@@ -18,8 +19,8 @@ TEST(IniFileLock, TwoProcessesIncrementWithoutLosingUpdates)
     const QString worker = QStringLiteral(BRENN_BINARY_DIR "/tests/platform_ini_lock_worker");
     QProcess first;
     QProcess second;
-    first.start(worker, {ini, "100"});
-    second.start(worker, {ini, "100"});
+    first.start(worker, { ini, "100" });
+    second.start(worker, { ini, "100" });
     ASSERT_TRUE(first.waitForFinished(60000));
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();

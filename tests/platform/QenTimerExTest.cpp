@@ -9,7 +9,8 @@
 
 #include "platform/QenTimerEx.h"
 
-namespace {
+namespace
+{
 
 TEST(QenTimerEx, ArmedOnlyWithIntervalEnabledAndHandler)
 {
@@ -80,11 +81,11 @@ TEST(QenTimerEx, HandlerExceptionIsReportedAndTimerKeepsRunning)
 TEST(QenTimerEx, DestroyedFromAnotherThreadStopsFirst)
 {
     auto* timer = new TqenTimerEx;
-    std::atomic<int> ticks{0};
+    std::atomic<int> ticks { 0 };
     timer->SetInterval(1);
     timer->SetOnTimer([&](TqenTimerEx*) { ++ticks; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 2000));
-    std::atomic<bool> done{false};
+    std::atomic<bool> done { false };
     std::thread other([&] {
         delete timer; // asks the owner thread to stop the timer, then goes on
         done = true;

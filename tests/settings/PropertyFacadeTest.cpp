@@ -11,7 +11,8 @@
 #include "settings/TestWindow.h"
 
 // A control with the property types our own controls use.
-class TFacadeProbe : public QWidget {
+class TFacadeProbe : public QWidget
+{
     Q_OBJECT
     Q_PROPERTY(uint Number READ Number WRITE SetNumber)
     Q_PROPERTY(QColor Color READ Color WRITE SetColor)
@@ -40,17 +41,18 @@ public:
     QObject* Model() const { return const_cast<QStringListModel*>(&FModel); }
 
 private:
-    uint FNumber{0};
+    uint FNumber { 0 };
     QColor FColor;
     QStringList FLines;
-    bool FFlag{false};
-    double FRatio{0};
+    bool FFlag { false };
+    double FRatio { 0 };
     QString FMessages;
-    Qt::Alignment FAlign{Qt::AlignLeft};
+    Qt::Alignment FAlign { Qt::AlignLeft };
     QStringListModel FModel;
 };
 
-namespace {
+namespace
+{
 
 struct TCase {
     const char* Component;
@@ -67,7 +69,7 @@ TEST(PropertyFacade, KindsAndRoundTrips)
     w->Window->centralWidget()->layout()->addWidget(probe);
     auto* list = new QListWidget(w->Window->centralWidget());
     list->setObjectName("lstItems");
-    list->addItems({"a", "b"});
+    list->addItems({ "a", "b" });
     auto* group = new QGroupBox("Group", w->Window->centralWidget());
     group->setObjectName("grpBox");
     auto* ratio = new QDoubleSpinBox(w->Window->centralWidget());
@@ -76,44 +78,44 @@ TEST(PropertyFacade, KindsAndRoundTrips)
     button->setObjectName("btnSave");
 
     const TCase cases[] = {
-        {"frmMain", "Caption", TTypeKind::tkString, QString("Brenn (test)")},
-        {"frmMain", "Left", TTypeKind::tkInteger, qint64(33)},
-        {"frmMain", "Top", TTypeKind::tkInteger, qint64(44)},
-        {"frmMain", "Width", TTypeKind::tkInteger, qint64(640)},
-        {"frmMain", "Height", TTypeKind::tkInteger, qint64(480)},
-        {"comboBoard", "ItemIndex", TTypeKind::tkInteger, qint64(2)},
-        {"comboBoard", "Items", TTypeKind::tkClass, QStringList{"A", "B", "C", "D"}},
-        {"comboBoard", "Hint", TTypeKind::tkString, QString("P05")},
-        {"comboOutType1", "HelpContext", TTypeKind::tkInteger, qint64(-1)},
-        {"comboOutType1", "Tag", TTypeKind::tkInteger, qint64(10018)},
-        {"chkOut1", "Checked", TTypeKind::tkEnumeration, QString("True")},
-        {"chkOut1", "Caption", TTypeKind::tkString, QString("Ausgang")},
-        {"chkInv1", "Checked", TTypeKind::tkEnumeration, QString("False")},
-        {"chkOut1", "Enabled", TTypeKind::tkEnumeration, QString("False")},
-        {"chkOut1", "Visible", TTypeKind::tkEnumeration, QString("False")},
-        {"edtModelId", "Text", TTypeKind::tkString, QString("zorv.switch ")},
-        {"edtManufacturerId", "Value", TTypeKind::tkInteger, qint64(4660)},
-        {"lblReportInt", "Caption", TTypeKind::tkString, QString("Intervall")},
-        {"tsExpert", "Caption", TTypeKind::tkString, QString("Experte")},
-        {"grpBox", "Title", TTypeKind::tkString, QString("Gruppe")},
-        {"btnSave", "Caption", TTypeKind::tkString, QString("&Speichern")},
-        {"edtRatio", "Value", TTypeKind::tkFloat, 2.5},
-        {"lstItems", "Items", TTypeKind::tkClass, QStringList{"x", "y", "z"}},
-        {"lstItems", "ItemIndex", TTypeKind::tkInteger, qint64(1)},
-        {"probe", "Number", TTypeKind::tkInt64, qint64(4294967295LL)},
-        {"probe", "number", TTypeKind::tkInt64, qint64(2147483648LL)},
-        {"probe", "Color", TTypeKind::tkInteger, qint64(0x12AB34)},
-        {"probe", "Lines", TTypeKind::tkClass, QStringList{"one", "", "three"}},
-        {"probe", "Flag", TTypeKind::tkEnumeration, QString("True")},
-        {"probe", "Ratio", TTypeKind::tkFloat, 0.125},
-        {"probe", "MessagesText", TTypeKind::tkString, QString("MsgSuccess||Done")},
-        {"probe", "Align", TTypeKind::tkEnumeration, QString("AlignRight")},
+        { "frmMain", "Caption", TTypeKind::tkString, QString("Brenn (test)") },
+        { "frmMain", "Left", TTypeKind::tkInteger, qint64(33) },
+        { "frmMain", "Top", TTypeKind::tkInteger, qint64(44) },
+        { "frmMain", "Width", TTypeKind::tkInteger, qint64(640) },
+        { "frmMain", "Height", TTypeKind::tkInteger, qint64(480) },
+        { "comboBoard", "ItemIndex", TTypeKind::tkInteger, qint64(2) },
+        { "comboBoard", "Items", TTypeKind::tkClass, QStringList { "A", "B", "C", "D" } },
+        { "comboBoard", "Hint", TTypeKind::tkString, QString("P05") },
+        { "comboOutType1", "HelpContext", TTypeKind::tkInteger, qint64(-1) },
+        { "comboOutType1", "Tag", TTypeKind::tkInteger, qint64(10018) },
+        { "chkOut1", "Checked", TTypeKind::tkEnumeration, QString("True") },
+        { "chkOut1", "Caption", TTypeKind::tkString, QString("Ausgang") },
+        { "chkInv1", "Checked", TTypeKind::tkEnumeration, QString("False") },
+        { "chkOut1", "Enabled", TTypeKind::tkEnumeration, QString("False") },
+        { "chkOut1", "Visible", TTypeKind::tkEnumeration, QString("False") },
+        { "edtModelId", "Text", TTypeKind::tkString, QString("zorv.switch ") },
+        { "edtManufacturerId", "Value", TTypeKind::tkInteger, qint64(4660) },
+        { "lblReportInt", "Caption", TTypeKind::tkString, QString("Intervall") },
+        { "tsExpert", "Caption", TTypeKind::tkString, QString("Experte") },
+        { "grpBox", "Title", TTypeKind::tkString, QString("Gruppe") },
+        { "btnSave", "Caption", TTypeKind::tkString, QString("&Speichern") },
+        { "edtRatio", "Value", TTypeKind::tkFloat, 2.5 },
+        { "lstItems", "Items", TTypeKind::tkClass, QStringList { "x", "y", "z" } },
+        { "lstItems", "ItemIndex", TTypeKind::tkInteger, qint64(1) },
+        { "probe", "Number", TTypeKind::tkInt64, qint64(4294967295LL) },
+        { "probe", "number", TTypeKind::tkInt64, qint64(2147483648LL) },
+        { "probe", "Color", TTypeKind::tkInteger, qint64(0x12AB34) },
+        { "probe", "Lines", TTypeKind::tkClass, QStringList { "one", "", "three" } },
+        { "probe", "Flag", TTypeKind::tkEnumeration, QString("True") },
+        { "probe", "Ratio", TTypeKind::tkFloat, 0.125 },
+        { "probe", "MessagesText", TTypeKind::tkString, QString("MsgSuccess||Done") },
+        { "probe", "Align", TTypeKind::tkEnumeration, QString("AlignRight") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Component) + "." + c.Property);
         QObject* object = std::string(c.Component) == "frmMain"
-                              ? static_cast<QObject*>(w->Window.get())
-                              : TPropertyFacade::FindComponent(w->Window.get(), c.Component);
+            ? static_cast<QObject*>(w->Window.get())
+            : TPropertyFacade::FindComponent(w->Window.get(), c.Component);
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(TPropertyFacade::KindOf(object, c.Property), c.Kind);
         ASSERT_TRUE(TPropertyFacade::SetValue(object, c.Property, c.Value));
@@ -139,7 +141,7 @@ TEST(PropertyFacade, UnknownNamesAreNeverCreated)
         const char* Property;
         QVariant Value;
     };
-    const TBad bad[] = {{"NoSuchProperty", QString("x")}, {"Checked", QString("True")}, {"Value", qint64(1)}};
+    const TBad bad[] = { { "NoSuchProperty", QString("x") }, { "Checked", QString("True") }, { "Value", qint64(1) } };
     for (const auto& b : bad) {
         SCOPED_TRACE(b.Property);
         EXPECT_EQ(TPropertyFacade::KindOf(combo, b.Property), TTypeKind::tkUnknown);
@@ -170,7 +172,7 @@ TEST(PropertyFacade, ItemsKeepTheirCodes)
     auto* combo = w->Find<QComboBox>("comboDevType");
     combo->setCurrentIndex(2);
     ASSERT_TRUE(TPropertyFacade::SetLine(combo, "Items", 1, "Endgerät"));
-    ASSERT_TRUE(TPropertyFacade::SetValue(combo, "Items", QStringList{"R", "E", "S", "P"}));
+    ASSERT_TRUE(TPropertyFacade::SetValue(combo, "Items", QStringList { "R", "E", "S", "P" }));
     EXPECT_EQ(combo->itemText(1), "E");
     EXPECT_EQ(combo->itemData(1).toInt(), 101);
     EXPECT_EQ(combo->itemData(3).toInt(), 103);

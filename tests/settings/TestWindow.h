@@ -23,11 +23,7 @@ struct TTestWindow {
     // Parameter editors of the output rows: (row, parameter) -> text.
     std::map<std::pair<int, int>, std::string> Params;
 
-    template <typename T>
-    T* Find(const char* name) const
-    {
-        return Window->findChild<T*>(QString::fromLatin1(name));
-    }
+    template <typename T> T* Find(const char* name) const { return Window->findChild<T*>(QString::fromLatin1(name)); }
 };
 
 inline QComboBox* AddCombo(QWidget* parent, const char* name, const QStringList& items)
@@ -71,14 +67,14 @@ inline std::unique_ptr<TTestWindow> MakeTestWindow()
     window->setCentralWidget(central);
 
     QWidget* top = AddPanel(central, "panTop");
-    AddCombo(top, "comboBoard", {"CC2530", "CC2530 + CC2590", "CC2652R1", "CC2652P/CC1352P2"});
-    AddCombo(top, "comboDevType", {"Router", "End device without routing", "16 channels", "PSM"});
+    AddCombo(top, "comboBoard", { "CC2530", "CC2530 + CC2590", "CC2652R1", "CC2652P/CC1352P2" });
+    AddCombo(top, "comboDevType", { "Router", "End device without routing", "16 channels", "PSM" });
 
     auto* pages = new QTabWidget(central);
     pages->setObjectName("pcSettings");
     central->layout()->addWidget(pages);
-    const char* pageNames[] = {"tsMain", "tsExpert", "tsSBL", "tsOTA"};
-    const char* pageCaptions[] = {"Main", "Expert", "SBL", "OTA"};
+    const char* pageNames[] = { "tsMain", "tsExpert", "tsSBL", "tsOTA" };
+    const char* pageCaptions[] = { "Main", "Expert", "SBL", "OTA" };
     QWidget* page[4];
     for (int i = 0; i < 4; ++i) {
         page[i] = new QWidget;
@@ -89,17 +85,17 @@ inline std::unique_ptr<TTestWindow> MakeTestWindow()
 
     QWidget* led = AddPanel(page[0], "panLed");
     AddCheck(led, "chkLed", "Status LED");
-    AddCombo(led, "comboLed", {"P00", "P01", "P10", "P11"});
-    AddCombo(led, "comboLedMode", {"Periodic (every 5 seconds)", "Periodic (every 30 seconds)", "Joining or errors",
-                                   "Sending reports"});
+    AddCombo(led, "comboLed", { "P00", "P01", "P10", "P11" });
+    AddCombo(led, "comboLedMode",
+        { "Periodic (every 5 seconds)", "Periodic (every 30 seconds)", "Joining or errors", "Sending reports" });
     QWidget* outputs = AddPanel(page[0], "panOutputs");
     for (int row = 1; row <= 2; ++row) {
         const std::string n = std::to_string(row);
         AddCheck(outputs, ("chkOut" + n).c_str(), "Output");
-        AddCombo(outputs, ("comboOut" + n).c_str(), {"P00", "P01", "P10", "P11"});
-        AddCombo(outputs, ("comboOutType" + n).c_str(), {"GPIO", "PWM", "Relay"});
+        AddCombo(outputs, ("comboOut" + n).c_str(), { "P00", "P01", "P10", "P11" });
+        AddCombo(outputs, ("comboOutType" + n).c_str(), { "GPIO", "PWM", "Relay" });
         AddCombo(outputs, ("comboPullType" + n).c_str(),
-                 {"External pull-up", "External pull-down", "Pull-up", "Pull-down"});
+            { "External pull-up", "External pull-down", "Pull-up", "Pull-down" });
         AddCheck(outputs, ("chkInv" + n).c_str(), "Inverted");
     }
 
@@ -116,7 +112,7 @@ inline std::unique_ptr<TTestWindow> MakeTestWindow()
     page[1]->layout()->addWidget(label);
 
     AddCheck(page[2], "chkSBL", "Activate SBL");
-    AddCombo(page[2], "comboSBL", {"P00", "P01", "P10", "P11"});
+    AddCombo(page[2], "comboSBL", { "P00", "P01", "P10", "P11" });
     window->move(10, 20);
     window->resize(800, 600);
     return result;

@@ -17,7 +17,8 @@
 #include "support/BigIniFile.h"
 
 // A control with the wider property types of our own controls.
-class TWregProbe : public QWidget {
+class TWregProbe : public QWidget
+{
     Q_OBJECT
     Q_PROPERTY(uint Number READ Number WRITE SetNumber)
     Q_PROPERTY(qlonglong Big READ Big WRITE SetBig)
@@ -34,13 +35,14 @@ public:
     QStringList Lines() const { return FLines; }
     void SetLines(const QStringList& l) { FLines = l; }
 
-    uint FNumber{0};
-    qlonglong FBig{0};
-    double FRatio{0};
+    uint FNumber { 0 };
+    qlonglong FBig { 0 };
+    double FRatio { 0 };
     QStringList FLines;
 };
 
-namespace {
+namespace
+{
 
 std::vector<std::string> Wreg1Lines()
 {
@@ -93,7 +95,7 @@ std::pair<int, int> ParamOf(const std::string& name)
     const size_t underscore = name.find('_');
     const int p = std::atoi(name.substr(5, underscore - 5).c_str());
     const int n = underscore == std::string::npos ? 0 : std::atoi(name.substr(underscore + 1).c_str());
-    return {n, p};
+    return { n, p };
 }
 
 struct TWregs {
@@ -104,7 +106,7 @@ struct TWregs {
 TWregs MakeWregs(TTestWindow& w, const std::string& ini)
 {
     TWregs r;
-    for (TWreg* wreg : {r.Wreg1.get(), r.Wreg2.get()}) {
+    for (TWreg* wreg : { r.Wreg1.get(), r.Wreg2.get() }) {
         wreg->RegistryRoot = TRegistryRoot::rrHKEY_CURRENT_USER;
         wreg->SecondRegistryRoot = TRegistryRoot::rrHKEY_LOCAL_MACHINE;
         wreg->RegistryPath = "\\Software\\Zorv\\Quillan\\CC2530";
@@ -112,12 +114,12 @@ TWregs MakeWregs(TTestWindow& w, const std::string& ini)
     }
     r.Wreg1->Components = Wreg1Lines();
     r.Wreg2->Components = Wreg2Lines();
-    r.Wreg2->BeforeProcessItem = [](TWreg*, const std::string& name, int, bool& process, bool& isVirtual,
-                                    TTypeKind& type) {
-        process = true;
-        isVirtual = name.rfind("Param", 0) == 0;
-        type = TTypeKind::tkString;
-    };
+    r.Wreg2->BeforeProcessItem
+        = [](TWreg*, const std::string& name, int, bool& process, bool& isVirtual, TTypeKind& type) {
+              process = true;
+              isVirtual = name.rfind("Param", 0) == 0;
+              type = TTypeKind::tkString;
+          };
     r.Wreg2->GetValue = [&w](TWreg*, const std::string& name, int, QVariant& value) {
         const auto it = w.Params.find(ParamOf(name));
         value = QString::fromStdString(it == w.Params.end() ? std::string() : it->second);
@@ -147,25 +149,26 @@ void SetState(TTestWindow& w)
     w.Find<QComboBox>("comboOutType1")->setProperty("HelpContext", 2);
     w.Find<QComboBox>("comboPullType1")->setProperty("HelpContext", 3);
     w.Find<QCheckBox>("chkInv2")->setChecked(true);
-    w.Params[{1, 1}] = "  leading spaces";
-    w.Params[{1, 2}] = "50% x+y";
-    w.Params[{1, 3}] = "line 1\r\nline 2";
-    w.Params[{2, 1}] = "caf\xC3\xA9 ";
-    w.Params[{2, 2}] = "$FFFFFFFF";
+    w.Params[{ 1, 1 }] = "  leading spaces";
+    w.Params[{ 1, 2 }] = "50% x+y";
+    w.Params[{ 1, 3 }] = "line 1\r\nline 2";
+    w.Params[{ 2, 1 }] = "caf\xC3\xA9 ";
+    w.Params[{ 2, 2 }] = "$FFFFFFFF";
 }
 
 std::string Snapshot(TTestWindow& w)
 {
     std::string s;
-    s += std::to_string(w.Window->x()) + "," + std::to_string(w.Window->y()) + "," +
-         std::to_string(w.Window->width()) + "," + std::to_string(w.Window->height()) + "\n";
-    for (const char* name : {"comboBoard", "comboDevType", "comboLedMode", "comboSBL"})
+    s += std::to_string(w.Window->x()) + "," + std::to_string(w.Window->y()) + "," + std::to_string(w.Window->width())
+        + "," + std::to_string(w.Window->height()) + "\n";
+    for (const char* name : { "comboBoard", "comboDevType", "comboLedMode", "comboSBL" })
         s += std::string(name) + "=" + std::to_string(w.Find<QComboBox>(name)->currentIndex()) + "\n";
-    for (const char* name : {"comboLed", "comboSBL", "comboOut1", "comboOut2"})
+    for (const char* name : { "comboLed", "comboSBL", "comboOut1", "comboOut2" })
         s += std::string(name) + ".Hint=" + w.Find<QComboBox>(name)->property("Hint").toString().toStdString() + "\n";
-    for (const char* name : {"comboOutType1", "comboPullType1", "comboOutType2", "comboPullType2"})
-        s += std::string(name) + ".HelpContext=" + std::to_string(w.Find<QComboBox>(name)->property("HelpContext").toInt()) + "\n";
-    for (const char* name : {"chkLed", "chkModelId", "chkSBL", "chkOut1", "chkInv1", "chkOut2", "chkInv2"})
+    for (const char* name : { "comboOutType1", "comboPullType1", "comboOutType2", "comboPullType2" })
+        s += std::string(name)
+            + ".HelpContext=" + std::to_string(w.Find<QComboBox>(name)->property("HelpContext").toInt()) + "\n";
+    for (const char* name : { "chkLed", "chkModelId", "chkSBL", "chkOut1", "chkInv1", "chkOut2", "chkInv2" })
         s += std::string(name) + "=" + (w.Find<QCheckBox>(name)->isChecked() ? "1" : "0") + "\n";
     s += "model=[" + w.Find<QLineEdit>("edtModelId")->text().toStdString() + "]\n";
     s += "manufacturer=" + std::to_string(w.Find<QSpinBox>("edtManufacturerId")->value()) + "\n";
@@ -184,7 +187,8 @@ std::string ReadAll(const QString& path)
     return file.readAll().toStdString();
 }
 
-class WregTest : public ::testing::Test {
+class WregTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -270,15 +274,15 @@ TEST_F(WregTest, ItemRulesAndSkips)
     w->Find<QCheckBox>("chkOut1")->setChecked(true);
     TWreg wreg;
     wreg.INIFile = ini.toStdString();
-    wreg.Components = {"comboBoard.ItemIndex,Board", "chkOut1.Checked,Pin active 1", "chkOut2.Checked,Pin active 2"};
+    wreg.Components = { "comboBoard.ItemIndex,Board", "chkOut1.Checked,Pin active 1", "chkOut2.Checked,Pin active 2" };
     std::vector<int> indexes;
-    wreg.BeforeProcessItem = [&](TWreg*, const std::string&, int index, bool&, bool&, TTypeKind&) {
-        indexes.push_back(index);
-    };
+    wreg.BeforeProcessItem
+        = [&](TWreg*, const std::string&, int index, bool&, bool&, TTypeKind&) { indexes.push_back(index); };
     // A Load with its own list leaves Components alone; blank and comment lines still count.
-    const std::vector<std::string> items = {"", ";comboBoard.ItemIndex,Board", "   ", "comboLedMode.ItemIndex,LED mode"};
+    const std::vector<std::string> items
+        = { "", ";comboBoard.ItemIndex,Board", "   ", "comboLedMode.ItemIndex,LED mode" };
     ASSERT_TRUE(wreg.Load(w->Window.get(), &items));
-    EXPECT_EQ(indexes, std::vector<int>{3});
+    EXPECT_EQ(indexes, std::vector<int> { 3 });
     EXPECT_EQ(w->Find<QComboBox>("comboLedMode")->currentIndex(), 2);
     EXPECT_EQ(wreg.Components.size(), 3u);
     indexes.clear();
@@ -287,7 +291,7 @@ TEST_F(WregTest, ItemRulesAndSkips)
     EXPECT_TRUE(w->Find<QCheckBox>("chkOut1")->isChecked());
     EXPECT_TRUE(w->Find<QCheckBox>("chkOut2")->isChecked());
     // Nothing stored for any item: false.
-    wreg.Components = {"comboDevType.ItemIndex,Device type"};
+    wreg.Components = { "comboDevType.ItemIndex,Device type" };
     EXPECT_FALSE(wreg.Load(w->Window.get()));
 }
 
@@ -300,7 +304,7 @@ TEST_F(WregTest, ComboBoxHandler)
         int Start;
         int Want;
     };
-    const TCase cases[] = {{"3", 0, 3}, {"abc", 2, 2}, {"-2", 1, 1}, {"-1", 2, -1}, {"", 1, 1}};
+    const TCase cases[] = { { "3", 0, 3 }, { "abc", 2, 2 }, { "-2", 1, 1 }, { "-1", 2, -1 }, { "", 1, 1 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Stored);
         combo->setCurrentIndex(c.Start);
@@ -310,24 +314,25 @@ TEST_F(WregTest, ComboBoxHandler)
     }
     // A non-combo component is not handled, but the match still counts.
     QVariant value = QString("1");
-    EXPECT_TRUE(CallWregCustomProp(TWregDirection::Load, w->Find<QCheckBox>("chkLed"), value, TTypeKind::tkUnknown,
-                                   "itemindex"));
+    EXPECT_TRUE(CallWregCustomProp(
+        TWregDirection::Load, w->Find<QCheckBox>("chkLed"), value, TTypeKind::tkUnknown, "itemindex"));
     EXPECT_FALSE(CallWregCustomProp(TWregDirection::Load, combo, value, TTypeKind::tkUnknown, "Checked"));
 }
 
 // Custom storage receives every item, handler items included.
-class TMapWreg : public TWreg {
+class TMapWreg : public TWreg
+{
 public:
     std::map<std::string, QVariant> Store;
 
 protected:
     void WriteCustomValue(const std::string&, int, TTypeKind, const std::string& keyPath, const std::string& keyName,
-                          const QVariant& value) override
+        const QVariant& value) override
     {
         Store[keyPath + "/" + keyName] = value;
     }
     bool ReadCustomValue(const std::string&, int, TTypeKind, const std::string& keyPath, const std::string& keyName,
-                         QVariant& value) override
+        QVariant& value) override
     {
         const auto it = Store.find(keyPath + "/" + keyName);
         if (it == Store.end())
@@ -344,7 +349,7 @@ TEST_F(WregTest, HandlerItemsReachCustomStorage)
     combo->setCurrentIndex(3);
     TMapWreg wreg;
     wreg.INIFile = TWreg::CustomStorage;
-    wreg.Components = {"comboSBL.*ItemIndex,Expert\\SBL\\Index", "chkSBL.Checked,Expert\\SBL\\Enabled"};
+    wreg.Components = { "comboSBL.*ItemIndex,Expert\\SBL\\Index", "chkSBL.Checked,Expert\\SBL\\Enabled" };
     ASSERT_TRUE(wreg.Save(w->Window.get()));
     EXPECT_EQ(wreg.Store["Expert.SBL/Index"].toLongLong(), 3);
     EXPECT_EQ(wreg.Store["Expert.SBL/Enabled"].toString(), "False");
@@ -411,18 +416,18 @@ TEST_F(WregTest, KindsThroughTheIniFile)
 {
     struct TCase {
         const char* Line;
-        QVariant Value;  // set on the probe before saving
+        QVariant Value; // set on the probe before saving
         const char* Stored;
         QVariant Loaded; // read back from the probe after loading
     };
     const TCase cases[] = {
-        {"probe.Number,Number", qint64(4294967295LL), "-1", qint64(4294967295LL)},
-        {"probe.Number,Number", qint64(2147483648LL), "-2147483648", qint64(2147483648LL)},
+        { "probe.Number,Number", qint64(4294967295LL), "-1", qint64(4294967295LL) },
+        { "probe.Number,Number", qint64(2147483648LL), "-2147483648", qint64(2147483648LL) },
         // 64-bit values go through the 32-bit integer storage.
-        {"probe.Big,Big", qint64(0x100000005LL), "5", qint64(5)},
-        {"probe.Ratio,Ratio", 0.1, "0.1", 0.1},
-        {"probe.Lines,Lines", QStringList{"a b", "", "50%"}, "a b%0D%0A%0D%0A50%%%0D%0A", QStringList{"a b", "", "50%"}},
-        {"frmMain.comboBoard.ItemIndex,Board", qint64(3), "3", qint64(3)}, // a window named first
+        { "probe.Big,Big", qint64(0x100000005LL), "5", qint64(5) }, { "probe.Ratio,Ratio", 0.1, "0.1", 0.1 },
+        { "probe.Lines,Lines", QStringList { "a b", "", "50%" }, "a b%0D%0A%0D%0A50%%%0D%0A",
+            QStringList { "a b", "", "50%" } },
+        { "frmMain.comboBoard.ItemIndex,Board", qint64(3), "3", qint64(3) }, // a window named first
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Line);
@@ -440,11 +445,12 @@ TEST_F(WregTest, KindsThroughTheIniFile)
         ASSERT_TRUE(TPropertyFacade::SetValue(object, property, c.Value));
         TWreg wreg;
         wreg.INIFile = ini.toStdString();
-        wreg.Components = {c.Line};
+        wreg.Components = { c.Line };
         ASSERT_TRUE(wreg.Save(w->Window.get()));
         TBigIniFile file(ini.toStdString());
         EXPECT_EQ(file.ReadString("Common", line.substr(line.find(',') + 1), "<none>"), c.Stored);
-        ASSERT_TRUE(TPropertyFacade::SetValue(object, property, property == "Lines" ? QVariant(QStringList()) : QVariant(qint64(0))));
+        ASSERT_TRUE(TPropertyFacade::SetValue(
+            object, property, property == "Lines" ? QVariant(QStringList()) : QVariant(qint64(0))));
         ASSERT_TRUE(wreg.Load(w->Window.get()));
         EXPECT_EQ(TPropertyFacade::GetValue(object, property), c.Loaded);
     }

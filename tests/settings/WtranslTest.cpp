@@ -17,7 +17,8 @@
 #include "settings/WtranslatorCustoms.h"
 
 // A control with an object property holding a string list, as the custom translators see it.
-class TListHolder : public QWidget {
+class TListHolder : public QWidget
+{
     Q_OBJECT
     Q_PROPERTY(QObject* Lines READ Lines)
     Q_PROPERTY(QObject* Other READ Other)
@@ -29,44 +30,44 @@ public:
     QObject FOther;
 };
 
-namespace {
+namespace
+{
 
-const char* const LanguageText =
-    "[Languages]\n"
-    "$EN = English\n"
-    "$DE = Deutsch\n"
-    "Default = DE\n"
-    "\n"
-    "EN:>Save\n"
-    "DE:>&Speichern\n"
-    "\n"
-    "EN:>Output\n"
-    "DE:>Ausgang\n"
-    "\n"
-    "EN:>Router\n"
-    "DE:>Koordinator\n"
-    "\n"
-    "EN:>PSM\n"
-    "DE:>Stromsparend\n"
-    "\n"
-    "EN:>Status LED\n"
-    "DE:>Status-LED\n"
-    "\n"
-    "EN:>Main\n"
-    "DE:>Haupt\n"
-    "\n"
-    "EN:>Inverted\n"
-    "DE:>Invertiert\n"
-    "\n"
-    "EN:>Pin hint\n"
-    "DE:>Pin-Hinweis\n"
-    "\n"
-    "EN:>Model ID\n"
-    "DE:>Modell-ID\n"
-    "\n"
-    "EN:>P00\n"
-    "DE:>X00\n"
-    "\n";
+const char* const LanguageText = "[Languages]\n"
+                                 "$EN = English\n"
+                                 "$DE = Deutsch\n"
+                                 "Default = DE\n"
+                                 "\n"
+                                 "EN:>Save\n"
+                                 "DE:>&Speichern\n"
+                                 "\n"
+                                 "EN:>Output\n"
+                                 "DE:>Ausgang\n"
+                                 "\n"
+                                 "EN:>Router\n"
+                                 "DE:>Koordinator\n"
+                                 "\n"
+                                 "EN:>PSM\n"
+                                 "DE:>Stromsparend\n"
+                                 "\n"
+                                 "EN:>Status LED\n"
+                                 "DE:>Status-LED\n"
+                                 "\n"
+                                 "EN:>Main\n"
+                                 "DE:>Haupt\n"
+                                 "\n"
+                                 "EN:>Inverted\n"
+                                 "DE:>Invertiert\n"
+                                 "\n"
+                                 "EN:>Pin hint\n"
+                                 "DE:>Pin-Hinweis\n"
+                                 "\n"
+                                 "EN:>Model ID\n"
+                                 "DE:>Modell-ID\n"
+                                 "\n"
+                                 "EN:>P00\n"
+                                 "DE:>X00\n"
+                                 "\n";
 
 std::string WriteLanguageFile(const QTemporaryDir& dir, const std::string& header, const char* name = "de.lng")
 {
@@ -82,7 +83,8 @@ QString Caption(QObject* object)
     return TPropertyFacade::GetValue(object, "Caption").toString();
 }
 
-class WtranslTest : public ::testing::Test {
+class WtranslTest : public ::testing::Test
+{
 protected:
     void SetUp() override { ResetTranslatorCustoms(); }
     QTemporaryDir FDir;
@@ -121,7 +123,7 @@ TEST_F(WtranslTest, TranslatesTheWindowWithItsSkipRules)
     pins->setProperty("Tag", 10004);
 
     TWtransl translator;
-    translator.ComponentProperties = {"CAPTION", "HINT", "TEXT", "TITLE", "Items"};
+    translator.ComponentProperties = { "CAPTION", "HINT", "TEXT", "TITLE", "Items" };
     translator.LanguageFile = WriteLanguageFile(FDir, "");
     translator.CurrentLanguage = "EN";
     std::vector<std::string> custom;
@@ -130,9 +132,9 @@ TEST_F(WtranslTest, TranslatesTheWindowWithItsSkipRules)
     };
     ASSERT_TRUE(translator.Translate("DE", w->Window.get()));
 
-    EXPECT_EQ(Caption(save), "&Speichern");   // accelerator text keeps the translation's "&"
-    EXPECT_EQ(Caption(label), "Speichern");   // no accelerator: single "&" dropped
-    EXPECT_EQ(edit->text(), "Save");          // an edit's text is data
+    EXPECT_EQ(Caption(save), "&Speichern"); // accelerator text keeps the translation's "&"
+    EXPECT_EQ(Caption(label), "Speichern"); // no accelerator: single "&" dropped
+    EXPECT_EQ(edit->text(), "Save"); // an edit's text is data
     EXPECT_EQ(TPropertyFacade::Hint(panel), "Pin hint");
     EXPECT_EQ(Caption(w->Find<QCheckBox>("chkOut1")), "Ausgang");
     EXPECT_EQ(Caption(w->Find<QCheckBox>("chkOut2")), "Ausgang");
@@ -150,7 +152,7 @@ TEST_F(WtranslTest, TranslatesTheWindowWithItsSkipRules)
     EXPECT_EQ(w->Find<QComboBox>("comboOut1")->itemText(0), "X00");
     EXPECT_EQ(pins->itemText(0), "P00");
     EXPECT_EQ(Caption(w->Find<QWidget>("tsMain")), "Haupt"); // a page's caption is its tab text
-    EXPECT_EQ(translator.CurrentLanguage, "EN");             // only a whole-application run changes it
+    EXPECT_EQ(translator.CurrentLanguage, "EN"); // only a whole-application run changes it
 }
 
 TEST_F(WtranslTest, TextAloneDefaultLanguageAndMissingFile)
@@ -160,7 +162,7 @@ TEST_F(WtranslTest, TextAloneDefaultLanguageAndMissingFile)
     translator.CurrentLanguage = "EN";
     std::vector<std::string> languages;
     EXPECT_EQ(translator.GetLanguages(&languages), "DE");
-    EXPECT_EQ(languages, (std::vector<std::string>{"EN,English", "DE,Deutsch"}));
+    EXPECT_EQ(languages, (std::vector<std::string> { "EN,English", "DE,Deutsch" }));
     std::string text = "  Output ";
     ASSERT_TRUE(translator.Translate("", nullptr, &text)); // empty target: the file's default
     EXPECT_EQ(text, "Ausgang");
@@ -178,7 +180,7 @@ TEST_F(WtranslTest, EventCanVetoAndReplace)
     TWtransl translator;
     translator.LanguageFile = WriteLanguageFile(FDir, "");
     translator.OnPropertyTranslate = [](TWtransl*, QObject*, const std::string&, const std::string& oldValue,
-                                        std::string& newValue, bool found, bool& doDefault) {
+                                         std::string& newValue, bool found, bool& doDefault) {
         if (oldValue == "Save")
             doDefault = false;
         else if (!found)
@@ -226,7 +228,7 @@ TEST_F(WtranslTest, RecordingModeWritesTheGoldenSideFile)
     button->setProperty("Hint", "Saves the file");
     auto* combo = new QComboBox(&form);
     combo->setObjectName("comboType");
-    combo->addItems({"Router", "PSM", "Relay", "12:30"});
+    combo->addItems({ "Router", "PSM", "Relay", "12:30" });
     {
         TWtransl translator;
         translator.LanguageFile = lng;
@@ -258,23 +260,22 @@ TEST_F(WtranslTest, CustomTranslators)
     auto* holder = new TListHolder;
     holder->setParent(&form);
     holder->setObjectName("holder");
-    holder->FLines.setStringList({"Save", "", "Output", "Unknown"});
+    holder->FLines.setStringList({ "Save", "", "Output", "Unknown" });
     TWtransl translator;
     translator.LanguageFile = WriteLanguageFile(FDir, "");
-    translator.ComponentProperties = {"Lines", "Other"};
+    translator.ComponentProperties = { "Lines", "Other" };
     std::vector<std::string> fallbacks;
     translator.OnCustomObjectPropertyTranslate = [&](TWtransl*, const std::string& property, QObject*,
                                                      TWtranslLanguagesList*) { fallbacks.push_back(property); };
     TCounting::Seen.clear();
-    auto factory = [](const QMetaObject* cls, const std::string& name) {
-        return std::make_unique<TCounting>(cls, name);
-    };
+    auto factory
+        = [](const QMetaObject* cls, const std::string& name) { return std::make_unique<TCounting>(cls, name); };
     RegisterTranslatorCustom(nullptr, "any", factory);
     RegisterTranslatorCustom(nullptr, "second", factory); // never asked: the first match wins
     ASSERT_TRUE(translator.Translate("DE", &form, nullptr, "EN"));
-    EXPECT_EQ(holder->FLines.stringList(), (QStringList{"Speichern", "", "Ausgang", "Unknown"}));
-    EXPECT_EQ(fallbacks, std::vector<std::string>{"Other"}); // no object translator for a plain object
-    EXPECT_EQ(TCounting::Seen, (std::vector<std::string>{"frmCustom", "holder"}));
+    EXPECT_EQ(holder->FLines.stringList(), (QStringList { "Speichern", "", "Ausgang", "Unknown" }));
+    EXPECT_EQ(fallbacks, std::vector<std::string> { "Other" }); // no object translator for a plain object
+    EXPECT_EQ(TCounting::Seen, (std::vector<std::string> { "frmCustom", "holder" }));
 }
 
 TEST_F(WtranslTest, CharsetAndReadingOrder)
@@ -286,11 +287,11 @@ TEST_F(WtranslTest, CharsetAndReadingOrder)
         bool RightToLeft;
     };
     const TCase cases[] = {
-        {"", 0, 0, false},
-        {"Charset=windows-1251\n", 0, 0, false},
-        {"Charset=shift-jis\n", 2, 2, false},
-        {"Charset=chinesebig5\nBiDiMode=RightToLeft\n", 2, 2, true},
-        {"BiDiMode=RightToLeftReadingOnly\n", 0, 0, true},
+        { "", 0, 0, false },
+        { "Charset=windows-1251\n", 0, 0, false },
+        { "Charset=shift-jis\n", 2, 2, false },
+        { "Charset=chinesebig5\nBiDiMode=RightToLeft\n", 2, 2, true },
+        { "BiDiMode=RightToLeftReadingOnly\n", 0, 0, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Header);
@@ -324,13 +325,13 @@ TEST_F(WtranslTest, ObjectLocationsAndUnusedTexts)
     form.setObjectName("frmMain");
     auto* combo = new QComboBox(&form);
     combo->setObjectName("comboBoard");
-    combo->addItems({"Output", "Unknown board"});
+    combo->addItems({ "Output", "Unknown board" });
     {
         TWtransl translator;
         translator.LanguageFile = WriteLanguageFile(FDir, "//saveuntrobj\n", "obj.lng");
         ASSERT_TRUE(translator.Translate("DE", &form, nullptr, "EN"));
         EXPECT_EQ(translator.Untranslated().Entries(),
-                  std::vector<std::string>{"Unknown board=[QWidget]frmMain -> [QComboBox]comboBoard.Items"});
+            std::vector<std::string> { "Unknown board=[QWidget]frmMain -> [QComboBox]comboBoard.Items" });
     }
     {
         TWtransl translator;

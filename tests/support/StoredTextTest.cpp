@@ -5,7 +5,8 @@
 #include "support/RegItemLine.h"
 #include "support/StoredText.h"
 
-namespace {
+namespace
+{
 
 struct TCodecCase {
     const char* Text;
@@ -13,19 +14,19 @@ struct TCodecCase {
 };
 
 const TCodecCase CodecCases[] = {
-    {"abc", "abc"},
-    {"a  b", "a+ b"},
-    {"  lead", "++lead"},
-    {"50%", "50%%"},
-    {"x+y", "x%2By"},
-    {"l1\r\nl2", "l1%0D%0Al2"},
-    {"caf\xC3\xA9", "caf%C3%A9"},
-    {"a b", "a b"},
+    { "abc", "abc" },
+    { "a  b", "a+ b" },
+    { "  lead", "++lead" },
+    { "50%", "50%%" },
+    { "x+y", "x%2By" },
+    { "l1\r\nl2", "l1%0D%0Al2" },
+    { "caf\xC3\xA9", "caf%C3%A9" },
+    { "a b", "a b" },
     // Trailing spaces are escaped: the INI engine trims values and would lose them.
-    {"zorv.switch ", "zorv.switch+"},
-    {"x  ", "x++"},
-    {" ", "+"},
-    {"", ""},
+    { "zorv.switch ", "zorv.switch+" },
+    { "x  ", "x++" },
+    { " ", "+" },
+    { "", "" },
 };
 
 TEST(StoredText, EncodesAndRoundTrips)
@@ -40,14 +41,12 @@ TEST(StoredText, EncodesAndRoundTrips)
 TEST(StoredText, DecodesOldAndOddForms)
 {
     const TCodecCase cases[] = {
-        {"a b ", "a b "},    // an old file's raw trailing blank still reads the same
-        {"100%", "100%"},    // lone "%" at the end kept
-        {"%G1", "%G1"},      // not hexadecimal: "%" kept, decoding goes on
-        {"%4", "%4"},        // only one character after "%"
-        {"A", "%41"},
-        {"%", "%%"},
-        {"a  b", "a++b"},
-        {"\xC3\xA9", "\xC3\xA9"}, // raw bytes above 127 are taken as they are
+        { "a b ", "a b " }, // an old file's raw trailing blank still reads the same
+        { "100%", "100%" }, // lone "%" at the end kept
+        { "%G1", "%G1" }, // not hexadecimal: "%" kept, decoding goes on
+        { "%4", "%4" }, // only one character after "%"
+        { "A", "%41" }, { "%", "%%" }, { "a  b", "a++b" },
+        { "\xC3\xA9", "\xC3\xA9" }, // raw bytes above 127 are taken as they are
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Stored);
@@ -83,23 +82,23 @@ struct TLineCase {
 };
 
 const TLineCase LineCases[] = {
-    {"comboBoard.ItemIndex,Board", true, "comboBoard.ItemIndex", "", "Board"},
-    {"  chkSBL.Checked , Expert\\SBL\\Enabled  ", true, "chkSBL.Checked", "Expert\\SBL", "Enabled"},
-    {"comboSBL.Hint,Expert\\\\SBL\\\\\\Pin", true, "comboSBL.Hint", "Expert\\SBL", "Pin"},
-    {"Left,\\Left", true, "Left", "", "Left"},
-    {"Left,\\\\Left", true, "Left", "", "Left"},
-    {"chkOut1.Checked;Pin active 1", true, "chkOut1.Checked", "", "Pin active 1"},
+    { "comboBoard.ItemIndex,Board", true, "comboBoard.ItemIndex", "", "Board" },
+    { "  chkSBL.Checked , Expert\\SBL\\Enabled  ", true, "chkSBL.Checked", "Expert\\SBL", "Enabled" },
+    { "comboSBL.Hint,Expert\\\\SBL\\\\\\Pin", true, "comboSBL.Hint", "Expert\\SBL", "Pin" },
+    { "Left,\\Left", true, "Left", "", "Left" },
+    { "Left,\\\\Left", true, "Left", "", "Left" },
+    { "chkOut1.Checked;Pin active 1", true, "chkOut1.Checked", "", "Pin active 1" },
     // The value name is trimmed again after its ";" comment is cut.
-    {"edtModelId.Text,Expert\\ModelId ; old key", true, "edtModelId.Text", "Expert", "ModelId"},
-    {"edtModelId.Text,Expert\\ModelId;x", true, "edtModelId.Text", "Expert", "ModelId"},
-    {"a.b,c,d", true, "a.b", "", "c,d"},
-    {"", false, "", "", ""},
-    {"   \t ", false, "", "", ""},
-    {";comboBoard.ItemIndex,Board", false, "", "", ""},
-    {"comboBoard.ItemIndex", false, "", "", ""},
-    {",Board", false, "", "", ""},
-    {"comboBoard.ItemIndex,", false, "", "", ""},
-    {"comboBoard.ItemIndex, ;comment", false, "", "", ""},
+    { "edtModelId.Text,Expert\\ModelId ; old key", true, "edtModelId.Text", "Expert", "ModelId" },
+    { "edtModelId.Text,Expert\\ModelId;x", true, "edtModelId.Text", "Expert", "ModelId" },
+    { "a.b,c,d", true, "a.b", "", "c,d" },
+    { "", false, "", "", "" },
+    { "   \t ", false, "", "", "" },
+    { ";comboBoard.ItemIndex,Board", false, "", "", "" },
+    { "comboBoard.ItemIndex", false, "", "", "" },
+    { ",Board", false, "", "", "" },
+    { "comboBoard.ItemIndex,", false, "", "", "" },
+    { "comboBoard.ItemIndex, ;comment", false, "", "", "" },
 };
 
 TEST(RegItemLine, Grammar)
@@ -124,14 +123,14 @@ TEST(RegItemLine, SectionNames)
         const char* Section;
     };
     const TCase cases[] = {
-        {"", "", "Common"},
-        {"", "Expert\\SBL", "Expert.SBL"},
-        {"Main", "", "Main.Common"},
-        {"Main", "Expert", "Main.Expert"},
-        {"Main\\", "", "Main"},
-        {"Main/", "", "Main"},
-        {"Main\\", "PA", "Main.PA"},
-        {"A\\B", "C\\D", "A.B.C.D"},
+        { "", "", "Common" },
+        { "", "Expert\\SBL", "Expert.SBL" },
+        { "Main", "", "Main.Common" },
+        { "Main", "Expert", "Main.Expert" },
+        { "Main\\", "", "Main" },
+        { "Main/", "", "Main" },
+        { "Main\\", "PA", "Main.PA" },
+        { "A\\B", "C\\D", "A.B.C.D" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Prefix) + "|" + c.SubPath);

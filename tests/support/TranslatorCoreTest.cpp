@@ -10,7 +10,8 @@
 #include "support/UntranslatedRecorder.h"
 #include "support/WtranslLanguagesList.h"
 
-namespace {
+namespace
+{
 
 std::string ReadAll(const std::string& path)
 {
@@ -30,13 +31,13 @@ TEST(TranslationText, Escapes)
         bool Accelerator;
     };
     const TCase cases[] = {
-        {"&Save", "&Save", "Save", false, true},
-        {"Save&", "Save&", "Save", false, true},
-        {"Fish && Chips", "Fish && Chips", "Fish && Chips", false, false},
-        {"A && B &C", "A && B &C", "A && B &C", false, false}, // after "&&" every "&" is literal
-        {"&A && B", "&A && B", "A && B", false, true},
-        {"l1\r\nl2", "l1%0D%0Al2", "l1%0D%0Al2", true, false},
-        {"tab\there", "tab%09here", "tab%09here", true, false},
+        { "&Save", "&Save", "Save", false, true },
+        { "Save&", "Save&", "Save", false, true },
+        { "Fish && Chips", "Fish && Chips", "Fish && Chips", false, false },
+        { "A && B &C", "A && B &C", "A && B &C", false, false }, // after "&&" every "&" is literal
+        { "&A && B", "&A && B", "A && B", false, true },
+        { "l1\r\nl2", "l1%0D%0Al2", "l1%0D%0Al2", true, false },
+        { "tab\there", "tab%09here", "tab%09here", true, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -48,31 +49,30 @@ TEST(TranslationText, Escapes)
     }
 }
 
-const char* const SampleFile =
-    "[Languages]\n"
-    "$EN = English\n"
-    "$DE = Deutsch\n"
-    "Default = DE\n"
-    "// a comment\n"
-    "\n"
-    "EN:>Save\n"
-    "DE:>&Speichern\n"
-    "\n"
-    "EN:>First%0D%0ASecond\n"
-    "DE:>Erste%0D%0AZweite\n"
-    "\n"
-    "EN:>Board\n"
-    "DE:>Platine\n"
-    "\n"
-    "EN:>Fish && Chips\n"
-    "DE:>Fisch && Pommes\n"
-    "\n"
-    "EN:>Only source\n"
-    "\n"
-    "EN:>Old\n"
-    "EN:>Cancel\n"
-    "DE:>Abbrechen\n"
-    "\n";
+const char* const SampleFile = "[Languages]\n"
+                               "$EN = English\n"
+                               "$DE = Deutsch\n"
+                               "Default = DE\n"
+                               "// a comment\n"
+                               "\n"
+                               "EN:>Save\n"
+                               "DE:>&Speichern\n"
+                               "\n"
+                               "EN:>First%0D%0ASecond\n"
+                               "DE:>Erste%0D%0AZweite\n"
+                               "\n"
+                               "EN:>Board\n"
+                               "DE:>Platine\n"
+                               "\n"
+                               "EN:>Fish && Chips\n"
+                               "DE:>Fisch && Pommes\n"
+                               "\n"
+                               "EN:>Only source\n"
+                               "\n"
+                               "EN:>Old\n"
+                               "EN:>Cancel\n"
+                               "DE:>Abbrechen\n"
+                               "\n";
 
 TEST(LanguageFile, LookupOrderAndEscapes)
 {
@@ -85,18 +85,18 @@ TEST(LanguageFile, LookupOrderAndEscapes)
         bool Found;
     };
     const TCase cases[] = {
-        {"&Save", "&Speichern", true},        // key without accelerator; keeps the translation's "&"
-        {"Save", "Speichern", true},          // label: single "&" dropped
-        {"  Save  ", "Speichern", true},      // trimmed; spaces not restored
-        {"First\r\nSecond", "Erste\r\nZweite", true},
-        {"BOARD", "Platine", true},           // folded dictionary
-        {"board", "Platine", true},           // only in other letter case: folded dictionary
-        {"Fish && Chips", "Fisch && Pommes", true},
-        {"Only source", "Only source", false}, // block without translation dropped
-        {"Old", "Old", false},                // the last source line of a block wins
-        {"Cancel", "Abbrechen", true},
-        {"   ", "   ", false},
-        {"Missing", "Missing", false},
+        { "&Save", "&Speichern", true }, // key without accelerator; keeps the translation's "&"
+        { "Save", "Speichern", true }, // label: single "&" dropped
+        { "  Save  ", "Speichern", true }, // trimmed; spaces not restored
+        { "First\r\nSecond", "Erste\r\nZweite", true },
+        { "BOARD", "Platine", true }, // folded dictionary
+        { "board", "Platine", true }, // only in other letter case: folded dictionary
+        { "Fish && Chips", "Fisch && Pommes", true },
+        { "Only source", "Only source", false }, // block without translation dropped
+        { "Old", "Old", false }, // the last source line of a block wins
+        { "Cancel", "Abbrechen", true },
+        { "   ", "   ", false },
+        { "Missing", "Missing", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -124,19 +124,19 @@ TEST(LanguageFile, Directives)
         late += "// filler\n";
     late += "//saveuntr\nCharset=windows-1251\n"; // lines 20 and 21: not directives
     const TCase cases[] = {
-        {"none", "", 0, 1, 0, 0, 0, 0, 7},
-        {"utf8", "Encoding=UTF-8\n", 1, 1, 0, 0, 0, 0, 7},
-        {"charset", "Charset= Windows-1251 \n", 0, 204, 1251, 0, 0, 0, 7},
-        {"far east", "Charset=shift-jis\n", 0, 128, 932, 0, 0, 0, 7},
-        {"unknown charset", "Charset=klingon\n", 0, 1, 0, 0, 0, 0, 7},
-        {"bidi", "BiDiMode=RightToLeftNoAlign\n", 0, 1, 0, 2, 0, 0, 7},
-        {"save modes", "//saveall\n//saveuntrobj\n", 0, 1, 0, 0, 4, 0, 7},
-        {"file modes", "//fileappend\n", 0, 1, 0, 0, 0, 2, 7},
-        {"lower case is a comment", "//SaveUntr\n//FILEAPPEND\n", 0, 1, 0, 0, 0, 0, 7},
-        {"locale hex", "Locale=0x0419\n", 0, 1, 0, 0, 0, 0, 0x419},
-        {"locale dollar", "Locale=$407\n", 0, 1, 0, 0, 0, 0, 0x407},
-        {"locale junk", "Locale=abc\n", 0, 1, 0, 0, 0, 0, 7},
-        {"line 20", late, 0, 1, 0, 0, 0, 0, 7},
+        { "none", "", 0, 1, 0, 0, 0, 0, 7 },
+        { "utf8", "Encoding=UTF-8\n", 1, 1, 0, 0, 0, 0, 7 },
+        { "charset", "Charset= Windows-1251 \n", 0, 204, 1251, 0, 0, 0, 7 },
+        { "far east", "Charset=shift-jis\n", 0, 128, 932, 0, 0, 0, 7 },
+        { "unknown charset", "Charset=klingon\n", 0, 1, 0, 0, 0, 0, 7 },
+        { "bidi", "BiDiMode=RightToLeftNoAlign\n", 0, 1, 0, 2, 0, 0, 7 },
+        { "save modes", "//saveall\n//saveuntrobj\n", 0, 1, 0, 0, 4, 0, 7 },
+        { "file modes", "//fileappend\n", 0, 1, 0, 0, 0, 2, 7 },
+        { "lower case is a comment", "//SaveUntr\n//FILEAPPEND\n", 0, 1, 0, 0, 0, 0, 7 },
+        { "locale hex", "Locale=0x0419\n", 0, 1, 0, 0, 0, 0, 0x419 },
+        { "locale dollar", "Locale=$407\n", 0, 1, 0, 0, 0, 0, 0x407 },
+        { "locale junk", "Locale=abc\n", 0, 1, 0, 0, 0, 0, 7 },
+        { "line 20", late, 0, 1, 0, 0, 0, 0, 7 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -164,12 +164,12 @@ TEST(LanguageFile, BlocksAndLineEnds)
         int Count;
     };
     const TCase cases[] = {
-        {"no final empty line", "EN:>Yes\nDE:>Ja\n\nEN:>No\nDE:>Nein\n", "No", "", 1},
-        {"crlf", "EN:>Yes\r\nDE:>Ja\r\n\r\n", "Yes", "Ja", 1},
-        {"lone cr stays in the line", "EN:>Yes\rX\nDE:>Ja\n\n", "Yes\rX", "Ja", 1},
-        {"indented lines", "   EN:>Yes   \n  DE:>Ja\n   \n", "Yes", "Ja", 1},
-        {"prefix is case-sensitive", "en:>Yes\nDE:>Ja\n\n", "Yes", "", 0},
-        {"directive line stays out", "Charset=windows-1252\nEN:>Yes\nDE:>Ja\n\n", "Yes", "Ja", 1},
+        { "no final empty line", "EN:>Yes\nDE:>Ja\n\nEN:>No\nDE:>Nein\n", "No", "", 1 },
+        { "crlf", "EN:>Yes\r\nDE:>Ja\r\n\r\n", "Yes", "Ja", 1 },
+        { "lone cr stays in the line", "EN:>Yes\rX\nDE:>Ja\n\n", "Yes\rX", "Ja", 1 },
+        { "indented lines", "   EN:>Yes   \n  DE:>Ja\n   \n", "Yes", "Ja", 1 },
+        { "prefix is case-sensitive", "en:>Yes\nDE:>Ja\n\n", "Yes", "", 0 },
+        { "directive line stays out", "Charset=windows-1252\nEN:>Yes\nDE:>Ja\n\n", "Yes", "Ja", 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -192,11 +192,11 @@ TEST(LanguageFile, CharsetsThroughIconv)
         const char* Utf8;
     };
     const TCase cases[] = {
-        {"Charset=windows-1251\n", "\xCF\xF0\xE8\xE2\xE5\xF2", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
-        {"Charset=windows-1252\n", "Gr\xFC\xDF", "Gr\xC3\xBC\xC3\x9F"},
-        {"Encoding=utf-8\n", "Gr\xC3\xBC\xC3\x9F", "Gr\xC3\xBC\xC3\x9F"},
-        {"", "Gr\xC3\xBC\xC3\x9F", "Gr\xC3\xBC\xC3\x9F"}, // system code page: UTF-8 kept
-        {"", "Gr\xFC\xDF", "Gr\xC3\xBC\xC3\x9F"},         // not UTF-8: read as windows-1252
+        { "Charset=windows-1251\n", "\xCF\xF0\xE8\xE2\xE5\xF2", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82" },
+        { "Charset=windows-1252\n", "Gr\xFC\xDF", "Gr\xC3\xBC\xC3\x9F" },
+        { "Encoding=utf-8\n", "Gr\xC3\xBC\xC3\x9F", "Gr\xC3\xBC\xC3\x9F" },
+        { "", "Gr\xC3\xBC\xC3\x9F", "Gr\xC3\xBC\xC3\x9F" }, // system code page: UTF-8 kept
+        { "", "Gr\xFC\xDF", "Gr\xC3\xBC\xC3\x9F" }, // not UTF-8: read as windows-1252
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Header);
@@ -219,7 +219,7 @@ TEST(LanguageFile, FilesListAndMissing)
     TLanguageSettings settings;
     EXPECT_EQ(ParseLanguageFiles((dir / "none.lng").string(), "EN", "DE", dict, settings, 9), -1);
     EXPECT_EQ(ParseLanguageFiles(a + "||" + b, "EN", "DE", dict, settings, 9), 1); // count of the last file
-    EXPECT_TRUE(dict.LookupTranslation("A").Found);                               // both files fill the pair
+    EXPECT_TRUE(dict.LookupTranslation("A").Found); // both files fill the pair
     EXPECT_TRUE(dict.LookupTranslation("C").Found);
     EXPECT_EQ(settings.Charset, 204);
     EXPECT_EQ(settings.Locale, 9);
@@ -232,8 +232,8 @@ TEST(LanguageFile, FilesListAndMissing)
 TEST(LanguageFile, RandomBytesNeverBreakTheParser)
 {
     std::mt19937 random(777);
-    const std::string pieces[] = {"EN:>", "DE:>", "\n", "\r\n", "//", "Charset=", "Locale=", "Encoding=utf-8", "&",
-                                  "%0", "\xC3", "\xFF", "a", " "};
+    const std::string pieces[] = { "EN:>", "DE:>", "\n", "\r\n", "//", "Charset=", "Locale=", "Encoding=utf-8", "&",
+        "%0", "\xC3", "\xFF", "a", " " };
     for (int i = 0; i < 500; ++i) {
         std::string text;
         const int count = random() % 40;
@@ -257,11 +257,11 @@ TEST(UntranslatedRecorder, GoldenSideFile)
     TUntranslatedRecorder recorder;
     recorder.Record(1, "&Save", false, "");
     recorder.Record(1, "Board", false, "");
-    recorder.Record(1, "Board", false, "");   // once only
-    recorder.Record(1, "Known", true, "");    // translated: not recorded
-    recorder.Record(1, "12:30", false, "");   // no letter
+    recorder.Record(1, "Board", false, ""); // once only
+    recorder.Record(1, "Known", true, ""); // translated: not recorded
+    recorder.Record(1, "12:30", false, ""); // no letter
     recorder.Record(1, "Line\r\nTwo", false, "");
-    recorder.Record(2, "Other", false, "");   // mode 2 records nothing
+    recorder.Record(2, "Other", false, ""); // mode 2 records nothing
     const std::string written = recorder.SaveSideFile(lng, 1, 0, "EN", "DE");
     EXPECT_EQ(written, lng + ".new");
     EXPECT_EQ(ReadAll(written), ReadAll(std::string(BRENN_FIXTURES) + "/settings/recorded.lng.new"));
@@ -294,7 +294,7 @@ TEST(UntranslatedRecorder, ObjectAndUnusedModes)
     unused.AddUnused("Board");
     unused.Record(3, "Save", true, "");
     // Mode 3 removes the texts met; what remains is unused.
-    EXPECT_EQ(unused.Entries(), (std::vector<std::string>{"Board"}));
+    EXPECT_EQ(unused.Entries(), (std::vector<std::string> { "Board" }));
 }
 
 } // namespace
