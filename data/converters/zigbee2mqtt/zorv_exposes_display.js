@@ -1,20 +1,3 @@
-// Display output: a number or a text to show.
-tz.zorv_set_display_value = {
-    key: ['set_display_value'],
-    convertSet: async (entity, key, value, meta) => {
-        const number = Number(value);
-        if (!Number.isFinite(number)) throw new Error(`'${key}' needs a number, got '${value}'`);
-        await zorvTargetEndpoint(entity, key, meta).write('genAnalogInput', {presentValue: number});
-        return {state: {[key]: number}};
-    },
-};
-
-tz.zorv_set_display_text = {
-    key: ['set_display_text'],
-    convertSet: async (entity, key, value, meta) => {
-        // The display keeps one short line; longer texts are cut.
-        const text = String(value).substring(0, 32);
-        await zorvTargetEndpoint(entity, key, meta).write('genAnalogInput', {description: text});
-        return {state: {[key]: text}};
-    },
-};
+// Display output (regular edition): the number to show goes to the endpoint's analog value,
+// a text of up to 32 characters to its description (tz.zorv_set_display_value and
+// tz.zorv_set_display_text in the device template).
