@@ -99,6 +99,18 @@ const char* const DivisorBlock
 
 } // namespace
 
+TExposeContext ExposeContextFromForm(const TConfigForm& form, uint8_t edition)
+{
+    TExposeContext ctx;
+    ctx.ChipIndex = form.ChipIndex();
+    ctx.DeviceType = form.DeviceType();
+    ctx.FlashPinIndex = { form.ItemIndex("comboFlashMOSI"), form.ItemIndex("comboFlashMISO"),
+        form.ItemIndex("comboFlashCLK"), form.ItemIndex("comboFlashCS") };
+    ctx.DisableReportCfg = form.Checked("chkDisableReportCfg");
+    ctx.Edition = edition;
+    return ctx;
+}
+
 bool IsModelIdRefused(const TConfigForm& form)
 {
     return !form.Checked("chkModelId") || form.Text("edtModelId") == "zorv.switch";

@@ -17,6 +17,11 @@
 // The neutral description used when the user gives none.
 inline constexpr const char* DefaultScriptDescription = "Zigbee device configured with Brenn";
 
+// The generator context from the window: chip, device type, the item indices of
+// the four external-flash pin combos (MOSI, MISO, CLK, CS), the "disable
+// reporting configuration" box and `edition`. Never fails.
+TExposeContext ExposeContextFromForm(const TConfigForm& form, uint8_t edition);
+
 // True when the model ID may not be used for a script: its box is unchecked or
 // the text is exactly the firmware's own "zorv.switch". Never fails.
 bool IsModelIdRefused(const TConfigForm& form);

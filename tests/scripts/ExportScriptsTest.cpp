@@ -130,6 +130,27 @@ const TConfig Configs[] = {
 
 } // namespace
 
+TEST(ExportScripts, ContextFromForm)
+{
+    TFakeConfigForm form;
+    form.FChipIndex = 10;
+    form.FDeviceType = 3;
+    form.SelectItem("comboFlashMOSI", "P08");
+    form.SelectItem("comboFlashMISO", "P09");
+    form.SelectItem("comboFlashCLK", "P10");
+    form.SetChecked("chkDisableReportCfg", true);
+    TExposeContext ctx = ExposeContextFromForm(form, 4);
+    EXPECT_EQ(ctx.ChipIndex, 10);
+    EXPECT_EQ(ctx.DeviceType, 3);
+    EXPECT_EQ(ctx.FlashPinIndex, (std::array<int, 4> { 0, 0, 0, -1 }));
+    EXPECT_TRUE(ctx.DisableReportCfg);
+    EXPECT_EQ(ctx.Edition, 4);
+    TCustomExposePrepare g(ctx);
+    EXPECT_FALSE(g.HasOta); // CS not chosen
+    form.SelectItem("comboFlashCS", "P11");
+    EXPECT_TRUE(TCustomExposePrepare(ExposeContextFromForm(form, 1)).HasOta);
+}
+
 TEST(ExportScripts, ModelIdRefusal)
 {
     struct TCase {
