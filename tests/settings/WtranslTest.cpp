@@ -155,6 +155,23 @@ TEST_F(WtranslTest, TranslatesTheWindowWithItsSkipRules)
     EXPECT_EQ(translator.CurrentLanguage, "EN"); // only a whole-application run changes it
 }
 
+TEST_F(WtranslTest, WholeApplicationRunSetsTheCurrentLanguage)
+{
+    auto w = MakeTestWindow();
+    QWidget skipped;
+    skipped.setObjectName("frmSkipped");
+    skipped.setProperty("Tag", 9999);
+    auto* label = new QLabel("Output", &skipped);
+    label->setObjectName("lblOutput");
+    TWtransl translator;
+    translator.LanguageFile = WriteLanguageFile(FDir, "");
+    translator.CurrentLanguage = "EN";
+    ASSERT_TRUE(translator.Translate("DE"));
+    EXPECT_EQ(translator.CurrentLanguage, "DE");
+    EXPECT_EQ(w->Find<QCheckBox>("chkOut1")->text(), "Ausgang");
+    EXPECT_EQ(label->text(), "Output"); // a window with Tag 9999 is left alone
+}
+
 TEST_F(WtranslTest, TextAloneDefaultLanguageAndMissingFile)
 {
     TWtransl translator;
