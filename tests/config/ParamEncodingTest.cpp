@@ -388,3 +388,55 @@ TEST(ParamEncoding, EdgeCasesWithExactWords)
         EXPECT_EQ(GetRowParam(form, 1, 4), "5,7");
     }
 }
+
+TEST(ParamEncoding, FieldsBeforeAnySelectorAreSkippedWhenDecoding)
+{
+    TEditionScope edition(EditionRegular);
+    TFakeConfigForm form;
+    PutRow(form, 1, 49, EditionRegular);
+    SetRowParam(form, 1, 2, "P11");
+    Decode(form, 49, TParamSlot { 3, 0x83828180 }, TParamSlot { 3, 0x93 });
+    EXPECT_EQ(GetRowParam(form, 1, 1), "P00");
+    EXPECT_EQ(GetRowParam(form, 1, 2), "P11");
+    EXPECT_EQ(GetRowParam(form, 1, 3), "P00");
+}
+
+// Descriptors put together from pieces of the language at random: whatever
+// they say, the engine either runs or reports a table fault, in both directions.
+TEST(ParamEncoding, ArbitraryDescriptorsNeverMisbehave)
+{
+    const char* const pieces[] { "p1=uint32", "p2=float", "p0=uint8", "p2=text", "uint8 e1", "int8 e2:8:0",
+        "uint16 e3:15", "uint32 e4:40", "float e5", "text e6", "uint8 e7::x:sep3|append", "uint8 e1:::chr9",
+        "uint8 e2:::utf8dec|chr2|append", "uint16 e3::0:mul0|div0|add-5|sub99999999999", "uint8 e4:::map1=2,x",
+        "uint8 e5:::pin#", "uint32 e6:::list2mask", "float e1::1.5:mul7|trunc", "uint8 er:64", "uint8 dummy:33",
+        "bogus e1", "// only a comment", "", " ; ", "uint8 e2:-3" };
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    TFakeConfigForm form;
+    PutRow(form, 1, 60, EditionKeypad); // lists, pins and several data types
+    form.BuildParamEditors(1, 33, EngineContext(EditionRegular));
+    int completed = 0;
+    int faults = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string descriptor;
+        for (uint32_t n = next() % 8; n > 0; --n)
+            descriptor += std::string(pieces[next() % std::size(pieces)]) + ";";
+        TParamSlot a { uint8_t(next() % 12), next() << 16 | next() };
+        TParamSlot b { uint8_t(next() % 12), next() << 16 | next() };
+        for (bool encode : { true, false }) {
+            try {
+                ProcessParamEncoding(form, encode, a, b, 1, descriptor);
+                ++completed;
+            } catch (const EParamEncodingError&) {
+                ++faults;
+            }
+        }
+    }
+    // Both outcomes occur, and any other exception would have failed the test.
+    EXPECT_GT(completed, 1000);
+    EXPECT_GT(faults, 100);
+    EXPECT_EQ(completed + faults, 6000);
+}
