@@ -305,3 +305,48 @@ TEST(UnitLookup, ModelsAndUnits)
         EXPECT_EQ(EngUnitSymbol(code, "?"), symbol);
     }
 }
+
+TEST(ExportWalk, SecondChannelOfARoleReplacesTheFirstButCounts)
+{
+    TForm form;
+    form.Row(1, "P01", 25);
+    form.Role(1, 2);
+    form.Row(2, "P02", 25);
+    form.Role(2, 2);
+    TExposeContext ctx;
+    ctx.Edition = 2;
+    TZ2MExposePrepare g(ctx);
+    TExposeData data;
+    data.Generator = &g;
+    // Both rows are held: the second Red replaces the first, so row 1 produces nothing.
+    BuildZ2MPins(data, form, false, Msg);
+    EXPECT_EQ(g.Exposes, TList { "e.light_brightness().withEndpoint('l2')" });
+    EXPECT_EQ(data.ChannelCount, 0);
+}
+
+TEST(ExportWalk, LightRowWithoutRoleWhileChannelsAreHeld)
+{
+    TForm form;
+    form.Row(1, "P01", 25);
+    form.Role(1, 2);
+    form.Row(2, "P02", 25);
+    form.Role(2, 0);
+    TExposeContext ctx;
+    ctx.Edition = 2;
+
+    // Zigbee2MQTT flushes the held Red channel first, then exposes row 2.
+    TZ2MExposePrepare z2m(ctx);
+    TExposeData z2mData;
+    z2mData.Generator = &z2m;
+    BuildZ2MPins(z2mData, form, false, Msg);
+    EXPECT_EQ(
+        z2m.Exposes, (TList { "e.light_brightness().withEndpoint('l1')", "e.light_brightness().withEndpoint('l2')" }));
+
+    // deCONZ adds row 2 as a plain level control at once; Red follows at the end of the walk.
+    TDeconzExposePrepare deconz(ctx);
+    deconz.Templates[6] = "_endpoint_";
+    TExposeData deconzData;
+    deconzData.Generator = &deconz;
+    BuildDeconzPins(deconzData, form, false, Msg);
+    EXPECT_EQ(deconz.DeconzItems, "2,\r\n1");
+}
