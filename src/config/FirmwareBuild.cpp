@@ -1,0 +1,442 @@
+#include "config/FirmwareBuild.h"
+
+#include "config/DeviceConfig.h"
+#include "config/EditorValue.h"
+#include "config/ExtendedConfig.h"
+#include "config/FirmwareBlocks.h"
+#include "config/HexPatcher.h"
+#include "config/MonoBitmap.h"
+#include "config/ParamCodecs.h"
+#include "config/Pins.h"
+#include "config/Predicates.h"
+#include "config/Tables.h"
+#include "support/StrUtils.h"
+#include "support/Utils.h"
+
+#include <charconv>
+#include <filesystem>
+
+namespace {
+
+// Ends the validation's pass marking on every way out of a pass.
+class TPassMark {
+public:
+    TPassMark(TBuildValidation* validation, bool check) : FValidation(validation)
+    {
+        if (FValidation)
+            FValidation->BeginPass(check);
+    }
+    ~TPassMark() { End(); }
+    TPassMark(const TPassMark&) = delete;
+    TPassMark& operator=(const TPassMark&) = delete;
+
+    void End()
+    {
+        if (FValidation)
+            FValidation->EndPass();
+        FValidation = nullptr;
+    }
+
+private:
+    TBuildValidation* FValidation;
+};
+
+std::string Decimal(int64_t value)
+{
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+}
+
+std::string UpperHex(uint32_t value, int digits)
+{
+    char buffer[16];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
+    std::string text(buffer, end);
+    if (int(text.size()) < digits)
+        text.insert(0, size_t(digits) - text.size(), '0');
+    return UpperCaseAscii(text);
+}
+
+// Single-byte record text (Latin-1) back to UTF-8 for the summary.
+std::string Latin1ToUtf8(std::span<const uint8_t> bytes)
+{
+    std::string text;
+    for (uint8_t b : bytes) {
+        if (b < 0x80) {
+            text += char(b);
+        } else {
+            text += char(0xC0 | b >> 6);
+            text += char(0x80 | (b & 0x3F));
+        }
+    }
+    return text;
+}
+
+std::string RecordText(const TDeviceConfig& record, int offset)
+{
+    const size_t length = std::min<size_t>(record.U8(offset), TDeviceConfig::IdentityTextSize);
+    return Latin1ToUtf8(record.Bytes().subspan(size_t(offset) + 1, length));
+}
+
+// The value an editor shows: a combo's selected caption, else its value text.
+std::string EditorShownValue(const TEditorState& editor)
+{
+    if (editor.Kind == TEditorKind::Combo || editor.Kind == TEditorKind::WideCombo) {
+        if (editor.ItemIndex >= 0 && editor.ItemIndex < int(editor.Items.size()))
+            return editor.Items[size_t(editor.ItemIndex)].Caption;
+        return editor.Text;
+    }
+    return GetEditorValue(editor, false);
+}
+
+std::string NormalFolder(const std::string& folder)
+{
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::absolute(folder, ec);
+    std::string text = (ec ? std::filesystem::path(folder) : path).lexically_normal().string();
+    if (text.empty() || text.back() != '/')
+        text += '/';
+    return text;
+}
+
+std::string SummaryFileName(const std::string& chosen)
+{
+    std::filesystem::path path(chosen);
+    path.replace_extension(".txt");
+    // A firmware saved as ".txt" keeps its content: the summary gets a name of its own.
+    return path.string() == chosen ? chosen + ".txt" : path.string();
+}
+
+} // namespace
+
+struct TFirmwareBuild::TPassLists {
+    std::vector<std::string> Summary;
+    std::vector<std::string> Psm;
+    std::vector<std::string> Warnings;
+};
+
+std::string FirmwareTemplateName(uint8_t edition, int deviceType, int chipIndex)
+{
+    if (chipIndex < 0 || chipIndex >= ChipCount)
+        return {};
+    std::string name(ChipNames[size_t(chipIndex)]);
+    if (deviceType >= 0 && deviceType < int(DeviceTypePrefixes.size()))
+        name.insert(0, DeviceTypePrefixes[size_t(deviceType)]);
+    name.insert(0, EditionTemplatePrefix(edition));
+    return name + ".hex";
+}
+
+bool IsInFirmwareFolder(const std::string& fileName, const std::string& firmwareDir)
+{
+    const std::string file = StripEnclosingChar(fileName, '"');
+    if (file.empty())
+        return false;
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    return LowerCaseAscii(NormalFolder(folder.empty() ? "." : folder)) == LowerCaseAscii(NormalFolder(firmwareDir));
+}
+
+TFirmwareBuild::TFirmwareBuild(TFirmwareBuildHost host) : FHost(std::move(host)) { }
+
+std::string TFirmwareBuild::Msg(const std::string& key) const
+{
+    return FHost.Msg ? FHost.Msg(key) : key;
+}
+
+std::string TFirmwareBuild::Caption(const std::string& name) const
+{
+    return FHost.View.Caption(name);
+}
+
+void TFirmwareBuild::AddHeadLines(TPassLists& lists, const TBuiltConfig& built, uint8_t& sblPin) const
+{
+    const TConfigForm& form = FHost.Form;
+    const int chip = form.ChipIndex();
+    lists.Summary.push_back(Caption("lblBoardType") + ": " + form.Text("comboBoard"));
+    lists.Summary.push_back(Caption("lblDevType") + ": " + form.Text("comboDevType"));
+    if (ChipHasPaControl(chip)) {
+        lists.Summary.push_back(Caption("lblPA_TX_EN") + ": " + PinName(form, built.Record.U8(TDeviceConfig::PaTxPin))
+                                + ", " + Caption("lblPA_RX_EN") + ": "
+                                + PinName(form, built.Record.U8(TDeviceConfig::PaRxPin)));
+    }
+    sblPin = 0;
+    uint8_t code = 0;
+    if (IsChipCC26xx(chip) && FHost.View.Visible("gbSBL") && form.Checked("chkSBL") && form.ItemIndex("comboSBL") >= 0
+        && PinNameToCode(form, form.Text("comboSBL"), code)) {
+        sblPin = code;
+        lists.Summary.push_back(Caption("gbSBL") + ": " + form.Text("comboSBL"));
+    }
+    if (form.DeviceType() == DeviceTypePsm && ChipHasPaControl(chip))
+        lists.Psm.push_back(Caption("lblBoardType") + ": " + form.Text("comboBoard") + ". " + Msg("MsgPsmErr1"));
+}
+
+void TFirmwareBuild::AddIdentityLines(TPassLists& lists, const TBuiltConfig& built) const
+{
+    using R = TDeviceConfig;
+    const TConfigForm& form = FHost.Form;
+    const R& rec = built.Record;
+    const bool psm = form.DeviceType() == DeviceTypePsm;
+    auto& summary = lists.Summary;
+    const std::string yes = Msg("TxtYes");
+
+    if (form.Checked("chkManufacturerId") && rec.U16(R::ManufacturerId) != 0xFBBF)
+        summary.push_back(Caption("chkManufacturerId") + ": 0x" + UpperHex(rec.U16(R::ManufacturerId), 4));
+    const std::pair<const char*, int> texts[] = {{"chkManufacturerName", R::ManufacturerName},
+                                                 {"chkModelId", R::ModelId},
+                                                 {"chkLocationDescription", R::LocationDescription}};
+    for (const auto& [check, offset] : texts) {
+        const std::string edit = std::string("edt") + (check + 3);
+        if (form.Checked(check) && !form.Text(edit).empty())
+            summary.push_back(Caption(check) + ": " + RecordText(rec, offset));
+    }
+    if (rec.U8(R::NetworkKeyLength) == 16)
+        summary.push_back(Caption("chkLinkKey") + ": " + BytesToHex(rec.Bytes().subspan(R::NetworkKey, 16)));
+    if (form.Checked("chkDateCode"))
+        summary.push_back(Caption("chkDateCode") + ": "
+                          + Latin1ToUtf8(rec.Bytes().subspan(R::DateCode + 1, R::DateCodeSize)));
+    if (form.Checked("chkWatchDog")) {
+        const std::string caption = Caption("chkWatchDog");
+        summary.push_back(caption.substr(0, caption.find(". ")) + ": " + yes);
+        if (psm)
+            lists.Psm.push_back(caption);
+    }
+    if (psm && form.Checked("chkPsmWaitCmd"))
+        summary.push_back(Caption("chkPsmWaitCmd") + ": " + yes);
+    if (rec.U8(R::PsmPollInterval) != 0)
+        summary.push_back(Caption("chkPsmNetPoll") + ": " + Decimal(rec.U8(R::PsmPollInterval)));
+    for (const char* check : {"chkDisablePowerReset", "chkDisablePeriodicOnOffReport", "chkDisableReportCfg"})
+        if (form.Checked(check))
+            summary.push_back(Caption(check) + ": " + yes);
+
+    const uint8_t led = rec.U8(R::LedPin);
+    if (led != 0) {
+        std::string line = Caption(RowName("chkOut", 0)) + ": " + form.Text(RowName("comboOut", 0));
+        if (led & 0x40)
+            line += " (" + Caption("chkLedInv") + ")";
+        line += ", " + form.Text("comboLedMode");
+        summary.push_back(line);
+    }
+    if (form.Checked("chkReportInt"))
+        summary.push_back(Caption("chkReportInt") + ": " + Decimal(rec.U16(R::ReportInterval)));
+
+    const auto ext = built.Extended.Bytes();
+    if (ext[TExtendedConfig::FlashCs] != 0xFF) {
+        std::vector<std::string> names;
+        for (const char* combo : FlashPinCombos)
+            names.push_back(form.Text(combo));
+        summary.push_back(Caption("tsOTA") + ": " + JoinStrings(names, ", ", false) + " (MOSI/MISO/CLK/CS)");
+    }
+}
+
+void TFirmwareBuild::AddOutputRows(TPassLists& lists, const TBuiltConfig& built) const
+{
+    const TConfigForm& form = FHost.Form;
+    const int chip = form.ChipIndex();
+    const bool psm = form.DeviceType() == DeviceTypePsm;
+    const int endpoints = Is16Channels(form) ? 16 : 8;
+    bool header = false;
+    for (int row = 1; row <= endpoints; ++row) {
+        uint8_t pin = 0;
+        if (!GetRowPinCode(form, row, pin))
+            continue;
+        const uint8_t type = GetRowType(form, row);
+        const std::string check = RowName("chkOut", row);
+        if (psm && !IsVirtualPin(chip, pin) && (type == 0 || !IsPsmCompatibleType(type)))
+            lists.Psm.push_back(Caption(check) + ": " + Msg("MsgPsmErr5"));
+        if (!header) {
+            lists.Summary.push_back("");
+            lists.Summary.push_back(Msg("TxtOutPins") + ":");
+            header = true;
+        }
+        std::string line = form.Text(RowName("comboOut", row)) + ": " + Caption(check) + ", " + GetRowTypeText(form, row);
+        if (CanHavePullType(chip, pin, type))
+            line += ", " + form.Text(RowName("comboPullType", row));
+        std::vector<std::string> params;
+        for (int n = 1; n <= 7; ++n)
+            if (auto editor = form.Editor(row, n))
+                params.push_back(editor->Caption + ": " + EditorShownValue(*editor));
+        if (!params.empty())
+            line += " (" + JoinStrings(params, ", ", false) + ")";
+        const int bit = row - 1;
+        if (built.Record.U16(TDeviceConfig::OutputStateMask) >> bit & 1)
+            line += ", " + Caption(RowName("chkLink", row));
+        lists.Summary.push_back(line);
+    }
+}
+
+void TFirmwareBuild::AddInputRows(TPassLists& lists) const
+{
+    const TConfigForm& form = FHost.Form;
+    const int chip = form.ChipIndex();
+    const bool psm = form.DeviceType() == DeviceTypePsm;
+    const int endpoints = Is16Channels(form) ? 16 : 8;
+    int portRows[4] = {0, 0, 0, 0};
+    bool header = false;
+    for (int row = 17; row < 17 + endpoints; ++row) {
+        uint8_t pin = 0;
+        if (!GetRowPinCode(form, row, pin))
+            continue;
+        const uint8_t type = GetRowType(form, row);
+        const std::string check = RowName("chkOut", row);
+        const std::string caption = Caption(check);
+        const int port = (StripPinFlags(pin) >> 4) & 3;
+        ++portRows[port];
+        if (psm && type != 0 && !IsPsmCompatibleType(type))
+            lists.Psm.push_back(caption + ": " + Msg("MsgPsmErr5"));
+        if (psm && form.Checked(RowName("chkSwitch", row))) {
+            if (IsChipCC2530(chip) && portRows[port] > 1)
+                lists.Psm.push_back(caption + ": " + Msg("MsgPsmErr2"));
+            const uint8_t pull = GetRowPullType(form, row, false);
+            if (pull != 0 && pull != 3)
+                lists.Psm.push_back(caption + ": " + Msg("MsgPsmErr4"));
+        }
+        if (!header) {
+            lists.Summary.push_back("");
+            lists.Summary.push_back(Msg("TxtInPins") + ":");
+            header = true;
+        }
+        std::string line = form.Text(RowName("comboOut", row)) + ": " + caption + ", " + GetRowTypeText(form, row);
+        if (CanHavePullType(chip, pin, type))
+            line += ", " + form.Text(RowName("comboPullType", row));
+        if (type == 0)
+            for (const char* option : {"chkLink", "chkSwitch", "chkHold", "chkDouble", "chkTriple"})
+                if (form.Checked(RowName(option, row)))
+                    line += ", " + Caption(RowName(option, row));
+        if (auto editor = form.Editor(row, 1))
+            line += " (" + editor->Caption + ": " + EditorShownValue(*editor) + ")";
+        lists.Summary.push_back(line);
+    }
+}
+
+bool TFirmwareBuild::AskAboutList(const std::vector<std::string>& list, const std::string& headingKey,
+                                  bool check) const
+{
+    if (list.empty())
+        return true;
+    std::string text = Msg(headingKey);
+    if (check)
+        text += " " + Msg("MsgContinueQ");
+    text += "\r\n\r\n" + JoinStrings(list, "\r\n", false);
+    TAnswer answer = FHost.Prompts.ShowText(TMsgKind::Warning, text, check ? TMsgButtons::YesNo : TMsgButtons::Ok);
+    return !check || answer == TAnswer::Yes;
+}
+
+bool TFirmwareBuild::PatchTemplate(std::vector<std::string>& lines, const std::vector<uint8_t>& mainBlock,
+                                   const std::vector<uint8_t>& descriptionBlock,
+                                   const std::vector<uint8_t>& extendedBlock) const
+{
+    if (!HexPatchBlock(lines, MarkerMainStart, MarkerMainEnd, mainBlock))
+        return false;
+    // Templates without a description area still build.
+    HexPatchBlock(lines, MarkerDescriptionStart, MarkerDescriptionEnd, descriptionBlock);
+    if (!IsChipCC26xx(FHost.Form.ChipIndex()))
+        return true;
+    const std::string image = FHost.Form.DisplayImageFile();
+    if (!image.empty() && FHost.Files.Exists(image)) {
+        TMonoBitmapLoad bitmap = LoadMonoBitmap(image);
+        if (!bitmap.ErrorKey.empty())
+            FHost.Prompts.ShowMessage(TMsgKind::Error, bitmap.ErrorKey);
+        else if (!bitmap.Block.empty() && !HexPatchBlock(lines, MarkerBitmapStart, MarkerBitmapEnd, bitmap.Block))
+            return false; // the template's bitmap area is too small: nothing after it is overwritten
+    }
+    return HexPatchBlock(lines, MarkerExtendedStart, MarkerExtendedEnd, extendedBlock);
+}
+
+bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
+{
+    TConfigForm& form = FHost.Form;
+    output.OutputFile.clear();
+    FSummary.clear();
+
+    std::string chosen;
+    if (!check) {
+        std::optional<std::string> file = FHost.SaveDialog.Execute();
+        if (!file)
+            return false;
+        chosen = StripEnclosingChar(*file, '"');
+        // Only the file chosen now is checked: the check pass has no file yet, so an
+        // earlier refused choice cannot block later saves.
+        if (IsInFirmwareFolder(chosen, FHost.FirmwareDir)) {
+            FHost.Prompts.ShowMessage(TMsgKind::Error, "MsgWriteErr");
+            return false;
+        }
+    }
+
+    TPassMark pass(FHost.Validation, check);
+    form.SetDisplayImageFile("");
+
+    const std::string templatePath
+        = FHost.FirmwareDir + FirmwareTemplateName(CurrentEdition, form.DeviceType(), form.ChipIndex());
+    if (!FHost.Files.Exists(templatePath)) {
+        FHost.Prompts.ShowText(TMsgKind::Error, Msg("MsgFwErr1") + " (" + templatePath + ")");
+        return false;
+    }
+
+    // The rules may undo a choice, so they run before anything is derived.
+    const int endpoints = Is16Channels(form) ? 16 : 8;
+    if (FHost.Validation) {
+        for (int row = 1; row <= endpoints; ++row) {
+            uint8_t pin = 0;
+            if (GetRowPinCode(form, row, pin))
+                FHost.Validation->ValidateRow(row);
+        }
+    }
+
+    TRecordBuilder builder(FHost.Clock ? FHost.Clock : TRecordBuilder::TClock(SystemLocalTime));
+    builder.SetEndpointEncoder(MakeParamSlotEncoder(form));
+    const TBuiltConfig built = builder.Build(form);
+
+    TPassLists lists;
+    AddHeadLines(lists, built, output.SblPin);
+    AddIdentityLines(lists, built);
+
+    std::vector<std::string> descriptionLines;
+    if (FHost.DescriptionLines)
+        descriptionLines = FHost.DescriptionLines(form);
+    const TDescriptionBlock description
+        = MakeDescriptionBlock(descriptionLines, DescriptionLimit(form.ChipIndex(), form.DeviceType()));
+    if (description.Truncated)
+        lists.Warnings.push_back(Msg("MsgCfgDescSize") + " " + Msg("MsgMayIgnore"));
+
+    AddOutputRows(lists, built);
+    AddInputRows(lists);
+    FSummary = lists.Summary;
+
+    if (FHost.Validation) {
+        std::vector<std::string> notes = FHost.Validation->Notes();
+        lists.Warnings.insert(lists.Warnings.end(), notes.begin(), notes.end());
+    }
+    pass.End();
+    if (!AskAboutList(lists.Warnings, "MsgHasWarn", check))
+        return false;
+    if (!AskAboutList(lists.Psm, "MsgPsmErr3", check))
+        return false;
+
+    const std::vector<uint8_t> mainBlock = MakeMainBlock(built.Record);
+    const std::vector<uint8_t> extendedBlock = MakeExtendedBlock(built.Extended);
+    std::optional<std::string> templateText = FHost.Files.Read(templatePath);
+    std::vector<std::string> lines = templateText ? HexSplitLines(*templateText) : std::vector<std::string>{};
+    if (!templateText || !PatchTemplate(lines, mainBlock, description.Bytes, extendedBlock)) {
+        FHost.Prompts.ShowMessage(TMsgKind::Error, "MsgHexErr1");
+        return false;
+    }
+    if (check)
+        return true;
+
+    if (!FHost.Files.Write(chosen, HexJoinLines(lines))) {
+        FHost.Prompts.ShowText(TMsgKind::Error, Msg("MsgHexErr2") + ": " + chosen);
+        return false;
+    }
+    output.OutputFile = chosen;
+    output.MainBlock = mainBlock;
+    output.ExtendedBlock = extendedBlock;
+
+    // The summary describes a saved firmware, so it is written only now.
+    const std::string summaryFile = SummaryFileName(chosen);
+    std::string summaryText;
+    for (const std::string& line : FSummary)
+        summaryText += line + "\r\n";
+    if (!FHost.Files.Write(summaryFile, summaryText))
+        FHost.Prompts.ShowText(TMsgKind::Warning, Msg("MsgWriteErr") + " (" + summaryFile + ")");
+    return true;
+}

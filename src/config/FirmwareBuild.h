@@ -1,0 +1,89 @@
+#ifndef BRENN_CONFIG_FIRMWAREBUILD_H
+#define BRENN_CONFIG_FIRMWAREBUILD_H
+
+#include "config/BuildValidation.h"
+#include "config/CaptionText.h"
+#include "config/ConfigForm.h"
+#include "config/FileDialog.h"
+#include "config/FileOps.h"
+#include "config/FirmwareOutput.h"
+#include "config/FormView.h"
+#include "config/RecordBuilder.h"
+#include "support/Prompts.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The description lines of the firmware's description block for the window's state
+// (the Zigbee2MQTT export in collect mode). Empty when no row is active.
+using TDescriptionLinesSource = std::function<std::vector<std::string>(const TConfigForm& form)>;
+
+// What a firmware build works with. References must outlive the build.
+struct TFirmwareBuildHost {
+    TConfigForm& Form;
+    const TFormView& View;
+    TPrompts& Prompts;
+    TFileDialog& SaveDialog;               // the output-file dialog, its file types already set
+    TFileOps& Files;
+    TMsgLookup Msg;                        // text of a message key in the interface language
+    std::string FirmwareDir;               // the template folder, with a trailing "/"
+    TBuildValidation* Validation{nullptr}; // nullptr: no rules run
+    TDescriptionLinesSource DescriptionLines; // empty: no description text
+    TRecordBuilder::TClock Clock{};        // empty: the system clock
+};
+
+// File name of the firmware template: edition prefix ("led-", "flower-"), device-type
+// prefix ("enddev-", "16ch-", "psm-"), chip name, ".hex". "" for an unknown chip index;
+// unknown device types and editions add no prefix.
+std::string FirmwareTemplateName(uint8_t edition, int deviceType, int chipIndex);
+
+// True when `fileName` (enclosing double quotes removed) lies directly in `firmwareDir`,
+// compared case-insensitively after making both absolute. False for an empty name.
+bool IsInFirmwareFolder(const std::string& fileName, const std::string& firmwareDir);
+
+/**
+ * Turns the window's state into a patched copy of the firmware template. The save
+ * command runs a check pass (derive, validate, ask; nothing written) and, when that
+ * returned true, a write pass (ask for the output file, derive again, write the HEX,
+ * then its ".txt" summary, and keep the blocks for the tool steps).
+ */
+class TFirmwareBuild {
+public:
+    explicit TFirmwareBuild(TFirmwareBuildHost host);
+
+    /**
+     * One pass. Errors are shown through the host's prompts.
+     * @param check   true for the check pass
+     * @param output  OutputFile cleared at the start; after a successful write pass it names
+     *                the saved file and MainBlock / ExtendedBlock hold the written blocks;
+     *                SblPin is set by every pass that gets past the template check
+     * @return false when the dialog was cancelled, the file lies in the template folder, the
+     *         template is missing, a question was answered No, a block could not be written or
+     *         the HEX could not be saved; true otherwise
+     * @throws EParamEncodingError on a fault of the parameter tables (never for user input)
+     */
+    bool BuildFirmware(bool check, TFirmwareOutput& output);
+
+    /** @return the summary lines of the last pass (empty before the first). */
+    const std::vector<std::string>& Summary() const { return FSummary; }
+
+private:
+    struct TPassLists;
+
+    std::string Msg(const std::string& key) const;
+    std::string Caption(const std::string& name) const;
+    void AddHeadLines(TPassLists& lists, const TBuiltConfig& built, uint8_t& sblPin) const;
+    void AddIdentityLines(TPassLists& lists, const TBuiltConfig& built) const;
+    void AddOutputRows(TPassLists& lists, const TBuiltConfig& built) const;
+    void AddInputRows(TPassLists& lists) const;
+    bool AskAboutList(const std::vector<std::string>& list, const std::string& headingKey, bool check) const;
+    bool PatchTemplate(std::vector<std::string>& lines, const std::vector<uint8_t>& mainBlock,
+                       const std::vector<uint8_t>& descriptionBlock, const std::vector<uint8_t>& extendedBlock) const;
+
+    TFirmwareBuildHost FHost;
+    std::vector<std::string> FSummary;
+};
+
+#endif

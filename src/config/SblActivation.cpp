@@ -1,0 +1,57 @@
+#include "config/SblActivation.h"
+
+#include "config/HexPatcher.h"
+#include "config/Pins.h"
+#include "support/StrUtils.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string Text(const TMsgLookup& msg, const std::string& key)
+{
+    return msg ? msg(key) : key;
+}
+
+} // namespace
+
+std::string SblCopyName(const std::string& fileName)
+{
+    std::filesystem::path path(fileName);
+    path.replace_extension();
+    return path.string() + "_bsl.hex";
+}
+
+std::string ActivateSblHex(TSblActivationHost& host)
+{
+    uint8_t pin = 0;
+    if (!host.Form.Checked("chkSBL") || !PinNameToCode(host.Form, host.Form.Text("comboSBL"), pin)) {
+        host.Prompts.ShowText(TMsgKind::Error, Text(host.Msg, "MsgInvValue") + ": " + host.View.Caption("lblSBL"));
+        return {};
+    }
+    std::optional<std::string> chosen = host.OpenDialog.Execute();
+    if (!chosen)
+        return {};
+    const std::string& file = *chosen;
+    if (LowerCaseAscii(std::filesystem::path(file).extension().string()) == ".bin") {
+        host.Prompts.ShowMessage(TMsgKind::Error, "MsgFwErr2");
+        return {};
+    }
+    std::optional<std::string> text = host.Files.Read(file);
+    if (!text) {
+        host.Prompts.ShowText(TMsgKind::Error, Text(host.Msg, "MsgFwErr3") + ": " + file);
+        return {};
+    }
+    std::vector<std::string> lines = HexSplitLines(*text);
+    if (!HexPatchSblPin(lines, pin)) {
+        host.Prompts.ShowMessage(TMsgKind::Error, "MsgSblErr");
+        return {};
+    }
+    const std::string copy = SblCopyName(file);
+    if (!host.Files.Write(copy, HexJoinLines(lines))) {
+        host.Prompts.ShowText(TMsgKind::Error, Text(host.Msg, "MsgHexErr2") + ": " + copy);
+        return {};
+    }
+    host.Prompts.ShowMessage(TMsgKind::Information, "MsgSuccess");
+    return copy;
+}
