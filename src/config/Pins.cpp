@@ -130,7 +130,8 @@ void GetExtFlashPins(const TConfigForm& form, std::span<uint8_t> block)
 {
     if (block.size() < 17)
         return;
-    std::fill(block.begin() + 12, block.begin() + 17, uint8_t(0xFF));
+    // Only the four flash bytes: byte 12 is the LED pin and belongs to the record builder.
+    std::fill(block.begin() + 13, block.begin() + 17, uint8_t(0xFF));
     if (!IsChipCC26xx(form.ChipIndex()))
         return;
     uint8_t pins[4] {};
@@ -145,7 +146,9 @@ void GetExtFlashPins(const TConfigForm& form, std::span<uint8_t> block)
 
 void SetExtFlashPins(TConfigForm& form, std::span<const uint8_t> block)
 {
-    bool present = block.size() >= 17 && block[0] != 0;
+    // A block of all zeros is a firmware without one; a manufacturer ID whose low byte
+    // is 0 must still keep its flash pins.
+    bool present = block.size() >= 29 && std::any_of(block.begin(), block.begin() + 29, [](uint8_t b) { return b != 0; });
     for (int i = 0; i < 4; ++i) {
         uint8_t code = present ? block[size_t(13 + i)] : uint8_t(0xFF);
         if (code == 0xFF) {

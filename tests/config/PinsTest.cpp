@@ -189,7 +189,7 @@ TEST(Pins, ExternalFlashPins)
         std::array<uint8_t, 29> block {};
         block.fill(0x11);
         GetExtFlashPins(form, block);
-        EXPECT_EQ(block[12], 0xFF);
+        EXPECT_EQ(block[12], 0x11) << "the LED pin byte is not the flash pins' to touch";
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(block[size_t(13 + i)], c.Want[size_t(i)]) << i;
         EXPECT_EQ(block[11], 0x11);
@@ -216,9 +216,15 @@ TEST(Pins, SetExternalFlashPinsSelectsByName)
     EXPECT_EQ(form.Hint("comboFlashCLK"), "");
     EXPECT_EQ(form.ItemIndex("comboFlashCS"), -1);
 
-    // A block whose first byte is 0 clears every pin.
+    // A manufacturer ID with low byte 0 still has its flash pins.
     block[0] = 0;
+    block[1] = 0x12;
     SetExtFlashPins(form, block);
+    EXPECT_EQ(form.Text("comboFlashMOSI"), "P09");
+
+    // Only an all-zero block counts as absent and clears every pin.
+    std::array<uint8_t, 29> absent {};
+    SetExtFlashPins(form, absent);
     for (auto combo : FlashPinCombos)
         EXPECT_EQ(form.ItemIndex(combo), -1) << combo;
 }
