@@ -37,6 +37,10 @@ run)
     exec ./build/app/Brenn
     ;;
 test)
+    # zigbee-herdsman-converters for the Zigbee2MQTT host check, exactly as the lock file pins it.
+    if command -v node >/dev/null && command -v npm >/dev/null; then
+        (cd tests/hosts/zigbee2mqtt && npm ci --ignore-scripts --no-audit --no-fund)
+    fi
     ctest --test-dir build --output-on-failure -j "$jobs"
     # The Qt-free core again under AddressSanitizer and UndefinedBehaviorSanitizer.
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBRENN_SANITIZE=ON -DBRENN_CORE_ONLY=ON >/dev/null

@@ -281,6 +281,9 @@ void AddVariantCases(std::vector<TCase>& cases)
                      {{"state_l4", "color_temp_l4"}, {"ZorvColorTemp"}, {"$TYPE_COLOR_TEMPERATURE_LIGHT"}}});
 }
 
+// The manufacturer name every case reports.
+const std::string Manufacturer = "Brenn Hosts";
+
 std::string JsonString(const std::string& text) { return "\"" + EscapeJson(text) + "\""; }
 
 std::string JsonList(const std::vector<std::string>& items)
@@ -331,6 +334,8 @@ int main(int argc, char** argv)
         const std::string model = "brenn." + c.Name;
         form.SetChecked("chkModelId", true);
         form.SetText("edtModelId", model);
+        form.SetChecked("chkManufacturerName", true);
+        form.SetText("edtManufacturerName", Manufacturer);
         c.Fill(form);
 
         struct THost {
@@ -356,6 +361,7 @@ int main(int argc, char** argv)
         }
 
         manifest += "  {\"name\": " + JsonString(c.Name) + ", \"model\": " + JsonString(model) +
+                    ", \"manufacturer\": " + JsonString(Manufacturer) +
                     ", \"edition\": " + std::to_string(c.Edition) +
                     ", \"battery\": " + (context.DeviceType == 3 ? "true" : "false") +
                     ", \"greenPower\": " + (context.ChipIndex >= 7 && context.DeviceType == 0 ? "true" : "false") +

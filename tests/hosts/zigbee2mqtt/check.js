@@ -55,7 +55,8 @@ function missingNames(text) {
     for (const m of text.matchAll(/(?<![\w.])exposes\.(\w+)\(/g)) {
         if (typeof exposesLib[m[1]] !== 'function') missing.add('exposes.' + m[1]);
     }
-    for (const m of text.matchAll(/(?<![\w.])(zorv_\w+)\(/g)) {
+    // Helper calls, also spread ones (...zorv_x(...)), but not methods (obj.zorv_x(...)).
+    for (const m of text.matchAll(/(?<!\w)(?<![^.]\.)(zorv_\w+)\(/g)) {
         if (!new RegExp(`function\\s+${m[1]}\\s*\\(`).test(text)) missing.add(m[1]);
     }
     return [...missing];

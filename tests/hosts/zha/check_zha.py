@@ -1,0 +1,172 @@
+"""Loads every ZHA quirk of a host-check folder with zigpy and checks that it matches its device.
+
+    /usr/bin/python3 check_zha.py <folder with cases.json>
+
+Run by Debian's interpreter, which has Debian's python3-zigpy. For each case: the quirk
+compiles and imports; a fake device is built from the "# <SimpleDescriptor ...>" comment
+lines of the quirk (what the firmware reports), not from the quirk's signature; zigpy's
+quirk registry must return the quirk for that device, with the replacement clusters the
+case expects; the value clusters, triggers, binary inputs and buttons work as written.
+Every failure names the case and what is missing.
+"""
+import importlib.util
+import json
+import os
+import re
+import sys
+import traceback
+import types
+from unittest import mock
+
+import zigpy.device
+import zigpy.profiles
+import zigpy.quirks
+import zigpy.types as t
+from zigpy.zcl.clusters.general import MultistateInput, OnOff
+from zigpy.zcl.clusters.security import IasZone
+
+GREEN_POWER_PROFILE = 0xA1E0
+GREEN_POWER_PROXY_BASIC = 0x0061
+GREEN_POWER_PROXY_CLUSTER = 0x0021
+
+try:
+    import zigpy.profiles.zgp  # noqa: F401
+except ImportError:
+    # Debian's zigpy (0.53) predates zigpy.profiles.zgp, which quirks of CC26xx routers
+    # import for their Green Power proxy endpoint. This stand-in holds only the two
+    # names those quirks use, with the values of the Zigbee Green Power specification.
+    zgp = types.ModuleType("zigpy.profiles.zgp")
+    zgp.PROFILE_ID = GREEN_POWER_PROFILE
+
+    class _DeviceType:
+        PROXY_BASIC = GREEN_POWER_PROXY_BASIC
+
+    zgp.DeviceType = _DeviceType
+    sys.modules["zigpy.profiles.zgp"] = zgp
+    zigpy.profiles.zgp = zgp
+
+DESCRIPTOR = re.compile(
+    r"#\s*<SimpleDescriptor endpoint=(\d+) profile=(\d+) device_type=(\d+)\s*\n"
+    r"\s*#\s*input_clusters=\[([\d, ]*)\]\s*\n"
+    r"\s*#\s*output_clusters=\[([\d, ]*)\]>"
+)
+
+
+def id_list(text):
+    return [int(x) for x in text.replace(" ", "").split(",") if x]
+
+
+def fake_device(text, case, index):
+    """The device as the firmware presents it, from the quirk's descriptor comments."""
+    device = zigpy.device.Device(mock.MagicMock(), t.EUI64.convert("00:12:4b:00:00:00:%02x:%02x" % (
+        index >> 8, index & 0xFF)), index + 1)
+    device.manufacturer = case["manufacturer"]
+    device.model = case["model"]
+    found = DESCRIPTOR.findall(text)
+    for ep_id, profile, device_type, inputs, outputs in found:
+        ep = device.add_endpoint(int(ep_id))
+        ep.profile_id = int(profile)
+        ep.device_type = int(device_type)
+        for cluster_id in id_list(inputs):
+            ep.add_input_cluster(cluster_id)
+        for cluster_id in id_list(outputs):
+            ep.add_output_cluster(cluster_id)
+    if case["greenPower"]:
+        # The Green Power proxy endpoint of a CC26xx router, which the firmware adds itself.
+        ep = device.add_endpoint(242)
+        ep.profile_id = GREEN_POWER_PROFILE
+        ep.device_type = GREEN_POWER_PROXY_BASIC
+        ep.add_output_cluster(GREEN_POWER_PROXY_CLUSTER)
+    return device, len(found)
+
+
+def load_quirk(path, name):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    compile(text, path, "exec")
+    spec = importlib.util.spec_from_file_location("brenn_quirk_" + re.sub(r"\W", "_", name), path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return text, module
+
+
+def check_behaviour(quirk, module, errors):
+    """The clusters the templates add do what the quirk promises."""
+    for ep_id, ep in quirk.endpoints.items():
+        if ep_id == 0:
+            continue
+        for cluster in ep.in_clusters.values():
+            cls = type(cluster)
+            if hasattr(cls, "zorv_sensors"):
+                if set(cls.zorv_sensors) != set(cls.attributes):
+                    errors.append("%s on endpoint %d: presented values %s but attributes %s" % (
+                        cls.__name__, ep_id, sorted(cls.zorv_sensors), sorted(cls.attributes)))
+            if cls.__name__ == "ZorvOnOffContact":
+                states = [c for c in ep.in_clusters.values() if hasattr(c, "zorv_set_state")]
+                if not states:
+                    errors.append("endpoint %d: ZorvOnOffContact without a binary state cluster" % ep_id)
+                cluster._update_attribute(OnOff.attributes_by_name["on_off"].id, t.Bool.true)
+                for state in states:
+                    if isinstance(state, IasZone):
+                        status = state._attr_cache.get(IasZone.attributes_by_name["zone_status"].id)
+                        if not status or not status & IasZone.ZoneStatus.Alarm_1:
+                            errors.append("endpoint %d: input on does not raise the zone alarm" % ep_id)
+            if cls.__name__ == "ZorvMultistateInput":
+                events = []
+                listener = mock.MagicMock()
+                listener.zha_send_event = lambda command, args: events.append(command)
+                cluster.add_listener(listener)
+                cluster._update_attribute(MultistateInput.attributes_by_name["present_value"].id, 2)
+                if events != [module.COMMAND_DOUBLE]:
+                    errors.append("endpoint %d: a double click sends %s" % (ep_id, events))
+    triggers = getattr(quirk, "device_automation_triggers", {}) or {}
+    for (kind, subtype), trigger in triggers.items():
+        ep_id = trigger.get(module.ENDPOINT_ID)
+        if ep_id not in quirk.endpoints:
+            errors.append("trigger %s %s names endpoint %s, which the quirk lacks" % (kind, subtype, ep_id))
+        if trigger.get(module.COMMAND) not in module.ZORV_CLICKS.values():
+            errors.append("trigger %s %s has command %s, which no click sends" % (
+                kind, subtype, trigger.get(module.COMMAND)))
+
+
+def check_case(folder, case, index):
+    path = os.path.join(folder, case["name"] + ".py")
+    try:
+        text, module = load_quirk(path, case["name"])
+    except Exception as err:  # noqa: BLE001 - any failure to load is the finding
+        return ["does not load: %s: %s" % (type(err).__name__, err)]
+    device, described = fake_device(text, case, index)
+    if described == 0:
+        return ["has no SimpleDescriptor comment lines"]
+    quirk = zigpy.quirks.get_device(device)
+    if not isinstance(quirk, module.ZorvDevice):
+        return ["zigpy's quirk registry does not return the quirk for the device its comments describe"]
+    errors = []
+    classes = {type(c).__name__ for ep_id, ep in quirk.endpoints.items() if ep_id
+               for c in list(ep.in_clusters.values()) + list(ep.out_clusters.values())}
+    for name in case["zhaClasses"]:
+        if name not in classes:
+            errors.append("expected replacement cluster %s is missing (has: %s)" % (name, ", ".join(sorted(classes))))
+    try:
+        check_behaviour(quirk, module, errors)
+    except Exception:  # noqa: BLE001
+        errors.append("behaviour check fails: " + traceback.format_exc().strip().splitlines()[-1])
+    return errors
+
+
+def main():
+    folder = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else ".")
+    with open(os.path.join(folder, "cases.json"), encoding="utf-8") as f:
+        cases = json.load(f)
+    failed = 0
+    for index, case in enumerate(cases):
+        errors = check_case(folder, case, index)
+        for error in errors:
+            print("FAIL %s: %s" % (case["name"], error))
+        failed += bool(errors)
+    print("%d of %d ZHA quirks pass" % (len(cases) - failed, len(cases)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
