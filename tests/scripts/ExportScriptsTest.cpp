@@ -111,6 +111,20 @@ const TConfig Configs[] = {
             f.Param(3, 3, "62");
             f.Row(4, "P04", 5, "UART");
         } },
+    { "analog_uart", {},
+        [](TForm& f) {
+            f.Row(1, "P01", 58, "UART sensor");
+            f.Param(1, 1, "1");
+            f.Param(1, 2, "3");
+            f.Param(1, 3, "27");
+            f.Row(2, "P02", 4, "ADC");
+            f.Row(3, "P03", 5, "UART");
+        } },
+    { "energy", {},
+        [](TForm& f) {
+            f.Row(1, "P01", 28, "INA219");
+            f.Row(2, "P02", 42, "Energy meter");
+        } },
     { "psm", Psm(),
         [](TForm& f) {
             f.Row(1, "P01", 0);
@@ -234,7 +248,7 @@ TEST(ExportScripts, SaveGoesThroughATemporaryFile)
     fs::remove_all(dir);
 }
 
-// Whole scripts of four configurations per host, from the fixture templates.
+// Whole scripts of six configurations per host, from the fixture templates.
 TEST(ExportScripts, GoldenScripts)
 {
     for (const auto& c : Configs) {
