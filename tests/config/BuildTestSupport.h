@@ -1,0 +1,98 @@
+#ifndef BRENN_TESTS_CONFIG_BUILDTESTSUPPORT_H
+#define BRENN_TESTS_CONFIG_BUILDTESTSUPPORT_H
+
+#include "config/BuildValidation.h"
+#include "config/FakeConfigForm.h"
+#include "config/FileDialog.h"
+#include "config/FormView.h"
+#include "support/BuiltInMessages.h"
+#include "support/MsgArray.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// Captions by name; a control without a caption set shows its own name.
+class TFakeFormView : public TFormView {
+public:
+    std::map<std::string, std::string> FCaptions;
+    std::set<std::string> FHidden;
+
+    std::string Caption(const std::string& name) const override
+    {
+        auto it = FCaptions.find(name);
+        return it == FCaptions.end() ? name : it->second;
+    }
+    bool Visible(const std::string& name) const override { return FHidden.count(name) == 0; }
+};
+
+// Answers Execute from a script (nullopt = cancelled) and keeps what the caller set.
+class TFakeFileDialog : public TFileDialog {
+public:
+    std::deque<std::optional<std::string>> FAnswers;
+    TDialogFilterChoice FChoice;
+    int FIndex{1};
+    int FExecuted{0};
+    std::optional<int> FUserIndex; // the type the user picks in the dialog, when set
+
+    void SetFilter(const TDialogFilterChoice& choice) override
+    {
+        FChoice = choice;
+        FIndex = choice.FilterIndex;
+    }
+    int FilterIndex() const override { return FIndex; }
+    std::optional<std::string> Execute() override
+    {
+        ++FExecuted;
+        if (FUserIndex)
+            FIndex = *FUserIndex;
+        if (FAnswers.empty())
+            return std::nullopt;
+        auto answer = FAnswers.front();
+        FAnswers.pop_front();
+        return answer;
+    }
+};
+
+// Records what a pass asks of the rules and hands back scripted notes.
+class TFakeValidation : public TBuildValidation {
+public:
+    std::vector<std::string> FLog;
+    std::vector<std::string> FNotes;
+    bool FInPass{false};
+
+    void BeginPass(bool check) override
+    {
+        FLog.push_back(check ? "begin check" : "begin write");
+        FInPass = true;
+    }
+    void ValidateRow(int row) override { FLog.push_back("row " + std::to_string(row)); }
+    std::vector<std::string> Notes() const override { return FNotes; }
+    void EndPass() override
+    {
+        FLog.push_back("end");
+        FInPass = false;
+    }
+};
+
+// The built-in message table, loaded once.
+inline const TMsgArray& BuiltInMessageTable()
+{
+    static const std::unique_ptr<TMsgArray> table = [] {
+        auto t = std::make_unique<TMsgArray>();
+        LoadBuiltInMessages(*t);
+        return t;
+    }();
+    return *table;
+}
+
+inline std::string MsgText(const std::string& key)
+{
+    return BuiltInMessageTable().GetMessageText(key);
+}
+
+#endif

@@ -1,0 +1,559 @@
+#include "config/FirmwareBuild.h"
+
+#include "config/BuildTestSupport.h"
+#include "config/FirmwareBlocks.h"
+#include "config/HexPatcher.h"
+#include "config/ParamCodecs.h"
+#include "config/ParamEditorTable.h"
+#include "config/EditorValue.h"
+#include "config/ScriptedRunner.h"
+#include "config/Tables.h"
+#include "fixtures/TemplateGenerator.h"
+#include "support/FakePrompts.h"
+#include "support/FileUtils.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const TLocalTime kNow{2024, 3, 5, 10, 20, 30};
+
+std::string Hex(std::string_view text)
+{
+    return BytesToHex(text);
+}
+
+std::string ReadText(const std::string& path)
+{
+    return ReadFileBytes(path).value_or("<missing>");
+}
+
+void SetupCc2530Router(TFakeConfigForm& f)
+{
+    f.FChipIndex = 0;
+    f.FDeviceType = 0;
+    f.SelectItem("comboBoard", "CC2530");
+    f.SelectItem("comboDevType", "Router");
+    f.SetChecked("chkOut0", true);
+    f.SelectItem("comboOut0", "P11");
+    f.SetChecked("chkLedInv", true);
+    f.SetItems("comboLedMode", {{"Periodic (every 5 seconds)", {}}, {"Periodic (every 30 seconds)", {}},
+                                {"Joining or errors", {}}, {"Sending reports", {}}});
+    f.SetItemIndex("comboLedMode", 2);
+    f.SetChecked("chkReportInt", true);
+    f.SetText("edtReportInt", "30");
+    f.SetChecked("chkModelId", true);
+    f.SetText("edtModelId", "my.switch");
+    f.SetChecked("chkWatchDog", true);
+
+    f.SetChecked("chkOut1", true);
+    f.SelectItem("comboOut1", "P10");
+    f.SelectItem("comboOutType1", "Relay", 0);
+    f.SelectItem("comboPullType1", "No pull", 0);
+    f.SetChecked("chkLink1", true);
+
+    f.SetChecked("chkOut17", true);
+    f.SelectItem("comboOut17", "P01");
+    f.SelectItem("comboOutType17", "Button", 0);
+    f.SelectItem("comboPullType17", "Pull-up", 1);
+    f.SetChecked("chkDouble17", true);
+    TEditorState bind;
+    bind.Kind = TEditorKind::Combo;
+    bind.DataType = 1;
+    bind.Row = 17;
+    bind.ParamNo = 1;
+    bind.HelpContext = 5;
+    bind.Caption = "Bind command";
+    bind.Items = {{"Toggle", 5}};
+    bind.ItemIndex = 0;
+    f.PutEditor(bind);
+}
+
+void SetupCc26xx(TFakeConfigForm& f)
+{
+    f.FChipIndex = 9; // cc2652p: PA control, high-gain PA
+    f.FDeviceType = 0;
+    f.SelectItem("comboBoard", "CC2652P");
+    f.SelectItem("comboDevType", "Router");
+    f.SetChecked("chkOut1", true);
+    f.SelectItem("comboOut1", "P07");
+    f.SelectItem("comboOutType1", "Relay", 0);
+    f.SetChecked("chkSBL", true);
+    f.SelectItem("comboSBL", "P15");
+    for (const char* combo : {"comboFlashMOSI", "comboFlashMISO", "comboFlashCLK", "comboFlashCS"})
+        f.SelectItem(combo, std::string("P2") + char('0' + (combo[10] % 10)));
+}
+
+// Everything a build needs, over a private folder with the template folder in it.
+struct TBuildRig {
+    TBuildRig()
+    {
+        FirmwareDir = Temp.FilePath("hex/");
+        OutDir = Temp.FilePath("out/");
+        fs::create_directories(FirmwareDir);
+        fs::create_directories(OutDir);
+        View.FCaptions = {{"lblBoardType", "Board"},
+                          {"lblDevType", "Device type"},
+                          {"chkModelId", "Model ID"},
+                          {"chkWatchDog", "Watchdog. Restarts a hung chip"},
+                          {"chkOut0", "LED"},
+                          {"chkLedInv", "inverted"},
+                          {"chkReportInt", "Report interval"},
+                          {"chkOut1", "Output 1"},
+                          {"chkLink1", "Remember state"},
+                          {"chkOut17", "Input 1"},
+                          {"chkDouble17", "Double click"},
+                          {"gbSBL", "SBL"},
+                          {"tsOTA", "OTA"},
+                          {"lblPA_TX_EN", "PA TX"},
+                          {"lblPA_RX_EN", "PA RX"}};
+        Prompts.SetDefaultAnswer(TAnswer::Yes);
+    }
+
+    void WriteTemplate(const std::string& name, const std::vector<std::string>& lines)
+    {
+        TScriptedRunner::WriteFile(FirmwareDir + name, HexJoinLines(lines));
+    }
+
+    TFirmwareBuildHost Host()
+    {
+        return {Form,  View, Prompts, Dialog, Files, [](const std::string& key) { return MsgText(key); },
+                FirmwareDir, &Validation, Description, [] { return kNow; }};
+    }
+
+    // What the rest of the program would build from the same form and clock.
+    TBuiltConfig Expected()
+    {
+        TRecordBuilder builder([] { return kNow; });
+        builder.SetEndpointEncoder(MakeParamSlotEncoder(Form));
+        return builder.Build(Form);
+    }
+
+    std::vector<std::string> Keys() const
+    {
+        std::vector<std::string> keys;
+        for (const auto& call : Prompts.Calls())
+            keys.push_back(call.Key.empty() ? "text" : call.Key);
+        return keys;
+    }
+
+    TTempFolder Temp{"brenn-build-"};
+    std::string FirmwareDir;
+    std::string OutDir;
+    TFakeConfigForm Form;
+    TFakeFormView View;
+    TFakePrompts Prompts{&BuiltInMessageTable()};
+    TFakeFileDialog Dialog;
+    TFailingFileOps Files;
+    TFakeValidation Validation;
+    TDescriptionLinesSource Description;
+};
+
+struct TNameCase {
+    uint8_t Edition;
+    int DeviceType;
+    int Chip;
+    const char* Want;
+};
+
+TEST(FirmwareTemplateName, EditionTimesDeviceTypeTimesChip)
+{
+    const TNameCase cases[] = {
+        {1, 0, 0, "cc2530.hex"},
+        {1, 1, 0, "enddev-cc2530.hex"},
+        {1, 2, 7, "16ch-cc2652r1.hex"},
+        {1, 3, 11, "psm-cc2651r3.hex"},
+        {2, 1, 0, "led-enddev-cc2530.hex"},
+        {2, 0, 4, "led-cc2530_rfx2401_p12_p14.hex"},
+        {3, 3, 9, "flower-psm-cc2652p.hex"},
+        {4, 2, 10, "flower-16ch-cc2652p7.hex"},
+        {0, 0, 8, "cc2652rb.hex"},
+        {1, 7, 5, "cc2530_no_osc32khz.hex"},
+        {1, 0, 12, ""},
+        {1, 0, -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Want);
+        EXPECT_EQ(FirmwareTemplateName(c.Edition, c.DeviceType, c.Chip), c.Want);
+    }
+}
+
+TEST(FirmwareBuildFolder, FilesInTheTemplateFolderAreRefused)
+{
+    EXPECT_TRUE(IsInFirmwareFolder("/app/hex/fw.hex", "/app/hex/"));
+    EXPECT_TRUE(IsInFirmwareFolder("\"/app/HEX/fw.hex\"", "/app/hex/"));
+    EXPECT_TRUE(IsInFirmwareFolder("/app/tools/../hex/fw.hex", "/app/hex"));
+    EXPECT_FALSE(IsInFirmwareFolder("/app/hex/sub/fw.hex", "/app/hex/"));
+    EXPECT_FALSE(IsInFirmwareFolder("/app/fw.hex", "/app/hex/"));
+    EXPECT_FALSE(IsInFirmwareFolder("", "/app/hex/"));
+}
+
+TEST(FirmwareBuild, MissingTemplateNamesThePath)
+{
+    TBuildRig rig;
+    SetupCc2530Router(rig.Form);
+    TFirmwareOutput out;
+    out.OutputFile = "stale";
+    TFirmwareBuild build(rig.Host());
+    EXPECT_FALSE(build.BuildFirmware(true, out));
+    ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+    EXPECT_EQ(rig.Prompts.Calls()[0].Kind, TMsgKind::Error);
+    EXPECT_EQ(rig.Prompts.Calls()[0].Text,
+              "The firmware file does not exist (" + rig.FirmwareDir + "cc2530.hex)");
+    EXPECT_EQ(out.OutputFile, "");
+    EXPECT_FALSE(rig.Validation.FInPass);
+}
+
+TEST(FirmwareBuild, TemplateWithoutMainMarkerFailsWithHexErr1)
+{
+    TBuildRig rig;
+    SetupCc2530Router(rig.Form);
+    rig.WriteTemplate("cc2530.hex", MakeSmallBitmapAreaTemplate().Lines);
+    rig.Dialog.FAnswers.push_back(rig.OutDir + "fw.hex");
+    TFirmwareOutput out;
+    TFirmwareBuild build(rig.Host());
+    EXPECT_FALSE(build.BuildFirmware(false, out));
+    EXPECT_EQ(rig.Keys(), std::vector<std::string>{"MsgHexErr1"});
+    EXPECT_TRUE(fs::is_empty(rig.OutDir));
+}
+
+TEST(FirmwareBuild, CheckPassAnsweredNoWritesNothing)
+{
+    TBuildRig rig;
+    SetupCc2530Router(rig.Form);
+    rig.WriteTemplate("cc2530.hex", MakeCc2530RouterTemplate().Lines);
+    rig.Validation.FNotes = {"Input 1: a note"};
+    rig.Prompts.SetNextAnswer(TAnswer::No);
+    TFirmwareOutput out;
+    TFirmwareBuild build(rig.Host());
+    EXPECT_FALSE(build.BuildFirmware(true, out));
+    ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+    const auto& box = rig.Prompts.Calls()[0];
+    EXPECT_EQ(box.Kind, TMsgKind::Warning);
+    EXPECT_EQ(box.Buttons, TMsgButtons::YesNo);
+    EXPECT_EQ(box.Text, MsgText("MsgHasWarn") + " " + MsgText("MsgContinueQ") + "\r\n\r\nInput 1: a note");
+    EXPECT_EQ(rig.Dialog.FExecuted, 0);
+    EXPECT_TRUE(fs::is_empty(rig.OutDir));
+    EXPECT_TRUE(out.MainBlock.empty());
+    // The rules ran for the output rows with a pin, inside the pass marking.
+    EXPECT_EQ(rig.Validation.FLog, (std::vector<std::string>{"begin check", "row 1", "end"}));
+}
+
+TEST(FirmwareBuild, WritePassSavesHexThenGoldenSummary)
+{
+    TBuildRig rig;
+    SetupCc2530Router(rig.Form);
+    const auto templ = MakeCc2530RouterTemplate().Lines;
+    rig.WriteTemplate("cc2530.hex", templ);
+    rig.Description = [](const TConfigForm&) { return std::vector<std::string>{"line one", "line two"}; };
+    const std::string file = rig.OutDir + "fw.hex";
+    rig.Dialog.FAnswers.push_back(file);
+    TFirmwareOutput out;
+    TFirmwareBuild build(rig.Host());
+    ASSERT_TRUE(build.BuildFirmware(false, out));
+    EXPECT_TRUE(rig.Prompts.Calls().empty());
+    EXPECT_EQ(out.OutputFile, file);
+
+    const TBuiltConfig want = rig.Expected();
+    const std::vector<uint8_t> mainBlock = MakeMainBlock(want.Record);
+    EXPECT_EQ(out.MainBlock, mainBlock);
+    EXPECT_EQ(out.ExtendedBlock, MakeExtendedBlock(want.Extended));
+
+    std::vector<std::string> lines = HexSplitLines(ReadText(file));
+    ASSERT_EQ(lines.size(), templ.size());
+    EXPECT_EQ(HexReadBetweenMarkers(lines, Hex("DEDURUVO1"), Hex("ZORVSIGN2")),
+              BytesToHex(want.Record.Bytes()));
+    std::string description = HexReadBetweenMarkers(lines, Hex("ZORVSIGN7"), Hex("ZORVSIGN8"));
+    EXPECT_EQ(description.substr(0, 2 + 2 * 17), "11" + Hex("line one\rline two"));
+    EXPECT_EQ(description.size(), 2u * 129);
+    // Records outside the blocks are the template's own.
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (HexRecordData(lines[i]).find(Hex("DEDURU").substr(0, 8)) == std::string::npos && i < 16)
+            EXPECT_EQ(lines[i], templ[i]) << i;
+
+    std::string golden = ReadText(std::string(BRENN_FIXTURES) + "/config/summary_cc2530_router.txt");
+    EXPECT_EQ(ReadText(rig.OutDir + "fw.txt"), golden);
+}
+
+TEST(FirmwareBuild, SummaryIsWrittenOnlyAfterTheHexWasSaved)
+{
+    TBuildRig rig;
+    SetupCc2530Router(rig.Form);
+    rig.WriteTemplate("cc2530.hex", MakeCc2530RouterTemplate().Lines);
+    rig.Files.FFailWriteNames.insert("fw.hex");
+    rig.Dialog.FAnswers.push_back(rig.OutDir + "fw.hex");
+    TFirmwareOutput out;
+    out.MainBlock = {1, 2, 3};
+    TFirmwareBuild build(rig.Host());
+    EXPECT_FALSE(build.BuildFirmware(false, out));
+    ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+    EXPECT_EQ(rig.Prompts.Calls()[0].Text, MsgText("MsgHexErr2") + ": " + rig.OutDir + "fw.hex");
+    EXPECT_TRUE(fs::is_empty(rig.OutDir));
+    EXPECT_EQ(out.OutputFile, "");
+    EXPECT_EQ(out.MainBlock, (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST(FirmwareBuild, FirmwareSavedAsTxtKeepsItsContent)
+{
+    TBuildRig rig;
+    SetupCc2530Router(rig.Form);
+    rig.WriteTemplate("cc2530.hex", MakeCc2530RouterTemplate().Lines);
+    rig.Dialog.FAnswers.push_back(rig.OutDir + "fw.txt");
+    TFirmwareOutput out;
+    TFirmwareBuild build(rig.Host());
+    ASSERT_TRUE(build.BuildFirmware(false, out));
+    EXPECT_EQ(ReadText(rig.OutDir + "fw.txt").substr(0, 1), ":");
+    EXPECT_TRUE(fs::exists(rig.OutDir + "fw.txt.txt"));
+}
+
+TEST(FirmwareBuild, TemplateFolderRefusedOnlyForTheFileChosenNow)
+{
+    TBuildRig rig;
+    SetupCc2530Router(rig.Form);
+    rig.WriteTemplate("cc2530.hex", MakeCc2530RouterTemplate().Lines);
+    rig.Dialog.FAnswers.push_back(rig.FirmwareDir + "mine.hex");
+    rig.Dialog.FAnswers.push_back(rig.OutDir + "fw.hex");
+    TFirmwareOutput out;
+    TFirmwareBuild build(rig.Host());
+    EXPECT_FALSE(build.BuildFirmware(false, out));
+    EXPECT_EQ(rig.Keys(), std::vector<std::string>{"MsgWriteErr"});
+    EXPECT_FALSE(fs::exists(rig.FirmwareDir + "mine.hex"));
+    // The next save is not blocked by the refused choice.
+    EXPECT_TRUE(build.BuildFirmware(true, out));
+    EXPECT_TRUE(build.BuildFirmware(false, out));
+    EXPECT_EQ(out.OutputFile, rig.OutDir + "fw.hex");
+}
+
+TEST(FirmwareBuild, CancelledDialogWritesNothing)
+{
+    TBuildRig rig;
+    SetupCc2530Router(rig.Form);
+    rig.WriteTemplate("cc2530.hex", MakeCc2530RouterTemplate().Lines);
+    TFirmwareOutput out;
+    TFirmwareBuild build(rig.Host());
+    EXPECT_FALSE(build.BuildFirmware(false, out));
+    EXPECT_TRUE(rig.Prompts.Calls().empty());
+    EXPECT_TRUE(fs::is_empty(rig.OutDir));
+    EXPECT_TRUE(rig.Validation.FLog.empty());
+}
+
+struct TDescriptionCase {
+    const char* Name;
+    std::vector<std::string> Lines;
+    bool Warn;
+    size_t Length;
+};
+
+TEST(FirmwareBuild, DescriptionOverflowDropsTheLineAndWarns)
+{
+    const TDescriptionCase cases[] = {
+        {"exactly 128", {std::string(100, 'a'), std::string(27, 'b')}, false, 128},
+        {"one more", {std::string(100, 'a'), std::string(28, 'b')}, true, 100},
+        {"later lines dropped too", {std::string(60, 'a'), std::string(70, 'b'), "c"}, true, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBuildRig rig;
+        SetupCc2530Router(rig.Form);
+        rig.WriteTemplate("cc2530.hex", MakeCc2530RouterTemplate().Lines);
+        rig.Description = [&c](const TConfigForm&) { return c.Lines; };
+        rig.Dialog.FAnswers.push_back(rig.OutDir + "fw.hex");
+        TFirmwareOutput out;
+        TFirmwareBuild build(rig.Host());
+        ASSERT_TRUE(build.BuildFirmware(true, out));
+        ASSERT_TRUE(build.BuildFirmware(false, out));
+        std::vector<std::string> warnings;
+        for (const auto& call : rig.Prompts.Calls())
+            warnings.push_back(call.Text);
+        if (c.Warn) {
+            const std::string line = MsgText("MsgCfgDescSize") + " " + MsgText("MsgMayIgnore");
+            ASSERT_EQ(warnings.size(), 2u);
+            EXPECT_EQ(warnings[0], MsgText("MsgHasWarn") + " " + MsgText("MsgContinueQ") + "\r\n\r\n" + line);
+            EXPECT_EQ(warnings[1], MsgText("MsgHasWarn") + "\r\n\r\n" + line);
+            EXPECT_EQ(rig.Prompts.Calls()[1].Buttons, TMsgButtons::Ok);
+        } else {
+            EXPECT_TRUE(warnings.empty());
+        }
+        auto lines = HexSplitLines(ReadText(rig.OutDir + "fw.hex"));
+        std::string text = HexReadBetweenMarkers(lines, Hex("ZORVSIGN7"), Hex("ZORVSIGN8"));
+        EXPECT_EQ(text.substr(0, 2), BytesToHex(std::vector<uint8_t>{uint8_t(c.Length)}));
+    }
+}
+
+TEST(FirmwareBuild, PowerSavingProblemsAreAskedAbout)
+{
+    TBuildRig rig;
+    SetupCc2530Router(rig.Form);
+    rig.Form.FChipIndex = 2; // with an amplifier
+    rig.Form.FDeviceType = 3;
+    rig.Form.SetChecked("chkSwitch17", true);
+    rig.Form.SetChecked("chkOut18", true);
+    rig.Form.SelectItem("comboOut18", "P02");
+    rig.Form.SelectItem("comboOutType18", "Button", 0);
+    rig.Form.SetChecked("chkSwitch18", true);
+    rig.WriteTemplate("psm-cc2530_cc2591.hex", MakeCc2530RouterTemplate().Lines);
+    rig.Prompts.SetNextAnswer(TAnswer::No);
+    TFirmwareOutput out;
+    TFirmwareBuild build(rig.Host());
+    EXPECT_FALSE(build.BuildFirmware(true, out));
+    ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+    EXPECT_EQ(rig.Prompts.Calls()[0].Text,
+              MsgText("MsgPsmErr3") + " " + MsgText("MsgContinueQ") + "\r\n\r\n"
+                  + "Board: CC2530. " + MsgText("MsgPsmErr1") + "\r\n"
+                  + "Watchdog. Restarts a hung chip\r\n"
+                  + "Output 1: " + MsgText("MsgPsmErr5") + "\r\n"
+                  + "Input 1: " + MsgText("MsgPsmErr4") + "\r\n"
+                  + "chkOut18: " + MsgText("MsgPsmErr2"));
+}
+
+// --- CC26xx: extended block, SBL pin and the display bitmap ---
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void NoFlush(png_structp) { }
+
+// A black 8-bit grey picture.
+std::string BlackPng(uint32_t width, uint32_t height)
+{
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, AppendBytes, NoFlush);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(width, 0);
+    for (uint32_t y = 0; y < height; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Output row 2 becomes a display in image mode showing `image`.
+void AddDisplayRow(TFakeConfigForm& f, const std::string& image)
+{
+    f.SetChecked("chkOut2", true);
+    f.SelectItem("comboOut2", "P08");
+    f.SelectItem("comboOutType2", "Display", 17);
+    TParamEditorContext context;
+    context.Msg = [](const std::string& key) { return MsgText(key); };
+    for (TEditorState state : BuildRowEditorStates(17, 2, context)) {
+        if (state.ParamNo == 1)
+            SetEditorValue(state, "2");
+        if (state.ParamNo == 4)
+            state.Text = image;
+        f.PutEditor(state);
+    }
+}
+
+// A CC26xx template whose bitmap area holds `bitmapArea` bytes.
+std::vector<std::string> Cc26xxTemplate(size_t bitmapArea)
+{
+    TTemplateImage image(0x1000);
+    image.Fill(0x40)
+        .Area("DEDURUVO1", 439, "ZORVSIGN2")
+        .Fill(16)
+        .Area("ZORVSIGN7", 211, "ZORVSIGN8")
+        .Fill(16)
+        .Area("ZORVSIGN9", bitmapArea, "ZORVSIGNA")
+        .Fill(32)
+        .Area("ZORVSIGN3", 29, "ZORVSIGN4")
+        .Fill(32);
+    return ToIntelHex(image);
+}
+
+struct TBitmapCase {
+    const char* Name;
+    uint32_t Width;
+    uint32_t Height;
+    size_t Area;
+    bool Ok;
+    std::vector<std::string> Keys;
+    bool BitmapWritten;
+};
+
+TEST(FirmwareBuild, DisplayBitmapWrittenSkippedOrRefused)
+{
+    const TBitmapCase cases[] = {
+        {"128x64 fills the area", 128, 64, 1028, true, {}, true},
+        {"128x65 too large: skipped, extended still written", 128, 65, 1028, true, {"MsgImgTooLarge"}, false},
+        {"area too small: fails cleanly", 64, 16, 100, false, {"MsgHexErr1"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBuildRig rig;
+        SetupCc26xx(rig.Form);
+        const std::string png = rig.Temp.FilePath("picture.png");
+        TScriptedRunner::WriteFile(png, BlackPng(c.Width, c.Height));
+        AddDisplayRow(rig.Form, png);
+        const auto templ = Cc26xxTemplate(c.Area);
+        rig.WriteTemplate("cc2652p.hex", templ);
+        rig.Dialog.FAnswers.push_back(rig.OutDir + "fw.hex");
+        TFirmwareOutput out;
+        TFirmwareBuild build(rig.Host());
+        EXPECT_EQ(build.BuildFirmware(false, out), c.Ok);
+        EXPECT_EQ(rig.Form.DisplayImageFile(), png);
+        EXPECT_EQ(rig.Keys(), c.Keys);
+        if (!c.Ok) {
+            EXPECT_TRUE(fs::is_empty(rig.OutDir));
+            continue;
+        }
+        auto lines = HexSplitLines(ReadText(rig.OutDir + "fw.hex"));
+        EXPECT_EQ(HexReadBetweenMarkers(lines, Hex("ZORVSIGN3"), Hex("ZORVSIGN4")),
+                  BytesToHex(rig.Expected().Extended.Bytes()));
+        std::string bitmap = HexReadBetweenMarkers(lines, Hex("ZORVSIGN9"), Hex("ZORVSIGNA"));
+        if (c.BitmapWritten)
+            EXPECT_EQ(bitmap, "00800040" + std::string(2048, 'F'));
+        else
+            EXPECT_EQ(bitmap, std::string(2 * c.Area, 'F'));
+        EXPECT_EQ(out.SblPin, 0x8F);
+    }
+}
+
+TEST(FirmwareBuild, SblPinOnlyWhenTheGroupIsVisibleCheckedAndSet)
+{
+    struct TCase {
+        const char* Name;
+        bool Hidden;
+        bool Checked;
+        bool Pin;
+        uint8_t Want;
+    } cases[] = {{"all set", false, true, true, 0x8F},
+                 {"group hidden", true, true, true, 0},
+                 {"unchecked", false, false, true, 0},
+                 {"no pin", false, true, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBuildRig rig;
+        SetupCc26xx(rig.Form);
+        if (c.Hidden)
+            rig.View.FHidden.insert("gbSBL");
+        rig.Form.SetChecked("chkSBL", c.Checked);
+        if (!c.Pin)
+            rig.Form.SetItemIndex("comboSBL", -1);
+        rig.WriteTemplate("cc2652p.hex", Cc26xxTemplate(1028));
+        TFirmwareOutput out;
+        out.SblPin = 0x55;
+        TFirmwareBuild build(rig.Host());
+        ASSERT_TRUE(build.BuildFirmware(true, out));
+        EXPECT_EQ(out.SblPin, c.Want);
+        const auto& summary = build.Summary();
+        EXPECT_EQ(std::count(summary.begin(), summary.end(), "SBL: P15"), c.Want ? 1 : 0);
+    }
+}
+
+} // namespace
