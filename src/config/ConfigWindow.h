@@ -8,9 +8,10 @@
  * The main window as the validation rules and the configuration reader see it:
  * the controls of TConfigForm, plus the reporting state of validation and the
  * window's own handlers that those steps run. The main window implements it;
- * core tests use tests/config/FakeConfigWindow.h.
+ * core tests use tests/config/FakeConfigWindow.h. TConfigForm is a virtual base, so
+ * an implementation can take the control access from a TConfigForm it already has.
  */
-class TConfigWindow : public TConfigForm {
+class TConfigWindow : public virtual TConfigForm {
 public:
     /** @return the validation reporting state (flags, notes, prompts, message texts). */
     virtual TConfigIssues& Issues() = 0;

@@ -8,7 +8,7 @@
 
 // TConfigForm over plain maps. A control exists once a test sets anything on it
 // (or adds it with AddControl); editors exist once set with PutEditor.
-class TFakeConfigForm : public TConfigForm {
+class TFakeConfigForm : public virtual TConfigForm {
 public:
     struct TControl {
         bool Enabled{true};

@@ -1,0 +1,105 @@
+#include "config/FirmwareFileReader.h"
+
+#include "config/ApplyConfig.h"
+#include "config/HexPatcher.h"
+#include "support/FileUtils.h"
+#include "support/TempFolder.h"
+#include "support/Utils.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// The SBL signature record starts at 0x57FD8: converted records restart here so
+// that it is one whole 16-byte record, as in the HEX firmware.
+constexpr const char* RecordRestart = "0x57FA8";
+
+bool ReadHexLines(const std::string& path, std::vector<std::string>& lines)
+{
+    std::optional<std::string> text = ReadFileBytes(path);
+    if (!text)
+        return false;
+    lines = HexSplitLines(*text);
+    return true;
+}
+
+bool IsEndOfFileRecord(const std::string& line) { return line.size() >= 9 && line.compare(7, 2, "01") == 0; }
+
+} // namespace
+
+bool IsBinaryFirmwareName(const std::string& path)
+{
+    std::string name = StripEnclosingChar(path, '"');
+    if (name.size() < 4)
+        return false;
+    std::string extension = name.substr(name.size() - 4);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension == ".bin";
+}
+
+std::string SrecCatPath(const std::string& toolsDir)
+{
+    std::string own = toolsDir + "srec_cat";
+    return FileExistsNotDir(own) ? own : "srec_cat";
+}
+
+bool ConvertBinaryToHex(TProgramRunner& runner, const std::string& srecCat, const std::string& binaryPath,
+                        std::vector<std::string>& lines)
+{
+    // The image is copied under a plain name into a private folder, so no file name
+    // (quotes, a leading "-") ever reaches the converter's command line.
+    TTempFolder work("zorv");
+    std::optional<std::string> image = ReadFileBytes(StripEnclosingChar(binaryPath, '"'));
+    if (!work.Ok() || !image || !WriteFileAtomically(work.FilePath("firmware.bin"), *image))
+        return false;
+    // Two conversions, below and from the restart address: srec_cat writes
+    // contiguous data in records aligned from the start of the data, so one run
+    // would put the SBL bytes across two records.
+    const std::vector<std::string> low{"firmware.bin", "-binary", "-crop", "0", RecordRestart,
+                                       "-o", "low.hex", "-intel", "-Output_Block_Size=16"};
+    const std::vector<std::string> high{"firmware.bin", "-binary", "-crop", RecordRestart,
+                                        "-o", "high.hex", "-intel", "-Output_Block_Size=16"};
+    runner.Run(srecCat, low, work.Path(), false);
+    runner.Run(srecCat, high, work.Path(), false);
+    std::vector<std::string> lowLines;
+    std::vector<std::string> highLines;
+    if (!ReadHexLines(work.FilePath("low.hex"), lowLines) || !ReadHexLines(work.FilePath("high.hex"), highLines))
+        return false;
+    lines.clear();
+    for (const std::string& line : lowLines)
+        if (!IsEndOfFileRecord(line))
+            lines.push_back(line);
+    lines.insert(lines.end(), highLines.begin(), highLines.end());
+    return !lines.empty();
+}
+
+bool ReadFirmwareConfig(const std::string& path, TProgramRunner& runner, const std::string& toolsDir,
+                        TFirmwareConfig& config)
+{
+    config = TFirmwareConfig();
+    std::vector<std::string> lines;
+    const bool loaded = IsBinaryFirmwareName(path)
+        ? ConvertBinaryToHex(runner, SrecCatPath(toolsDir), path, lines)
+        : ReadHexLines(StripEnclosingChar(path, '"'), lines);
+    if (!loaded)
+        return false;
+    if (ReadDeviceConfig(lines, config.Record, &config.Sbl, &config.Extended))
+        return true;
+    config = TFirmwareConfig();
+    return false;
+}
+
+bool ReadConfigIntoWindow(TConfigWindow& window, const std::string& path, TProgramRunner& runner,
+                          const std::string& toolsDir)
+{
+    TFirmwareConfig config;
+    if (!ReadFirmwareConfig(path, runner, toolsDir, config)) {
+        window.Issues().Prompts().ShowMessage(TMsgKind::Error, "MsgFwErr2");
+        return false;
+    }
+    ApplyReadConfig(window, config.Record, config.Sbl, config.Extended);
+    window.Issues().Prompts().ShowMessage(TMsgKind::Information, "MsgSuccess");
+    return true;
+}
