@@ -1,0 +1,348 @@
+#include "config/SaveCommand.h"
+#include "config/SblActivation.h"
+
+#include "config/BuildTestSupport.h"
+#include "config/HexPatcher.h"
+#include "config/ScriptedRunner.h"
+#include "fixtures/TemplateGenerator.h"
+#include "support/FakePrompts.h"
+#include "support/FileUtils.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const std::string& path)
+{
+    return ReadFileBytes(path).value_or("<missing>");
+}
+
+// A CC2530 router and a CC2652R1 router with one output each; the CC26xx one has its SBL pin set.
+void SetupForm(TFakeConfigForm& f, int chip)
+{
+    f.FChipIndex = chip;
+    f.SetChecked("chkOut1", true);
+    f.SelectItem("comboOut1", "P10");
+    f.SelectItem("comboOutType1", "Relay", 0);
+    if (chip >= 7) {
+        f.SetChecked("chkSBL", true);
+        f.SelectItem("comboSBL", "P15");
+    }
+}
+
+std::vector<std::string> Cc26xxTemplateLines()
+{
+    TTemplateImage image(0x1000);
+    image.Fill(0x40).Area("DEDURUVO1", 439, "ZORVSIGN2").Fill(16).Area("ZORVSIGN3", 29, "ZORVSIGN4").Fill(32);
+    return ToIntelHex(image);
+}
+
+// The save command over a scripted runner whose tools write what the real ones write.
+struct TSaveRig {
+    TSaveRig()
+    {
+        App = Temp.FilePath("app/");
+        Out = Temp.FilePath("out/");
+        fs::create_directories(App + "hex");
+        fs::create_directories(App + "tools");
+        fs::create_directories(Out);
+        TScriptedRunner::WriteFile(App + "hex/cc2530.hex", HexJoinLines(MakeCc2530RouterTemplate().Lines));
+        TScriptedRunner::WriteFile(App + "hex/cc2652r1.hex", HexJoinLines(Cc26xxTemplateLines()));
+        TScriptedRunner::WriteFile(App + "tools/oad_image_tool", "");
+        TScriptedRunner::WriteFile(App + "tools/zOTAfileGen", "");
+        Runner.FActions["srec_cat"] = [this](const TScriptedRunner::TCall& call) {
+            std::string text = call.Args[0] == "-Output_Block_Size=16" && call.Args[3] != "-o"
+                                   ? HexJoinLines(Merged) : std::string("converted");
+            TScriptedRunner::WriteFile(TScriptedRunner::ArgAfter(call, "-o"), text);
+        };
+        Runner.FActions["oad_image_tool"] = [](const TScriptedRunner::TCall& call) {
+            TScriptedRunner::WriteFile(TScriptedRunner::ArgAfter(call, "-o") + ".bin", "oad");
+        };
+        Runner.FActions["zOTAfileGen"] = [](const TScriptedRunner::TCall& call) {
+            TScriptedRunner::WriteFile(
+                call.Args[1] + "/" + call.Args[2] + "-" + call.Args[3] + "-" + call.Args[4] + ".zigbee", "ota");
+        };
+        Merged = MakeBootloaderTemplate().Lines;
+        Merged.insert(Merged.end() - 1, std::string(FixtureSblLine));
+        Prompts.SetDefaultAnswer(TAnswer::Yes);
+    }
+
+    std::optional<TStepCode> Run(TSaveButton button)
+    {
+        TFirmwareBuild build({Form, View, Prompts, Dialog, Files, Msg, App + "hex/", nullptr, {}, {}});
+        TFirmwareSteps steps(Runner, Files, MakeProgramFolders(App));
+        TSaveCommand command({Form, Prompts, Dialog, Files, Msg, [this] { ++SblPageShown; }}, build, steps);
+        auto code = command.Run(button);
+        Output = command.Output();
+        return code;
+    }
+
+    std::vector<std::string> Tools() const
+    {
+        std::vector<std::string> names;
+        for (const auto& call : Runner.FCalls)
+            names.push_back(fs::path(call.Program).filename().string());
+        return names;
+    }
+
+    TTempFolder Temp{"brenn-save-"};
+    std::string App;
+    std::string Out;
+    TFakeConfigForm Form;
+    TFakeFormView View;
+    TFakePrompts Prompts{&BuiltInMessageTable()};
+    TFakeFileDialog Dialog;
+    TFailingFileOps Files;
+    TScriptedRunner Runner;
+    TMsgLookup Msg{[](const std::string& key) { return MsgText(key); }};
+    std::vector<std::string> Merged;
+    TFirmwareOutput Output;
+    int SblPageShown{0};
+};
+
+struct TDispatchCase {
+    const char* Name;
+    int Chip;
+    TSaveButton Button;
+    int FilterIndex; // the type the user ends with in the dialog
+    std::vector<std::string> Tools;
+};
+
+TEST(SaveCommand, DispatchByChipButtonAndFileType)
+{
+    const TDispatchCase cases[] = {
+        {"CC2530 hex", 0, TSaveButton::Save, 1, {}},
+        {"CC2530 bin", 0, TSaveButton::Save, 2, {"srec_cat"}},
+        {"CC2530 OTA button", 0, TSaveButton::OtaUpdate, 1, {}},
+        {"CC26xx hex", 7, TSaveButton::Save, 1, {"oad_image_tool", "srec_cat"}},
+        {"CC26xx bin", 7, TSaveButton::Save, 2, {"oad_image_tool", "srec_cat", "srec_cat"}},
+        {"CC26xx OTA", 7, TSaveButton::OtaUpdate, 1, {"oad_image_tool", "zOTAfileGen"}},
+        {"CC26xx OTA config", 7, TSaveButton::OtaUpdateCfg, 1, {"srec_cat", "oad_image_tool", "zOTAfileGen"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSaveRig rig;
+        SetupForm(rig.Form, c.Chip);
+        rig.Dialog.FUserIndex = c.FilterIndex;
+        rig.Dialog.FAnswers.push_back(rig.Out + "fw.out");
+        EXPECT_EQ(rig.Run(c.Button), TStepCode::Ok);
+        EXPECT_EQ(rig.Tools(), c.Tools);
+        ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+        EXPECT_EQ(rig.Prompts.Calls()[0].Key, "MsgSuccess");
+        EXPECT_EQ(rig.Prompts.Calls()[0].Kind, TMsgKind::Information);
+        EXPECT_TRUE(fs::exists(rig.Out + "fw.out"));
+        EXPECT_EQ(rig.SblPageShown, 0);
+    }
+}
+
+TEST(SaveCommand, DialogFileTypesPerButton)
+{
+    TSaveRig rig;
+    SetupForm(rig.Form, 0);
+    rig.Dialog.FIndex = 2; // the binary type chosen last time is kept for the firmware button
+    rig.Run(TSaveButton::Save);
+    EXPECT_EQ(rig.Dialog.FChoice.Filter, "HEX files (*.hex)|*.hex|Binary files (*.bin)|*.bin");
+    EXPECT_EQ(rig.Dialog.FChoice.FilterIndex, 2);
+    EXPECT_EQ(rig.Dialog.FChoice.DefaultExt, "bin");
+    rig.Run(TSaveButton::OtaUpdateCfg);
+    EXPECT_EQ(rig.Dialog.FChoice.Filter, "OTA binary files (*.zigbee)|*.zigbee");
+    EXPECT_EQ(rig.Dialog.FChoice.FilterIndex, 1);
+    EXPECT_EQ(rig.Dialog.FChoice.DefaultExt, "zigbee");
+    EXPECT_EQ(ChooseDialogFilter(SaveDialogPairs(TSaveButton::Save, rig.Msg), 3).FilterIndex, 1);
+}
+
+TEST(SaveCommand, SblWarningNoShowsTheSblPage)
+{
+    TSaveRig rig;
+    SetupForm(rig.Form, 7);
+    rig.Form.SetChecked("chkSBL", false);
+    rig.Prompts.SetNextAnswer(TAnswer::No);
+    rig.Dialog.FAnswers.push_back(rig.Out + "fw.hex");
+    EXPECT_EQ(rig.Run(TSaveButton::Save), std::nullopt);
+    ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+    EXPECT_EQ(rig.Prompts.Calls()[0].Kind, TMsgKind::Warning);
+    EXPECT_EQ(rig.Prompts.Calls()[0].Buttons, TMsgButtons::YesNo);
+    EXPECT_EQ(rig.Prompts.Calls()[0].Text, MsgText("MsgSblWarn") + "\r\n\r\n" + MsgText("MsgContinueQ"));
+    EXPECT_EQ(rig.SblPageShown, 1);
+    EXPECT_EQ(rig.Dialog.FExecuted, 0);
+    EXPECT_TRUE(rig.Runner.FCalls.empty());
+
+    // Yes goes on without an SBL pin: the merged image is not activated.
+    TSaveRig yes;
+    SetupForm(yes.Form, 7);
+    yes.Form.SetItemIndex("comboSBL", -1);
+    yes.Dialog.FAnswers.push_back(yes.Out + "fw.hex");
+    EXPECT_EQ(yes.Run(TSaveButton::Save), TStepCode::Ok);
+    EXPECT_EQ(yes.Prompts.Calls().front().Buttons, TMsgButtons::YesNo);
+    EXPECT_EQ(yes.SblPageShown, 0);
+    EXPECT_NE(ReadText(yes.Out + "fw.hex").find(std::string(FixtureSblLine)), std::string::npos);
+}
+
+TEST(SaveCommand, StoppedPassRunsNoStepAndReportsNoSuccess)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TSaveRig&)> Setup;
+    } cases[] = {
+        {"check pass answered No",
+         [](TSaveRig& r) {
+             r.Form.FDeviceType = 3; // PSM on a chip without its template
+             TScriptedRunner::WriteFile(r.App + "hex/psm-cc2652r1.hex", HexJoinLines(Cc26xxTemplateLines()));
+             r.Prompts.SetDefaultAnswer(TAnswer::No);
+         }},
+        {"missing template", [](TSaveRig& r) { fs::remove(r.App + "hex/cc2652r1.hex"); }},
+        {"write pass cancelled", [](TSaveRig& r) { r.Dialog.FAnswers.clear(); }},
+        {"template folder chosen", [](TSaveRig& r) { r.Dialog.FAnswers = {r.App + "hex/fw.hex"}; }},
+        {"HEX not saved", [](TSaveRig& r) { r.Files.FFailWriteNames.insert("fw.hex"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSaveRig rig;
+        SetupForm(rig.Form, 7);
+        rig.Dialog.FAnswers.push_back(rig.Out + "fw.hex");
+        c.Setup(rig);
+        EXPECT_EQ(rig.Run(TSaveButton::Save), std::nullopt);
+        EXPECT_TRUE(rig.Runner.FCalls.empty());
+        for (const auto& call : rig.Prompts.Calls())
+            EXPECT_NE(call.Key, "MsgSuccess");
+        EXPECT_FALSE(fs::exists(rig.Out + "fw.hex"));
+    }
+}
+
+TEST(SaveCommand, FailedStepsAreReportedWithTheirCode)
+{
+    // Merge output without a flash pin area: step 9.
+    TSaveRig rig;
+    SetupForm(rig.Form, 7);
+    rig.Merged = MakeCc2530RouterTemplate().Lines;
+    rig.Form.SetChecked("chkSBL", true);
+    rig.Dialog.FAnswers.push_back(rig.Out + "fw.hex");
+    rig.Merged.erase(std::remove(rig.Merged.begin(), rig.Merged.end(), std::string(FixtureSblLine)),
+                     rig.Merged.end());
+    // No SBL line either: SBL activation fails first.
+    EXPECT_EQ(rig.Run(TSaveButton::Save), TStepCode::SblFailed);
+    EXPECT_EQ(rig.Prompts.Calls().back().Key, "MsgSblErr");
+    EXPECT_EQ(rig.Prompts.Calls().back().Kind, TMsgKind::Error);
+    EXPECT_FALSE(fs::exists(rig.Out + "fw.hex"));
+
+    TSaveRig noPins;
+    SetupForm(noPins.Form, 7);
+    noPins.Merged = MakeCc2530RouterTemplate().Lines; // has the SBL line, no flash pin area
+    noPins.Dialog.FAnswers.push_back(noPins.Out + "fw.hex");
+    EXPECT_EQ(noPins.Run(TSaveButton::Save), TStepCode::FlashPinsMissing);
+    EXPECT_EQ(noPins.Prompts.Calls().back().Text, "Unable to make the destination file at step #09");
+
+    TSaveRig index;
+    SetupForm(index.Form, 7);
+    index.Files.FFailWriteNames.insert("fw.ota_index.json");
+    index.Dialog.FAnswers.push_back(index.Out + "fw.zigbee");
+    EXPECT_EQ(index.Run(TSaveButton::OtaUpdate), TStepCode::IndexNotWritten);
+    EXPECT_EQ(index.Prompts.Calls().back().Text, "Unable to make the destination file at step #07");
+}
+
+TEST(SaveCommand, ConfigUpdateKeepsModelIdOfTheBuiltRecord)
+{
+    TSaveRig rig;
+    SetupForm(rig.Form, 7);
+    rig.Form.SetChecked("chkModelId", true);
+    rig.Form.SetText("edtModelId", " a\"b ");
+    rig.Dialog.FAnswers.push_back(rig.Out + "fw.zigbee");
+    ASSERT_EQ(rig.Run(TSaveButton::OtaUpdateCfg), TStepCode::Ok);
+    EXPECT_EQ(ReadText(rig.Out + "fw.zigbee"), "ota");
+    std::string index = ReadText(rig.Out + "fw.ota_index.json");
+    EXPECT_NE(index.find(" \"modelId\": \" a\\\"b \",\r\n"), std::string::npos) << index;
+    EXPECT_NE(index.find(" \"imageType\": 7,\r\n"), std::string::npos) << index;
+    EXPECT_NE(index.find(" \"manufacturerCode\": 64447,\r\n"), std::string::npos) << index;
+    EXPECT_EQ(rig.Output.MainBlock.size(), 457u);
+}
+
+// --- SBL activation of an existing HEX file ---
+
+struct TSblRig {
+    TSblRig()
+    {
+        SetupForm(Form, 0);
+        Form.SetChecked("chkSBL", true);
+        Form.SelectItem("comboSBL", "P15");
+        View.FCaptions["lblSBL"] = "SBL pin";
+    }
+    std::string Run()
+    {
+        TSblActivationHost host{Form, View, Prompts, Dialog, Files, [](const std::string& k) { return MsgText(k); }};
+        return ActivateSblHex(host);
+    }
+    TTempFolder Temp{"brenn-sbl-"};
+    TFakeConfigForm Form;
+    TFakeFormView View;
+    TFakePrompts Prompts{&BuiltInMessageTable()};
+    TFakeFileDialog Dialog;
+    TFailingFileOps Files;
+};
+
+TEST(SblActivation, WritesTheBslCopyAndLeavesTheInput)
+{
+    TSblRig rig;
+    const std::string file = rig.Temp.FilePath("fw.hex");
+    const std::string original = HexJoinLines(MakeCc2530RouterTemplate().Lines);
+    TScriptedRunner::WriteFile(file, original);
+    rig.Dialog.FAnswers.push_back(file);
+    EXPECT_EQ(rig.Run(), rig.Temp.FilePath("fw_bsl.hex"));
+    EXPECT_EQ(ReadText(file), original);
+    std::vector<std::string> lines = HexSplitLines(ReadText(rig.Temp.FilePath("fw_bsl.hex")));
+    std::vector<std::string> want = MakeCc2530RouterTemplate().Lines;
+    ASSERT_TRUE(HexPatchSblPin(want, 0x95));
+    EXPECT_EQ(lines, want);
+    EXPECT_EQ(rig.Prompts.Calls().back().Key, "MsgSuccess");
+}
+
+TEST(SblActivation, Refusals)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TSblRig&, const std::string& file)> Setup;
+        std::string Name2; // chosen file name
+        std::string WantText;
+        int WantDialogs;
+    } cases[] = {
+        {"SBL unchecked", [](TSblRig& r, const std::string&) { r.Form.SetChecked("chkSBL", false); }, "fw.hex",
+         "Invalid value: SBL pin", 0},
+        {"no pin", [](TSblRig& r, const std::string&) { r.Form.SetText("comboSBL", ""); }, "fw.hex",
+         "Invalid value: SBL pin", 0},
+        {"binary file", {}, "FW.BIN", "Unknown firmware format.", 1},
+        {"unreadable", [](TSblRig&, const std::string& f) { fs::remove(f); }, "fw.hex", "Unable to load firmware: ", 1},
+        {"no signature line",
+         [](TSblRig&, const std::string& f) {
+             TScriptedRunner::WriteFile(f, HexJoinLines(MakeBootloaderTemplate().Lines));
+         },
+         "fw.hex", MsgText("MsgSblErr"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSblRig rig;
+        const std::string file = rig.Temp.FilePath(c.Name2);
+        TScriptedRunner::WriteFile(file, HexJoinLines(MakeCc2530RouterTemplate().Lines));
+        if (c.Setup)
+            c.Setup(rig, file);
+        rig.Dialog.FAnswers.push_back(file);
+        EXPECT_EQ(rig.Run(), "");
+        EXPECT_EQ(rig.Dialog.FExecuted, c.WantDialogs);
+        ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+        EXPECT_EQ(rig.Prompts.Calls()[0].Kind, TMsgKind::Error);
+        EXPECT_EQ(rig.Prompts.Calls()[0].Text.substr(0, c.WantText.size()), c.WantText);
+        EXPECT_FALSE(fs::exists(SblCopyName(file)));
+    }
+}
+
+TEST(SblActivation, CopyName)
+{
+    EXPECT_EQ(SblCopyName("/a/fw.hex"), "/a/fw_bsl.hex");
+    EXPECT_EQ(SblCopyName("/a/fw"), "/a/fw_bsl.hex");
+    EXPECT_EQ(SblCopyName("/a.b/fw.x.HEX"), "/a.b/fw.x_bsl.hex");
+}
+
+} // namespace
