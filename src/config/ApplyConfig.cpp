@@ -1,9 +1,6 @@
 #include "config/ApplyConfig.h"
 
-#include "config/EditorValue.h"
 #include "config/ParamCodecs.h"
-#include "config/ParamEncoding.h"
-#include "config/ParamSlot.h"
 #include "config/Pins.h"
 #include "config/SingleByteText.h"
 #include "config/Tables.h"
@@ -222,33 +219,6 @@ void ApplyInputRows(TConfigWindow& window, const TDeviceConfig& record)
     }
 }
 
-// Types whose slots go to the default decoder: no descriptor row, no hand decoder
-// (the LED edition's type 34 counts as default-decoded).
-bool UsesDefaultDecoder(uint8_t type)
-{
-    if (type == 0 || type == 5 || type == 7)
-        return false;
-    if (type == 34)
-        return CurrentEdition == EditionLed;
-    return FindParamEncoding(type) == nullptr;
-}
-
-// A text slot holds up to four characters, not a number.
-void ShowTextSlots(TConfigWindow& window, int row, const TParamSlot& slotA, const TParamSlot& slotB)
-{
-    const TParamSlot* slots[2]{&slotA, &slotB};
-    for (int n = 0; n < 2; ++n) {
-        if (slots[n]->Type != 9)
-            continue;
-        std::string chars;
-        for (int k = 0; k < 4 && slots[n]->Byte(k) != 0; ++k)
-            chars += char(slots[n]->Byte(k));
-        SetRowParam(window, row, n + 1,
-                    FromSingleByte(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(chars.data()),
-                                                            chars.size())));
-    }
-}
-
 // Resumes the window's updates on every way out of the apply.
 class TBulkUpdate {
 public:
@@ -324,8 +294,6 @@ void ApplyPinConfig(TConfigWindow& window, const TDeviceConfig& record)
         const uint8_t* slotA = &bytes[size_t(R::Slot(R::ParamSlotA, i))];
         const uint8_t* slotB = &bytes[size_t(R::Slot(R::ParamSlotB, i))];
         DecodeOutputParamSlots(window, row, type, slotA, slotB, record.U8(R::Slot(R::LinkSlots, i)));
-        if (UsesDefaultDecoder(type))
-            ShowTextSlots(window, row, TParamSlot::Load(slotA), TParamSlot::Load(slotB));
     }
 }
 

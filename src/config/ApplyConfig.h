@@ -25,8 +25,7 @@ bool SetPinRow(TConfigForm& form, int row, uint8_t pinCode);
 /**
  * The parameters of output rows 1..16: each row's editors are rebuilt for its type,
  * then the type's hand decoder, descriptor or the default decoder fills them, and
- * the link byte reaches the Role editor. A default-decoded slot of type 9 (text)
- * shows its characters. Throws EParamEncodingError on a descriptor-table fault.
+ * the link byte reaches the Role editor. Throws EParamEncodingError on a descriptor-table fault.
  */
 void ApplyPinConfig(TConfigWindow& window, const TDeviceConfig& record);
 
