@@ -29,11 +29,15 @@ function zorvProperty(name, endpointName) {
     return name === endpointName ? name : name + '_' + endpointName;
 }
 
-// The numeric exposes of one endpoint, as the definition declares them.
+// The numeric exposes of one endpoint, features included, as the definition declares them.
 function zorvNumericExposes(model, endpointName) {
-    const list = Array.isArray(model.exposes) ? model.exposes : [];
-    return list.filter((x) => x.type === 'numeric' &&
-        (x.endpoint === endpointName || (!x.endpoint && x.name === endpointName)));
+    const list = [];
+    const walk = (x) => {
+        if (x.type === 'numeric' && (x.endpoint === endpointName || (!x.endpoint && x.name === endpointName))) list.push(x);
+        for (const feature of x.features || []) walk(feature);
+    };
+    (Array.isArray(model.exposes) ? model.exposes : []).forEach(walk);
+    return list;
 }
 
 // The endpoint a set command goes to: the suffix of the property, else the endpoint named by the key.
@@ -64,7 +68,8 @@ fz.zorv_on_off = {
 };
 
 // Analog values (genAnalogInput present value). The firmware names the value in the
-// description attribute when an endpoint carries more than one.
+// description attribute when an endpoint carries more than one. An endpoint without a
+// numeric expose (the level of a light) publishes nothing.
 fz.zorv_switch_analog_input = {
     cluster: 'genAnalogInput',
     type: ['attributeReport', 'readAttributeResponse'],
@@ -78,7 +83,7 @@ fz.zorv_switch_analog_input = {
         } else if (candidates.length > 0) {
             name = candidates[0].name;
         }
-        if (!name) name = endpointName;
+        if (!name) return;
         const value = Math.round(msg.data.presentValue * 1000) / 1000;
         return {[zorvProperty(name, endpointName)]: value};
     },
@@ -121,7 +126,7 @@ tz.zorv_switch_uart = {
 const zorvAnalogKeys = ['value', 'temperature', 'humidity', 'pressure', 'current', 'voltage', 'power', 'energy',
     'frequency', 'power_factor', 'illuminance', 'distance', 'weight', 'interval', 'quality', 'airquality',
     'errorcode', 'counter', 'rf_level', 'deviceruntime', 'set_pressure', 'set_temp_offset', 'scale_factor',
-    'val', 'val1', 'val2', 'val3', 'val4', 'val5', 'l1', 'l2', 'l3', 'l4', 'l5', 'l6', 'l7', 'l8', 'l9', 'l10',
+    'val', 'val1', 'val2', 'val3', 'val4', 'val5', 'pattern', 'pattern_shortcut', 'l1', 'l2', 'l3', 'l4', 'l5', 'l6', 'l7', 'l8', 'l9', 'l10',
     'l11', 'l12', 'l13', 'l14', 'l15', 'l16'];
 
 tz.zorv_switch_analog_input = {
@@ -168,8 +173,9 @@ tz.zorv_switch_trigger = {
 
 // Display output: a number or a text to show. Defined here, not in the display snippet,
 // because LED-edition devices name them without that snippet.
+// The LED count of an LED-edition strip is set the same way, under the endpoint's name.
 tz.zorv_set_display_value = {
-    key: ['set_display_value'],
+    key: ['set_display_value', ...Array.from({length: 16}, (x, i) => 'l' + (i + 1))],
     convertSet: async (entity, key, value, meta) => {
         const number = Number(value);
         if (!Number.isFinite(number)) throw new Error(`'${key}' needs a number, got '${value}'`);
@@ -244,6 +250,9 @@ tz.zorv_schedule2 = {
     },
 };
 
+// Converters a snippet needs in the toZigbee list whatever the device lists; snippets add them here.
+const zorvSnippetToZigbee = [];
+
 _converters_
 
 const definition = {
@@ -262,5 +271,9 @@ const definition = {
     },
     _extra_
 };
+
+for (const converter of zorvSnippetToZigbee) {
+    if (!definition.toZigbee.includes(converter)) definition.toZigbee.push(converter);
+}
 
 module.exports = definition;

@@ -1,8 +1,11 @@
-// LED strip pattern shortcut (LED edition): a button-like choice of stored patterns.
-const zorvShortcuts = ['1', '2', '3', '4', '5', '6', '7', '8'];
+// LED strip pattern shortcut (LED edition): switched on, the output starts the stored pattern
+// its analog value names.
+const zorvShortcutCount = 8;
 
-// The expose of the pattern shortcut of one endpoint.
+// The expose of the pattern shortcut of one endpoint: a switch with the stored pattern number.
 function zorv_pattern_shortcut(endpointName) {
-    return exposes.enum('pattern_shortcut', ea.SET, zorvShortcuts).withEndpoint(endpointName)
-        .withDescription('Start a stored pattern');
+    const shortcut = e.switch();
+    shortcut.features.push(exposes.numeric('pattern_shortcut', ea.ALL).withValueMin(1).withValueMax(zorvShortcutCount)
+        .withDescription('Stored pattern the shortcut starts'));
+    return shortcut.withEndpoint(endpointName);
 }

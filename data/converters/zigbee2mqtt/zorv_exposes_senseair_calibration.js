@@ -9,3 +9,6 @@ tz.zorv_senseair_calibration = {
         return {state: {[key]: String(value).toUpperCase()}};
     },
 };
+
+// The device's set commands reach it even where the device list does not name it.
+zorvSnippetToZigbee.push(tz.zorv_senseair_calibration);

@@ -23,3 +23,6 @@ tz.zorv_time_sync = {
         return {state: {}};
     },
 };
+
+// The device's set commands reach it even where the device list does not name it.
+zorvSnippetToZigbee.push(tz.zorv_time_sync);

@@ -62,9 +62,11 @@ function missingNames(text) {
     return [...missing];
 }
 
-// Every property an expose offers, its features included.
+// Every property an expose offers, its features included, each with the expose or feature that offers it.
 function properties(expose) {
-    const list = expose.property ? [expose.property] : [];
+    const list = expose.property ? [[expose.property, expose]] : [];
+    // A composite is set and published as one property; its features are fields of that value.
+    if (expose.type === 'composite') return list;
     for (const feature of expose.features || []) list.push(...properties(feature));
     return list;
 }
@@ -99,6 +101,99 @@ function fakeDevice(modelID, endpointIds) {
         save: () => {},
     };
     return {device, calls};
+}
+
+// A report of each cluster the firmware's own converters read.
+const SAMPLE_DATA = {
+    genOnOff: {onOff: 1},
+    genAnalogInput: {presentValue: 21.5},
+    genMultistateInput: {presentValue: 2},
+    genMultistateValue: {description: 'hello'},
+    genOnOffSwitchCfg: {switchType: 1, switchActions: 2},
+    genBinaryValue: {description: '0 */2 * * * *', presentValue: 1, outOfService: 0, statusFlags: 0},
+    genTime: {time: 100000, localTime: 103600},
+    msRelativeHumidity: {measuredValue: 4550},
+    msPressureMeasurement: {measuredValue: 1013},
+    msIlluminanceMeasurement: {measuredValue: 30001},
+    msCOConcentration: {measuredValue: 0.000005},
+};
+
+// The converters of the templates (not the library's) work with the definition: each one
+// publishes, on some endpoint of the map, only properties the definition exposes.
+function checkConverters(definition, device, endpointMap, exposed) {
+    const errors = [];
+    const library = new Set(Object.values(libraryFz));
+    const names = Object.entries(endpointMap).filter(([name]) => /^l\d+$/.test(name));
+    for (const converter of definition.fromZigbee) {
+        if (library.has(converter)) continue;
+        const data = SAMPLE_DATA[converter.cluster];
+        if (!data) {
+            errors.push(`no sample report for cluster ${converter.cluster} of a template converter`);
+            continue;
+        }
+        let fits = false;
+        const published = new Set();
+        for (const [, id] of names) {
+            const msg = {data, endpoint: device.getEndpoint(id), device, type: 'attributeReport',
+                cluster: converter.cluster, linkquality: 100, meta: {}};
+            let result;
+            try {
+                result = converter.convert(definition, msg, () => {}, {}, {state: {}, device, logger: console});
+            } catch (err) {
+                errors.push(`converter of ${converter.cluster} fails on endpoint ${id}: ${err.message}`);
+                break;
+            }
+            const keys = Object.keys(result || {}).filter((k) => !/^action_/.test(k));
+            keys.forEach((k) => published.add(k));
+            if (keys.length > 0 && keys.every((k) => exposed.has(k))) fits = true;
+        }
+        if (!fits && published.size > 0) {
+            errors.push(`converter of ${converter.cluster} publishes ${[...published].join(', ')}, ` +
+                'which no expose on its endpoint declares');
+        }
+    }
+    // Zigbee2MQTT hands a set command to the toZigbee converter whose key holds the
+    // property without its endpoint suffix.
+    const keys = new Set(definition.toZigbee.flatMap((c) => c.key));
+    for (const [property, expose] of exposed) {
+        if (!(expose.access & exposesLib.access.SET)) continue;
+        const base = expose.endpoint ? property.replace(new RegExp(`_${expose.endpoint}$`), '') : property;
+        if (!keys.has(base)) errors.push(`settable property '${property}' has no toZigbee converter for '${base}'`);
+    }
+    return errors;
+}
+
+// A value a user could set for an exposed property.
+function sampleValue(item, base) {
+    if (item.type === 'enum') return item.values[0];
+    if (item.type === 'numeric') return item.value_min !== undefined ? item.value_min + 1 : 1;
+    if (item.type === 'binary') return item.value_on;
+    return base === 'schedule' ? '0 */2 * * * *' : 'hello';
+}
+
+// The set commands of the templates' converters reach the device without failing.
+async function checkSetCommands(definition, device, calls, exposed) {
+    const errors = [];
+    const library = new Set(Object.values(libraryTz));
+    for (const [property, item] of exposed) {
+        if (!(item.access & exposesLib.access.SET)) continue;
+        const base = item.endpoint ? property.replace(new RegExp(`_${item.endpoint}$`), '') : property;
+        const converter = definition.toZigbee.find((c) => c.key.includes(base));
+        if (!converter || library.has(converter)) continue;
+        const endpoint = device.getEndpoint(item.endpoint ? Number(item.endpoint.substring(1)) : 1) ||
+            device.getEndpoint(1);
+        const before = calls.length;
+        const meta = {device, endpoint_name: item.endpoint, message: {[property]: sampleValue(item, base)},
+            state: {}, options: {}, logger: console, mapped: definition};
+        try {
+            await converter.convertSet(endpoint, base, sampleValue(item, base), meta);
+        } catch (err) {
+            errors.push(`setting '${property}' fails: ${err.message}`);
+            continue;
+        }
+        if (calls.length === before) errors.push(`setting '${property}' sends nothing to the device`);
+    }
+    return errors;
 }
 
 async function checkCase(folder, testCase) {
@@ -156,9 +251,9 @@ async function checkCase(folder, testCase) {
         if (expose.endpoint && !(expose.endpoint in endpointMap)) {
             errors.push(`expose '${expose.name}' is on endpoint '${expose.endpoint}', which the endpoint map lacks`);
         }
-        for (const property of properties(expose)) {
+        for (const [property, item] of properties(expose)) {
             if (seen.has(property)) errors.push(`property '${property}' is exposed twice`);
-            seen.set(property, expose);
+            seen.set(property, item);
         }
     }
     for (const property of testCase.z2mProperties) {
@@ -166,6 +261,9 @@ async function checkCase(folder, testCase) {
             errors.push(`expected property '${property}' is not exposed (has: ${[...seen.keys()].join(', ')})`);
         }
     }
+
+    errors.push(...checkConverters(found, device, endpointMap, seen));
+    errors.push(...await checkSetCommands(found, device, calls, seen));
 
     if (found.configure) {
         try {
