@@ -261,6 +261,20 @@ void AddVariantCases(std::vector<TCase>& cases)
                       {"$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR"}}});
     cases.push_back({"var_dimmer", 1, TBoard::Cc2530Router, OneRow(3, 25, 1),
                      {{"state_l3", "brightness_l3"}, {"LevelControl"}, {"$TYPE_DIMMABLE_LIGHT"}}});
+    // Keypad edition: a row group of 4 pins on endpoint 13 and a column group of 3 pins
+    // mark endpoints 13..24 as keys; those from 16 on become button inputs.
+    cases.push_back({"var_keypad", 4, TBoard::Cc26xxPsm,
+                     [](TFakeConfigForm& f) {
+                         PutRow(f, 13, 60, 4, "P13");
+                         SetParam(f, 13, 1, "0");
+                         for (int n = 2; n <= 4; ++n)
+                             SetParam(f, 13, n, "P2" + std::to_string(n - 2));
+                         PutRow(f, 14, 60, 4, "P14");
+                         SetParam(f, 14, 1, "1");
+                         for (int n = 2; n <= 3; ++n)
+                             SetParam(f, 14, n, "P1" + std::to_string(n - 2));
+                     },
+                     {{"action"}, {"ZorvMultistateInput"}, {"$TYPE_SWITCH"}}});
     // LED edition light channels: Red, Green and Blue become one colour light,
     // White and White (warm) one colour-temperature light.
     cases.push_back({"var_led_rgb", 2, TBoard::Cc2530EndDevice,
