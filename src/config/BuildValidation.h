@@ -10,7 +10,8 @@
  * output row with a pin is validated, and the collected notes join the pass's
  * warnings. Implemented over the window's rules and notes list.
  */
-class TBuildValidation {
+class TBuildValidation
+{
 public:
     virtual ~TBuildValidation() = default;
 

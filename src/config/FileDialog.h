@@ -11,7 +11,8 @@
  * reads which type the user ended with. The window answers with a real dialog; tests
  * script the answer.
  */
-class TFileDialog {
+class TFileDialog
+{
 public:
     virtual ~TFileDialog() = default;
 

@@ -10,7 +10,8 @@
  * implementation works on the real file system; tests override single members to
  * make a write or a rename fail where permissions cannot (the tests may run as root).
  */
-class TFileOps {
+class TFileOps
+{
 public:
     virtual ~TFileOps() = default;
 
@@ -20,7 +21,8 @@ public:
     virtual bool Remove(const std::string& path);
     /** Renames `from` over `to` on the same file system. @return false when that fails; both names untouched. */
     virtual bool Rename(const std::string& from, const std::string& to);
-    /** Writes through a temporary file beside `path` and a rename. @return false, old file untouched, on any failure. */
+    /** Writes through a temporary file beside `path` and a rename. @return false, old file untouched, on any failure.
+     */
     virtual bool Write(const std::string& path, std::string_view bytes);
     /** @return the whole file; nullopt when it cannot be read. */
     virtual std::optional<std::string> Read(const std::string& path);

@@ -16,12 +16,15 @@
 #include <charconv>
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 // Ends the validation's pass marking on every way out of a pass.
-class TPassMark {
+class TPassMark
+{
 public:
-    TPassMark(TBuildValidation* validation, bool check) : FValidation(validation)
+    TPassMark(TBuildValidation* validation, bool check)
+        : FValidation(validation)
     {
         if (FValidation)
             FValidation->BeginPass(check);
@@ -136,7 +139,10 @@ bool IsInFirmwareFolder(const std::string& fileName, const std::string& firmware
     return LowerCaseAscii(NormalFolder(folder.empty() ? "." : folder)) == LowerCaseAscii(NormalFolder(firmwareDir));
 }
 
-TFirmwareBuild::TFirmwareBuild(TFirmwareBuildHost host) : FHost(std::move(host)) { }
+TFirmwareBuild::TFirmwareBuild(TFirmwareBuildHost host)
+    : FHost(std::move(host))
+{
+}
 
 std::string TFirmwareBuild::Msg(const std::string& key) const
 {
@@ -156,8 +162,7 @@ void TFirmwareBuild::AddHeadLines(TPassLists& lists, const TBuiltConfig& built, 
     lists.Summary.push_back(Caption("lblDevType") + ": " + form.Text("comboDevType"));
     if (ChipHasPaControl(chip)) {
         lists.Summary.push_back(Caption("lblPA_TX_EN") + ": " + PinName(form, built.Record.U8(TDeviceConfig::PaTxPin))
-                                + ", " + Caption("lblPA_RX_EN") + ": "
-                                + PinName(form, built.Record.U8(TDeviceConfig::PaRxPin)));
+            + ", " + Caption("lblPA_RX_EN") + ": " + PinName(form, built.Record.U8(TDeviceConfig::PaRxPin)));
     }
     sblPin = 0;
     uint8_t code = 0;
@@ -181,9 +186,8 @@ void TFirmwareBuild::AddIdentityLines(TPassLists& lists, const TBuiltConfig& bui
 
     if (form.Checked("chkManufacturerId") && rec.U16(R::ManufacturerId) != 0xFBBF)
         summary.push_back(Caption("chkManufacturerId") + ": 0x" + UpperHex(rec.U16(R::ManufacturerId), 4));
-    const std::pair<const char*, int> texts[] = {{"chkManufacturerName", R::ManufacturerName},
-                                                 {"chkModelId", R::ModelId},
-                                                 {"chkLocationDescription", R::LocationDescription}};
+    const std::pair<const char*, int> texts[] = { { "chkManufacturerName", R::ManufacturerName },
+        { "chkModelId", R::ModelId }, { "chkLocationDescription", R::LocationDescription } };
     for (const auto& [check, offset] : texts) {
         const std::string edit = std::string("edt") + (check + 3);
         if (form.Checked(check) && !form.Text(edit).empty())
@@ -192,8 +196,8 @@ void TFirmwareBuild::AddIdentityLines(TPassLists& lists, const TBuiltConfig& bui
     if (rec.U8(R::NetworkKeyLength) == 16)
         summary.push_back(Caption("chkLinkKey") + ": " + BytesToHex(rec.Bytes().subspan(R::NetworkKey, 16)));
     if (form.Checked("chkDateCode"))
-        summary.push_back(Caption("chkDateCode") + ": "
-                          + Latin1ToUtf8(rec.Bytes().subspan(R::DateCode + 1, R::DateCodeSize)));
+        summary.push_back(
+            Caption("chkDateCode") + ": " + Latin1ToUtf8(rec.Bytes().subspan(R::DateCode + 1, R::DateCodeSize)));
     if (form.Checked("chkWatchDog")) {
         const std::string caption = Caption("chkWatchDog");
         summary.push_back(caption.substr(0, caption.find(". ")) + ": " + yes);
@@ -204,7 +208,7 @@ void TFirmwareBuild::AddIdentityLines(TPassLists& lists, const TBuiltConfig& bui
         summary.push_back(Caption("chkPsmWaitCmd") + ": " + yes);
     if (rec.U8(R::PsmPollInterval) != 0)
         summary.push_back(Caption("chkPsmNetPoll") + ": " + Decimal(rec.U8(R::PsmPollInterval)));
-    for (const char* check : {"chkDisablePowerReset", "chkDisablePeriodicOnOffReport", "chkDisableReportCfg"})
+    for (const char* check : { "chkDisablePowerReset", "chkDisablePeriodicOnOffReport", "chkDisableReportCfg" })
         if (form.Checked(check))
             summary.push_back(Caption(check) + ": " + yes);
 
@@ -248,7 +252,8 @@ void TFirmwareBuild::AddOutputRows(TPassLists& lists, const TBuiltConfig& built)
             lists.Summary.push_back(Msg("TxtOutPins") + ":");
             header = true;
         }
-        std::string line = form.Text(RowName("comboOut", row)) + ": " + Caption(check) + ", " + GetRowTypeText(form, row);
+        std::string line
+            = form.Text(RowName("comboOut", row)) + ": " + Caption(check) + ", " + GetRowTypeText(form, row);
         if (CanHavePullType(chip, pin, type))
             line += ", " + form.Text(RowName("comboPullType", row));
         std::vector<std::string> params;
@@ -270,7 +275,7 @@ void TFirmwareBuild::AddInputRows(TPassLists& lists) const
     const int chip = form.ChipIndex();
     const bool psm = form.DeviceType() == DeviceTypePsm;
     const int endpoints = Is16Channels(form) ? 16 : 8;
-    int portRows[4] = {0, 0, 0, 0};
+    int portRows[4] = { 0, 0, 0, 0 };
     bool header = false;
     for (int row = 17; row < 17 + endpoints; ++row) {
         uint8_t pin = 0;
@@ -299,7 +304,7 @@ void TFirmwareBuild::AddInputRows(TPassLists& lists) const
         if (CanHavePullType(chip, pin, type))
             line += ", " + form.Text(RowName("comboPullType", row));
         if (type == 0)
-            for (const char* option : {"chkLink", "chkSwitch", "chkHold", "chkDouble", "chkTriple"})
+            for (const char* option : { "chkLink", "chkSwitch", "chkHold", "chkDouble", "chkTriple" })
                 if (form.Checked(RowName(option, row)))
                     line += ", " + Caption(RowName(option, row));
         if (auto editor = form.Editor(row, 1))
@@ -308,8 +313,7 @@ void TFirmwareBuild::AddInputRows(TPassLists& lists) const
     }
 }
 
-bool TFirmwareBuild::AskAboutList(const std::vector<std::string>& list, const std::string& headingKey,
-                                  bool check) const
+bool TFirmwareBuild::AskAboutList(const std::vector<std::string>& list, const std::string& headingKey, bool check) const
 {
     if (list.empty())
         return true;
@@ -322,8 +326,7 @@ bool TFirmwareBuild::AskAboutList(const std::vector<std::string>& list, const st
 }
 
 bool TFirmwareBuild::PatchTemplate(std::vector<std::string>& lines, const std::vector<uint8_t>& mainBlock,
-                                   const std::vector<uint8_t>& descriptionBlock,
-                                   const std::vector<uint8_t>& extendedBlock) const
+    const std::vector<uint8_t>& descriptionBlock, const std::vector<uint8_t>& extendedBlock) const
 {
     if (!HexPatchBlock(lines, MarkerMainStart, MarkerMainEnd, mainBlock))
         return false;
@@ -415,7 +418,7 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
     const std::vector<uint8_t> mainBlock = MakeMainBlock(built.Record);
     const std::vector<uint8_t> extendedBlock = MakeExtendedBlock(built.Extended);
     std::optional<std::string> templateText = FHost.Files.Read(templatePath);
-    std::vector<std::string> lines = templateText ? HexSplitLines(*templateText) : std::vector<std::string>{};
+    std::vector<std::string> lines = templateText ? HexSplitLines(*templateText) : std::vector<std::string> {};
     if (!templateText || !PatchTemplate(lines, mainBlock, description.Bytes, extendedBlock)) {
         FHost.Prompts.ShowMessage(TMsgKind::Error, "MsgHexErr1");
         return false;

@@ -25,13 +25,13 @@ struct TFirmwareBuildHost {
     TConfigForm& Form;
     const TFormView& View;
     TPrompts& Prompts;
-    TFileDialog& SaveDialog;               // the output-file dialog, its file types already set
+    TFileDialog& SaveDialog; // the output-file dialog, its file types already set
     TFileOps& Files;
-    TMsgLookup Msg;                        // text of a message key in the interface language
-    std::string FirmwareDir;               // the template folder, with a trailing "/"
-    TBuildValidation* Validation{nullptr}; // nullptr: no rules run
+    TMsgLookup Msg; // text of a message key in the interface language
+    std::string FirmwareDir; // the template folder, with a trailing "/"
+    TBuildValidation* Validation { nullptr }; // nullptr: no rules run
     TDescriptionLinesSource DescriptionLines; // empty: no description text
-    TRecordBuilder::TClock Clock{};        // empty: the system clock
+    TRecordBuilder::TClock Clock {}; // empty: the system clock
 };
 
 // File name of the firmware template: edition prefix ("led-", "flower-"), device-type
@@ -49,7 +49,8 @@ bool IsInFirmwareFolder(const std::string& fileName, const std::string& firmware
  * returned true, a write pass (ask for the output file, derive again, write the HEX,
  * then its ".txt" summary, and keep the blocks for the tool steps).
  */
-class TFirmwareBuild {
+class TFirmwareBuild
+{
 public:
     explicit TFirmwareBuild(TFirmwareBuildHost host);
 
@@ -80,7 +81,7 @@ private:
     void AddInputRows(TPassLists& lists) const;
     bool AskAboutList(const std::vector<std::string>& list, const std::string& headingKey, bool check) const;
     bool PatchTemplate(std::vector<std::string>& lines, const std::vector<uint8_t>& mainBlock,
-                       const std::vector<uint8_t>& descriptionBlock, const std::vector<uint8_t>& extendedBlock) const;
+        const std::vector<uint8_t>& descriptionBlock, const std::vector<uint8_t>& extendedBlock) const;
 
     TFirmwareBuildHost FHost;
     std::vector<std::string> FSummary;

@@ -11,12 +11,18 @@
 #include <charconv>
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 // The private folder of one step, removed with everything in it when the step ends.
-class TWorkFolder {
+class TWorkFolder
+{
 public:
-    TWorkFolder(TFileOps& files, const std::string& parent) : FFiles(files), FPath(files.CreateWorkFolder(parent)) { }
+    TWorkFolder(TFileOps& files, const std::string& parent)
+        : FFiles(files)
+        , FPath(files.CreateWorkFolder(parent))
+    {
+    }
     ~TWorkFolder() { FFiles.RemoveFolder(FPath); }
     TWorkFolder(const TWorkFolder&) = delete;
     TWorkFolder& operator=(const TWorkFolder&) = delete;
@@ -107,7 +113,7 @@ std::string Latin1ToUtf8(std::span<const uint8_t> bytes)
 TProgramFolders MakeProgramFolders(const std::string& appDir)
 {
     std::string app = appDir.empty() || appDir.back() == '/' ? appDir : appDir + "/";
-    return {app, app + "tools/", app + "hex/"};
+    return { app, app + "tools/", app + "hex/" };
 }
 
 std::vector<uint8_t> MakeConfigUpdateImage(int chipIndex, std::span<const uint8_t> mainBlock)
@@ -119,20 +125,20 @@ std::vector<uint8_t> MakeConfigUpdateImage(int chipIndex, std::span<const uint8_
     image.reserve(ConfigUpdateImageSize);
     std::string_view id = OadImageId(chipIndex);
     image.insert(image.end(), id.begin(), id.end());
-    PutU32(image, 0);                          // CRC: not computed for a configuration image
-    image.push_back(3);                        // header version
-    image.push_back(1);                        // image valid
-    PutU16(image, 0xFFF7);                     // image type bits
+    PutU32(image, 0); // CRC: not computed for a configuration image
+    image.push_back(3); // header version
+    image.push_back(1); // image valid
+    PutU16(image, 0xFFF7); // image type bits
     image.push_back(0xFF);
     image.push_back(0xFF);
     image.push_back(7);
     image.push_back(0);
     PutU32(image, 0xFFFFFFFF);
-    PutU32(image, ConfigUpdateImageSize);      // whole image length
+    PutU32(image, ConfigUpdateImageSize); // whole image length
     PutU32(image, 0xA8);
-    image.insert(image.end(), {'0', '0', '0', '1'});
+    image.insert(image.end(), { '0', '0', '0', '1' });
     PutU32(image, ConfigUpdateImageSize - 1);
-    PutU16(image, 44);                         // header length
+    PutU16(image, 44); // header length
     PutU16(image, 0xFFFF);
     // Segment header.
     image.push_back(1);
@@ -150,13 +156,27 @@ std::string JsonEscape(std::string_view text)
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20)
                 out += "\\u" + UpperHex(static_cast<unsigned char>(c), 4);
@@ -179,7 +199,7 @@ std::string ModelIdFromMainBlock(std::span<const uint8_t> mainBlock)
 }
 
 std::string MakeOtaIndexJson(uint32_t fileVersion, uint16_t manufacturer, uint16_t imageType,
-                             const std::string& modelId, const std::string& fileName)
+    const std::string& modelId, const std::string& fileName)
 {
     const std::string url = "\"images/zorv/" + JsonEscape(fileName) + "\"";
     std::string json = "[{\r\n";
@@ -207,7 +227,9 @@ std::string BootloaderImagePath(const TProgramFolders& folders, int chipIndex)
 }
 
 TFirmwareSteps::TFirmwareSteps(TProgramRunner& runner, TFileOps& files, TProgramFolders folders)
-    : FRunner(runner), FFiles(files), FFolders(std::move(folders))
+    : FRunner(runner)
+    , FFiles(files)
+    , FFolders(std::move(folders))
 {
 }
 
@@ -227,7 +249,7 @@ TStepCode TFirmwareSteps::ConvertHexToBin(const std::string& fileName)
     TWorkFolder work(FFiles, FolderOf(file));
     const std::string bin = work.Path() + "image.bin";
     if (work.Ok())
-        FRunner.Run(ToolPath("srec_cat", true), {file, "-intel", "-o", bin, "-binary"}, work.Path(), false);
+        FRunner.Run(ToolPath("srec_cat", true), { file, "-intel", "-o", bin, "-binary" }, work.Path(), false);
     // The HEX text under the chosen (binary) name is consumed whatever happens.
     if (!work.Ok() || !FFiles.Exists(bin)) {
         FFiles.Remove(file);
@@ -240,8 +262,7 @@ TStepCode TFirmwareSteps::ConvertHexToBin(const std::string& fileName)
     return TStepCode::Ok;
 }
 
-TStepCode TFirmwareSteps::SignOadImage(const std::string& hexFile, const std::string& workFolder,
-                                       std::string& oadFile)
+TStepCode TFirmwareSteps::SignOadImage(const std::string& hexFile, const std::string& workFolder, std::string& oadFile)
 {
     oadFile.clear();
     if (!FFiles.Exists(hexFile))
@@ -249,15 +270,14 @@ TStepCode TFirmwareSteps::SignOadImage(const std::string& hexFile, const std::st
     const std::string base = workFolder + std::filesystem::path(hexFile).stem().string() + "_oad";
     oadFile = base + ".bin";
     FRunner.Run(ToolPath("oad_image_tool", false),
-                {"--verbose", "iar", WithoutTrailingSlash(FFolders.ToolsDir), "7", "-hex1", hexFile, "-k",
-                 FFolders.ToolsDir + "private.pem", "-o", base},
-                workFolder, false);
+        { "--verbose", "iar", WithoutTrailingSlash(FFolders.ToolsDir), "7", "-hex1", hexFile, "-k",
+            FFolders.ToolsDir + "private.pem", "-o", base },
+        workFolder, false);
     FFiles.Remove(hexFile);
     return FFiles.Exists(oadFile) ? TStepCode::Ok : TStepCode::NoOadImage;
 }
 
-TStepCode TFirmwareSteps::BuildOtaFirmware(const std::string& fileName, const TFirmwareOutput& output,
-                                           int chipIndex)
+TStepCode TFirmwareSteps::BuildOtaFirmware(const std::string& fileName, const TFirmwareOutput& output, int chipIndex)
 {
     const std::string file = AbsolutePath(fileName);
     if (!FFiles.Exists(file))
@@ -273,9 +293,9 @@ TStepCode TFirmwareSteps::BuildOtaFirmware(const std::string& fileName, const TF
 
     const std::string merged = work.Path() + "merged.hex";
     FRunner.Run(ToolPath("srec_cat", true),
-                {"-Output_Block_Size=16", oadFile, "-binary", BootloaderImagePath(FFolders, chipIndex), "-intel",
-                 "-o", merged, "-intel"},
-                work.Path(), false);
+        { "-Output_Block_Size=16", oadFile, "-binary", BootloaderImagePath(FFolders, chipIndex), "-intel", "-o", merged,
+            "-intel" },
+        work.Path(), false);
     FFiles.Remove(oadFile);
     if (!FFiles.Exists(merged))
         return TStepCode::MergeFailed;
@@ -297,8 +317,7 @@ TStepCode TFirmwareSteps::BuildOtaFirmware(const std::string& fileName, const TF
     return TStepCode::Ok;
 }
 
-TStepCode TFirmwareSteps::BuildConfigUpdate(const std::string& fileName, const TFirmwareOutput& output,
-                                            int chipIndex)
+TStepCode TFirmwareSteps::BuildConfigUpdate(const std::string& fileName, const TFirmwareOutput& output, int chipIndex)
 {
     const std::string file = AbsolutePath(fileName);
     // The firmware HEX of the write pass gives way to the configuration image.
@@ -313,8 +332,8 @@ TStepCode TFirmwareSteps::BuildConfigUpdate(const std::string& fileName, const T
     const std::string hex = work.Path() + "config.hex";
     if (!FFiles.Write(bin, std::string_view(reinterpret_cast<const char*>(image.data()), image.size())))
         return TStepCode::InputMissing;
-    FRunner.Run(ToolPath("srec_cat", true), {"-Output_Block_Size=16", bin, "-binary", "-o", hex, "-intel"},
-                work.Path(), false);
+    FRunner.Run(ToolPath("srec_cat", true), { "-Output_Block_Size=16", bin, "-binary", "-o", hex, "-intel" },
+        work.Path(), false);
     FFiles.Remove(bin);
     if (!FFiles.Exists(hex))
         return TStepCode::InputMissing;
@@ -345,9 +364,9 @@ TStepCode TFirmwareSteps::BuildOtaFile(const std::string& fileName, const TFirmw
     const uint32_t fileVersion = BlockU32(output.ExtendedBlock, ext + TExtendedConfig::FileVersion);
     const std::string produced = work.Path() + OtaFileName(manufacturer, imageType, fileVersion);
     FRunner.Run(ToolPath("zOTAfileGen", false),
-                {oadFile, WithoutTrailingSlash(work.Path()), UpperHex(manufacturer, 4), UpperHex(imageType, 4),
-                 UpperHex(fileVersion, 8)},
-                work.Path(), false);
+        { oadFile, WithoutTrailingSlash(work.Path()), UpperHex(manufacturer, 4), UpperHex(imageType, 4),
+            UpperHex(fileVersion, 8) },
+        work.Path(), false);
     FFiles.Remove(oadFile);
     if (!FFiles.Exists(produced))
         return TStepCode::NoOtaFile;
@@ -357,8 +376,7 @@ TStepCode TFirmwareSteps::BuildOtaFile(const std::string& fileName, const TFirmw
     std::filesystem::path index(file);
     index.replace_extension(".ota_index.json");
     const std::string json = MakeOtaIndexJson(fileVersion, manufacturer, imageType,
-                                              ModelIdFromMainBlock(output.MainBlock),
-                                              std::filesystem::path(file).filename().string());
+        ModelIdFromMainBlock(output.MainBlock), std::filesystem::path(file).filename().string());
     if (!FFiles.Write(index.string(), json))
         return TStepCode::IndexNotWritten;
     return TStepCode::Ok;

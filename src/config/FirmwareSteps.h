@@ -21,23 +21,23 @@
 // Result codes of the steps; 0 is success.
 enum class TStepCode : int {
     Ok = 0,
-    InputMissing = 1,      // input missing; configuration image not converted
-    NoBinary = 2,          // ConvertHexToBin: input missing or no binary produced
-    BinaryNotRenamed = 3,  // ConvertHexToBin: the binary could not take the chosen name
-    NoOadImage = 4,        // SignOadImage: input missing or no OAD image produced
-    NoOtaFile = 5,         // BuildOtaFile: no OTA file produced
-    RenameFailed = 6,      // BuildConfigUpdate, BuildOtaFile: renaming to the chosen name failed
-    IndexNotWritten = 7,   // BuildOtaFile: index file not written
-    MergeFailed = 8,       // BuildOtaFirmware: merge with the bootloader produced nothing
-    FlashPinsMissing = 9,  // BuildOtaFirmware: flash pin markers missing in the merged image
-    SaveFailed = 10,       // BuildOtaFirmware: saving the merged image failed
-    SblFailed = 11,        // BuildOtaFirmware: SBL activation failed
+    InputMissing = 1, // input missing; configuration image not converted
+    NoBinary = 2, // ConvertHexToBin: input missing or no binary produced
+    BinaryNotRenamed = 3, // ConvertHexToBin: the binary could not take the chosen name
+    NoOadImage = 4, // SignOadImage: input missing or no OAD image produced
+    NoOtaFile = 5, // BuildOtaFile: no OTA file produced
+    RenameFailed = 6, // BuildConfigUpdate, BuildOtaFile: renaming to the chosen name failed
+    IndexNotWritten = 7, // BuildOtaFile: index file not written
+    MergeFailed = 8, // BuildOtaFirmware: merge with the bootloader produced nothing
+    FlashPinsMissing = 9, // BuildOtaFirmware: flash pin markers missing in the merged image
+    SaveFailed = 10, // BuildOtaFirmware: saving the merged image failed
+    SblFailed = 11, // BuildOtaFirmware: SBL activation failed
 };
 
 // The program's folders, each with a trailing "/".
 struct TProgramFolders {
     std::string AppDir;
-    std::string ToolsDir;    // AppDir + "tools/"
+    std::string ToolsDir; // AppDir + "tools/"
     std::string FirmwareDir; // AppDir + "hex/"
 };
 
@@ -66,7 +66,7 @@ std::string ModelIdFromMainBlock(std::span<const uint8_t> mainBlock);
 // The nine lines (CR LF) of the ".ota_index.json" file for one OTA image whose
 // file name (without folder) is `fileName`. Never fails.
 std::string MakeOtaIndexJson(uint32_t fileVersion, uint16_t manufacturer, uint16_t imageType,
-                             const std::string& modelId, const std::string& fileName);
+    const std::string& modelId, const std::string& fileName);
 
 // "MMMM-TTTT-VVVVVVVV.zigbee" in upper-case hex, the name zOTAfileGen gives its output.
 std::string OtaFileName(uint16_t manufacturer, uint16_t imageType, uint32_t fileVersion);
@@ -78,7 +78,8 @@ std::string BootloaderImagePath(const TProgramFolders& folders, int chipIndex);
 /**
  * Runs the tool steps through a runner and the file operations seam.
  */
-class TFirmwareSteps {
+class TFirmwareSteps
+{
 public:
     TFirmwareSteps(TProgramRunner& runner, TFileOps& files, TProgramFolders folders);
 

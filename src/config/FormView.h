@@ -10,7 +10,8 @@
  * its widgets, core tests over a map. Per-row controls are named as in TConfigForm
  * ("chkOut3"; row 0 is the status LED).
  */
-class TFormView {
+class TFormView
+{
 public:
     virtual ~TFormView() = default;
 

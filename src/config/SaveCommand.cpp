@@ -3,13 +3,13 @@
 #include "config/Tables.h"
 #include "support/DialogFilter.h"
 
-
-namespace {
+namespace
+{
 
 std::string TwoHexDigits(int code)
 {
     static const char digits[] = "0123456789ABCDEF";
-    return {digits[(code >> 4) & 15], digits[code & 15]};
+    return { digits[(code >> 4) & 15], digits[code & 15] };
 }
 
 std::string Text(const TMsgLookup& msg, const std::string& key)
@@ -22,12 +22,14 @@ std::string Text(const TMsgLookup& msg, const std::string& key)
 std::vector<std::string> SaveDialogPairs(TSaveButton button, const TMsgLookup& msg)
 {
     if (button == TSaveButton::Save)
-        return {Text(msg, "TxtHex"), "hex", Text(msg, "TxtBinFile"), "bin"};
-    return {Text(msg, "TxtOtaFile"), "zigbee"};
+        return { Text(msg, "TxtHex"), "hex", Text(msg, "TxtBinFile"), "bin" };
+    return { Text(msg, "TxtOtaFile"), "zigbee" };
 }
 
 TSaveCommand::TSaveCommand(TSaveCommandHost host, TFirmwareBuild& build, TFirmwareSteps& steps)
-    : FHost(std::move(host)), FBuild(build), FSteps(steps)
+    : FHost(std::move(host))
+    , FBuild(build)
+    , FSteps(steps)
 {
 }
 

@@ -39,7 +39,8 @@ std::vector<std::string> SaveDialogPairs(TSaveButton button, const TMsgLookup& m
  * button and the chosen file type, and reports the result. It owns the state the
  * write pass leaves for the steps.
  */
-class TSaveCommand {
+class TSaveCommand
+{
 public:
     TSaveCommand(TSaveCommandHost host, TFirmwareBuild& build, TFirmwareSteps& steps);
 

@@ -6,7 +6,8 @@
 
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 std::string Text(const TMsgLookup& msg, const std::string& key)
 {

@@ -17,7 +17,8 @@
 #include <vector>
 
 // Captions by name; a control without a caption set shows its own name.
-class TFakeFormView : public TFormView {
+class TFakeFormView : public TFormView
+{
 public:
     std::map<std::string, std::string> FCaptions;
     std::set<std::string> FHidden;
@@ -31,12 +32,13 @@ public:
 };
 
 // Answers Execute from a script (nullopt = cancelled) and keeps what the caller set.
-class TFakeFileDialog : public TFileDialog {
+class TFakeFileDialog : public TFileDialog
+{
 public:
     std::deque<std::optional<std::string>> FAnswers;
     TDialogFilterChoice FChoice;
-    int FIndex{1};
-    int FExecuted{0};
+    int FIndex { 1 };
+    int FExecuted { 0 };
     std::optional<int> FUserIndex; // the type the user picks in the dialog, when set
 
     void SetFilter(const TDialogFilterChoice& choice) override
@@ -59,11 +61,12 @@ public:
 };
 
 // Records what a pass asks of the rules and hands back scripted notes.
-class TFakeValidation : public TBuildValidation {
+class TFakeValidation : public TBuildValidation
+{
 public:
     std::vector<std::string> FLog;
     std::vector<std::string> FNotes;
-    bool FInPass{false};
+    bool FInPass { false };
 
     void BeginPass(bool check) override
     {

@@ -1,11 +1,11 @@
 #include "config/FirmwareBuild.h"
 
 #include "config/BuildTestSupport.h"
+#include "config/EditorValue.h"
 #include "config/FirmwareBlocks.h"
 #include "config/HexPatcher.h"
 #include "config/ParamCodecs.h"
 #include "config/ParamEditorTable.h"
-#include "config/EditorValue.h"
 #include "config/ScriptedRunner.h"
 #include "config/Tables.h"
 #include "fixtures/TemplateGenerator.h"
@@ -18,11 +18,12 @@
 
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
-const TLocalTime kNow{2024, 3, 5, 10, 20, 30};
+const TLocalTime kNow { 2024, 3, 5, 10, 20, 30 };
 
 std::string Hex(std::string_view text)
 {
@@ -43,8 +44,9 @@ void SetupCc2530Router(TFakeConfigForm& f)
     f.SetChecked("chkOut0", true);
     f.SelectItem("comboOut0", "P11");
     f.SetChecked("chkLedInv", true);
-    f.SetItems("comboLedMode", {{"Periodic (every 5 seconds)", {}}, {"Periodic (every 30 seconds)", {}},
-                                {"Joining or errors", {}}, {"Sending reports", {}}});
+    f.SetItems("comboLedMode",
+        { { "Periodic (every 5 seconds)", {} }, { "Periodic (every 30 seconds)", {} }, { "Joining or errors", {} },
+            { "Sending reports", {} } });
     f.SetItemIndex("comboLedMode", 2);
     f.SetChecked("chkReportInt", true);
     f.SetText("edtReportInt", "30");
@@ -70,7 +72,7 @@ void SetupCc2530Router(TFakeConfigForm& f)
     bind.ParamNo = 1;
     bind.HelpContext = 5;
     bind.Caption = "Bind command";
-    bind.Items = {{"Toggle", 5}};
+    bind.Items = { { "Toggle", 5 } };
     bind.ItemIndex = 0;
     f.PutEditor(bind);
 }
@@ -86,7 +88,7 @@ void SetupCc26xx(TFakeConfigForm& f)
     f.SelectItem("comboOutType1", "Relay", 0);
     f.SetChecked("chkSBL", true);
     f.SelectItem("comboSBL", "P15");
-    for (const char* combo : {"comboFlashMOSI", "comboFlashMISO", "comboFlashCLK", "comboFlashCS"})
+    for (const char* combo : { "comboFlashMOSI", "comboFlashMISO", "comboFlashCLK", "comboFlashCS" })
         f.SelectItem(combo, std::string("P2") + char('0' + (combo[10] % 10)));
 }
 
@@ -98,21 +100,11 @@ struct TBuildRig {
         OutDir = Temp.FilePath("out/");
         fs::create_directories(FirmwareDir);
         fs::create_directories(OutDir);
-        View.FCaptions = {{"lblBoardType", "Board"},
-                          {"lblDevType", "Device type"},
-                          {"chkModelId", "Model ID"},
-                          {"chkWatchDog", "Watchdog. Restarts a hung chip"},
-                          {"chkOut0", "LED"},
-                          {"chkLedInv", "inverted"},
-                          {"chkReportInt", "Report interval"},
-                          {"chkOut1", "Output 1"},
-                          {"chkLink1", "Remember state"},
-                          {"chkOut17", "Input 1"},
-                          {"chkDouble17", "Double click"},
-                          {"gbSBL", "SBL"},
-                          {"tsOTA", "OTA"},
-                          {"lblPA_TX_EN", "PA TX"},
-                          {"lblPA_RX_EN", "PA RX"}};
+        View.FCaptions = { { "lblBoardType", "Board" }, { "lblDevType", "Device type" }, { "chkModelId", "Model ID" },
+            { "chkWatchDog", "Watchdog. Restarts a hung chip" }, { "chkOut0", "LED" }, { "chkLedInv", "inverted" },
+            { "chkReportInt", "Report interval" }, { "chkOut1", "Output 1" }, { "chkLink1", "Remember state" },
+            { "chkOut17", "Input 1" }, { "chkDouble17", "Double click" }, { "gbSBL", "SBL" }, { "tsOTA", "OTA" },
+            { "lblPA_TX_EN", "PA TX" }, { "lblPA_RX_EN", "PA RX" } };
         Prompts.SetDefaultAnswer(TAnswer::Yes);
     }
 
@@ -123,8 +115,8 @@ struct TBuildRig {
 
     TFirmwareBuildHost Host()
     {
-        return {Form,  View, Prompts, Dialog, Files, [](const std::string& key) { return MsgText(key); },
-                FirmwareDir, &Validation, Description, [] { return kNow; }};
+        return { Form, View, Prompts, Dialog, Files, [](const std::string& key) { return MsgText(key); }, FirmwareDir,
+            &Validation, Description, [] { return kNow; } };
     }
 
     // What the rest of the program would build from the same form and clock.
@@ -143,12 +135,12 @@ struct TBuildRig {
         return keys;
     }
 
-    TTempFolder Temp{"brenn-build-"};
+    TTempFolder Temp { "brenn-build-" };
     std::string FirmwareDir;
     std::string OutDir;
     TFakeConfigForm Form;
     TFakeFormView View;
-    TFakePrompts Prompts{&BuiltInMessageTable()};
+    TFakePrompts Prompts { &BuiltInMessageTable() };
     TFakeFileDialog Dialog;
     TFailingFileOps Files;
     TFakeValidation Validation;
@@ -165,18 +157,18 @@ struct TNameCase {
 TEST(FirmwareTemplateName, EditionTimesDeviceTypeTimesChip)
 {
     const TNameCase cases[] = {
-        {1, 0, 0, "cc2530.hex"},
-        {1, 1, 0, "enddev-cc2530.hex"},
-        {1, 2, 7, "16ch-cc2652r1.hex"},
-        {1, 3, 11, "psm-cc2651r3.hex"},
-        {2, 1, 0, "led-enddev-cc2530.hex"},
-        {2, 0, 4, "led-cc2530_rfx2401_p12_p14.hex"},
-        {3, 3, 9, "flower-psm-cc2652p.hex"},
-        {4, 2, 10, "flower-16ch-cc2652p7.hex"},
-        {0, 0, 8, "cc2652rb.hex"},
-        {1, 7, 5, "cc2530_no_osc32khz.hex"},
-        {1, 0, 12, ""},
-        {1, 0, -1, ""},
+        { 1, 0, 0, "cc2530.hex" },
+        { 1, 1, 0, "enddev-cc2530.hex" },
+        { 1, 2, 7, "16ch-cc2652r1.hex" },
+        { 1, 3, 11, "psm-cc2651r3.hex" },
+        { 2, 1, 0, "led-enddev-cc2530.hex" },
+        { 2, 0, 4, "led-cc2530_rfx2401_p12_p14.hex" },
+        { 3, 3, 9, "flower-psm-cc2652p.hex" },
+        { 4, 2, 10, "flower-16ch-cc2652p7.hex" },
+        { 0, 0, 8, "cc2652rb.hex" },
+        { 1, 7, 5, "cc2530_no_osc32khz.hex" },
+        { 1, 0, 12, "" },
+        { 1, 0, -1, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Want);
@@ -204,8 +196,7 @@ TEST(FirmwareBuild, MissingTemplateNamesThePath)
     EXPECT_FALSE(build.BuildFirmware(true, out));
     ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
     EXPECT_EQ(rig.Prompts.Calls()[0].Kind, TMsgKind::Error);
-    EXPECT_EQ(rig.Prompts.Calls()[0].Text,
-              "The firmware file does not exist (" + rig.FirmwareDir + "cc2530.hex)");
+    EXPECT_EQ(rig.Prompts.Calls()[0].Text, "The firmware file does not exist (" + rig.FirmwareDir + "cc2530.hex)");
     EXPECT_EQ(out.OutputFile, "");
     EXPECT_FALSE(rig.Validation.FInPass);
 }
@@ -219,7 +210,7 @@ TEST(FirmwareBuild, TemplateWithoutMainMarkerFailsWithHexErr1)
     TFirmwareOutput out;
     TFirmwareBuild build(rig.Host());
     EXPECT_FALSE(build.BuildFirmware(false, out));
-    EXPECT_EQ(rig.Keys(), std::vector<std::string>{"MsgHexErr1"});
+    EXPECT_EQ(rig.Keys(), std::vector<std::string> { "MsgHexErr1" });
     EXPECT_TRUE(fs::is_empty(rig.OutDir));
 }
 
@@ -228,7 +219,7 @@ TEST(FirmwareBuild, CheckPassAnsweredNoWritesNothing)
     TBuildRig rig;
     SetupCc2530Router(rig.Form);
     rig.WriteTemplate("cc2530.hex", MakeCc2530RouterTemplate().Lines);
-    rig.Validation.FNotes = {"Input 1: a note"};
+    rig.Validation.FNotes = { "Input 1: a note" };
     rig.Prompts.SetNextAnswer(TAnswer::No);
     TFirmwareOutput out;
     TFirmwareBuild build(rig.Host());
@@ -242,7 +233,7 @@ TEST(FirmwareBuild, CheckPassAnsweredNoWritesNothing)
     EXPECT_TRUE(fs::is_empty(rig.OutDir));
     EXPECT_TRUE(out.MainBlock.empty());
     // The rules ran for the output rows with a pin, inside the pass marking.
-    EXPECT_EQ(rig.Validation.FLog, (std::vector<std::string>{"begin check", "row 1", "end"}));
+    EXPECT_EQ(rig.Validation.FLog, (std::vector<std::string> { "begin check", "row 1", "end" }));
 }
 
 TEST(FirmwareBuild, WritePassSavesHexThenGoldenSummary)
@@ -251,7 +242,7 @@ TEST(FirmwareBuild, WritePassSavesHexThenGoldenSummary)
     SetupCc2530Router(rig.Form);
     const auto templ = MakeCc2530RouterTemplate().Lines;
     rig.WriteTemplate("cc2530.hex", templ);
-    rig.Description = [](const TConfigForm&) { return std::vector<std::string>{"line one", "line two"}; };
+    rig.Description = [](const TConfigForm&) { return std::vector<std::string> { "line one", "line two" }; };
     const std::string file = rig.OutDir + "fw.hex";
     rig.Dialog.FAnswers.push_back(file);
     TFirmwareOutput out;
@@ -267,15 +258,24 @@ TEST(FirmwareBuild, WritePassSavesHexThenGoldenSummary)
 
     std::vector<std::string> lines = HexSplitLines(ReadText(file));
     ASSERT_EQ(lines.size(), templ.size());
-    EXPECT_EQ(HexReadBetweenMarkers(lines, Hex("DEDURUVO1"), Hex("ZORVSIGN2")),
-              BytesToHex(want.Record.Bytes()));
+    EXPECT_EQ(HexReadBetweenMarkers(lines, Hex("DEDURUVO1"), Hex("ZORVSIGN2")), BytesToHex(want.Record.Bytes()));
     std::string description = HexReadBetweenMarkers(lines, Hex("ZORVSIGN7"), Hex("ZORVSIGN8"));
     EXPECT_EQ(description.substr(0, 2 + 2 * 17), "11" + Hex("line one\rline two"));
     EXPECT_EQ(description.size(), 2u * 129);
     // Records outside the blocks are the template's own.
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (HexRecordData(lines[i]).find(Hex("DEDURU").substr(0, 8)) == std::string::npos && i < 16)
-            EXPECT_EQ(lines[i], templ[i]) << i;
+    const size_t mainAt = 0x107;
+    const size_t descriptionAt = mainAt + 457 + 40;
+    size_t changed = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == templ[i])
+            continue;
+        ++changed;
+        const size_t address = std::stoul(lines[i].substr(3, 4), nullptr, 16);
+        const bool inMain = address + 16 > mainAt && address < mainAt + 457;
+        const bool inDescription = address + 16 > descriptionAt && address < descriptionAt + 147;
+        EXPECT_TRUE(inMain || inDescription) << lines[i];
+    }
+    EXPECT_GT(changed, 30u);
 
     std::string golden = ReadText(std::string(BRENN_FIXTURES) + "/config/summary_cc2530_router.txt");
     EXPECT_EQ(ReadText(rig.OutDir + "fw.txt"), golden);
@@ -289,14 +289,14 @@ TEST(FirmwareBuild, SummaryIsWrittenOnlyAfterTheHexWasSaved)
     rig.Files.FFailWriteNames.insert("fw.hex");
     rig.Dialog.FAnswers.push_back(rig.OutDir + "fw.hex");
     TFirmwareOutput out;
-    out.MainBlock = {1, 2, 3};
+    out.MainBlock = { 1, 2, 3 };
     TFirmwareBuild build(rig.Host());
     EXPECT_FALSE(build.BuildFirmware(false, out));
     ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
     EXPECT_EQ(rig.Prompts.Calls()[0].Text, MsgText("MsgHexErr2") + ": " + rig.OutDir + "fw.hex");
     EXPECT_TRUE(fs::is_empty(rig.OutDir));
     EXPECT_EQ(out.OutputFile, "");
-    EXPECT_EQ(out.MainBlock, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(out.MainBlock, (std::vector<uint8_t> { 1, 2, 3 }));
 }
 
 TEST(FirmwareBuild, FirmwareSavedAsTxtKeepsItsContent)
@@ -322,7 +322,7 @@ TEST(FirmwareBuild, TemplateFolderRefusedOnlyForTheFileChosenNow)
     TFirmwareOutput out;
     TFirmwareBuild build(rig.Host());
     EXPECT_FALSE(build.BuildFirmware(false, out));
-    EXPECT_EQ(rig.Keys(), std::vector<std::string>{"MsgWriteErr"});
+    EXPECT_EQ(rig.Keys(), std::vector<std::string> { "MsgWriteErr" });
     EXPECT_FALSE(fs::exists(rig.FirmwareDir + "mine.hex"));
     // The next save is not blocked by the refused choice.
     EXPECT_TRUE(build.BuildFirmware(true, out));
@@ -353,9 +353,9 @@ struct TDescriptionCase {
 TEST(FirmwareBuild, DescriptionOverflowDropsTheLineAndWarns)
 {
     const TDescriptionCase cases[] = {
-        {"exactly 128", {std::string(100, 'a'), std::string(27, 'b')}, false, 128},
-        {"one more", {std::string(100, 'a'), std::string(28, 'b')}, true, 100},
-        {"later lines dropped too", {std::string(60, 'a'), std::string(70, 'b'), "c"}, true, 60},
+        { "exactly 128", { std::string(100, 'a'), std::string(27, 'b') }, false, 128 },
+        { "one more", { std::string(100, 'a'), std::string(28, 'b') }, true, 100 },
+        { "later lines dropped too", { std::string(60, 'a'), std::string(70, 'b'), "c" }, true, 60 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -382,7 +382,7 @@ TEST(FirmwareBuild, DescriptionOverflowDropsTheLineAndWarns)
         }
         auto lines = HexSplitLines(ReadText(rig.OutDir + "fw.hex"));
         std::string text = HexReadBetweenMarkers(lines, Hex("ZORVSIGN7"), Hex("ZORVSIGN8"));
-        EXPECT_EQ(text.substr(0, 2), BytesToHex(std::vector<uint8_t>{uint8_t(c.Length)}));
+        EXPECT_EQ(text.substr(0, 2), BytesToHex(std::vector<uint8_t> { uint8_t(c.Length) }));
     }
 }
 
@@ -404,12 +404,9 @@ TEST(FirmwareBuild, PowerSavingProblemsAreAskedAbout)
     EXPECT_FALSE(build.BuildFirmware(true, out));
     ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
     EXPECT_EQ(rig.Prompts.Calls()[0].Text,
-              MsgText("MsgPsmErr3") + " " + MsgText("MsgContinueQ") + "\r\n\r\n"
-                  + "Board: CC2530. " + MsgText("MsgPsmErr1") + "\r\n"
-                  + "Watchdog. Restarts a hung chip\r\n"
-                  + "Output 1: " + MsgText("MsgPsmErr5") + "\r\n"
-                  + "Input 1: " + MsgText("MsgPsmErr4") + "\r\n"
-                  + "chkOut18: " + MsgText("MsgPsmErr2"));
+        MsgText("MsgPsmErr3") + " " + MsgText("MsgContinueQ") + "\r\n\r\n" + "Board: CC2530. " + MsgText("MsgPsmErr1")
+            + "\r\n" + "Watchdog. Restarts a hung chip\r\n" + "Output 1: " + MsgText("MsgPsmErr5") + "\r\n"
+            + "Input 1: " + MsgText("MsgPsmErr4") + "\r\n" + "chkOut18: " + MsgText("MsgPsmErr2"));
 }
 
 // --- CC26xx: extended block, SBL pin and the display bitmap ---
@@ -433,7 +430,7 @@ std::string BlackPng(uint32_t width, uint32_t height)
     }
     png_set_write_fn(png, &out, AppendBytes, NoFlush);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+        PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<uint8_t> row(width, 0);
     for (uint32_t y = 0; y < height; ++y)
@@ -489,9 +486,9 @@ struct TBitmapCase {
 TEST(FirmwareBuild, DisplayBitmapWrittenSkippedOrRefused)
 {
     const TBitmapCase cases[] = {
-        {"128x64 fills the area", 128, 64, 1028, true, {}, true},
-        {"128x65 too large: skipped, extended still written", 128, 65, 1028, true, {"MsgImgTooLarge"}, false},
-        {"area too small: fails cleanly", 64, 16, 100, false, {"MsgHexErr1"}, false},
+        { "128x64 fills the area", 128, 64, 1028, true, {}, true },
+        { "128x65 too large: skipped, extended still written", 128, 65, 1028, true, { "MsgImgTooLarge" }, false },
+        { "area too small: fails cleanly", 64, 16, 100, false, { "MsgHexErr1" }, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -514,7 +511,7 @@ TEST(FirmwareBuild, DisplayBitmapWrittenSkippedOrRefused)
         }
         auto lines = HexSplitLines(ReadText(rig.OutDir + "fw.hex"));
         EXPECT_EQ(HexReadBetweenMarkers(lines, Hex("ZORVSIGN3"), Hex("ZORVSIGN4")),
-                  BytesToHex(rig.Expected().Extended.Bytes()));
+            BytesToHex(rig.Expected().Extended.Bytes()));
         std::string bitmap = HexReadBetweenMarkers(lines, Hex("ZORVSIGN9"), Hex("ZORVSIGNA"));
         if (c.BitmapWritten)
             EXPECT_EQ(bitmap, "00800040" + std::string(2048, 'F'));
@@ -532,10 +529,8 @@ TEST(FirmwareBuild, SblPinOnlyWhenTheGroupIsVisibleCheckedAndSet)
         bool Checked;
         bool Pin;
         uint8_t Want;
-    } cases[] = {{"all set", false, true, true, 0x8F},
-                 {"group hidden", true, true, true, 0},
-                 {"unchecked", false, false, true, 0},
-                 {"no pin", false, true, false, 0}};
+    } cases[] = { { "all set", false, true, true, 0x8F }, { "group hidden", true, true, true, 0 },
+        { "unchecked", false, false, true, 0 }, { "no pin", false, true, false, 0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TBuildRig rig;

@@ -19,7 +19,8 @@
 
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -66,8 +67,8 @@ std::vector<std::string> Bootloader()
     std::vector<std::string> lines = ToIntelHex(code);
     lines.pop_back(); // end-of-file record
     std::vector<uint8_t> ccfg(0x57FD8 - 0x57FA8, 0xFF);
-    const uint8_t sbl[16] = {0xFF, 0xFF, 0xFF, 0xC5, 0xFF, 0xFF, 0xFF, 0xFF,
-                             0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xC5, 0xC5, 0xFF};
+    const uint8_t sbl[16]
+        = { 0xFF, 0xFF, 0xFF, 0xC5, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xC5, 0xC5, 0xFF };
     ccfg.insert(ccfg.end(), std::begin(sbl), std::end(sbl));
     ccfg.resize(0x58000 - 0x57FA8, 0xFF);
     TTemplateImage page(0x57FA8);
@@ -77,7 +78,8 @@ std::vector<std::string> Bootloader()
     return lines;
 }
 
-class FirmwareEndToEnd : public ::testing::Test {
+class FirmwareEndToEnd : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -87,7 +89,7 @@ protected:
         fs::create_directories(FApp + "hex/bootloader");
         fs::create_directories(FApp + "tools");
         fs::create_directories(FOut);
-        for (const char* tool : {"oad_image_tool", "zOTAfileGen"}) {
+        for (const char* tool : { "oad_image_tool", "zOTAfileGen" }) {
             const std::string built = std::string(BRENN_APP_DIR) + "/tools/" + tool;
             ASSERT_TRUE(FileExistsNotDir(built)) << built;
             fs::create_symlink(built, FApp + "tools/" + tool);
@@ -110,18 +112,18 @@ protected:
         FForm.SetText("edtModelId", "e2e.device");
         FForm.SetChecked("chkManufacturerId", true);
         FForm.SetText("edtManufacturerId", "0x1234");
-        const char* pins[4] = {"P09", "P10", "P11", "P20"};
+        const char* pins[4] = { "P09", "P10", "P11", "P20" };
         for (int i = 0; i < 4; ++i)
             FForm.SelectItem(FlashPinCombos[i], pins[i]);
     }
 
     std::optional<TStepCode> Save(TSaveButton button, const std::string& file, int filterIndex = 1)
     {
-        FDialog.FAnswers = {FOut + file};
+        FDialog.FAnswers = { FOut + file };
         FDialog.FUserIndex = filterIndex;
-        TFirmwareBuild build({FForm, FView, FPrompts, FDialog, FFiles, Msg(), FApp + "hex/", nullptr, {}, {}});
+        TFirmwareBuild build({ FForm, FView, FPrompts, FDialog, FFiles, Msg(), FApp + "hex/", nullptr, {}, {} });
         TFirmwareSteps steps(FRunner, FFiles, MakeProgramFolders(FApp));
-        TSaveCommand command({FForm, FPrompts, FDialog, FFiles, Msg(), {}}, build, steps);
+        TSaveCommand command({ FForm, FPrompts, FDialog, FFiles, Msg(), {} }, build, steps);
         auto code = command.Run(button);
         FOutput = command.Output();
         return code;
@@ -136,8 +138,7 @@ protected:
     bool SrecCatAccepts(const std::string& file)
     {
         TBlockingProgramRunner runner;
-        return runner.Run("srec_cat", {file, "-intel", "-o", FTemp.FilePath("check.bin"), "-binary"}, "", false)
-               == 0;
+        return runner.Run("srec_cat", { file, "-intel", "-o", FTemp.FilePath("check.bin"), "-binary" }, "", false) == 0;
     }
 
     std::vector<std::string> OutEntries() const
@@ -149,12 +150,12 @@ protected:
         return names;
     }
 
-    TTempFolder FTemp{"brenn-e2e-"};
+    TTempFolder FTemp { "brenn-e2e-" };
     std::string FApp;
     std::string FOut;
     TFakeConfigForm FForm;
     TFakeFormView FView;
-    TFakePrompts FPrompts{&BuiltInMessageTable()};
+    TFakePrompts FPrompts { &BuiltInMessageTable() };
     TFakeFileDialog FDialog;
     TFileOps FFiles;
     TBlockingProgramRunner FRunner;
@@ -169,9 +170,9 @@ TEST_F(FirmwareEndToEnd, Cc2530HexAndBinary)
     ASSERT_EQ(Save(TSaveButton::Save, "fw.hex"), TStepCode::Ok);
     EXPECT_TRUE(SrecCatAccepts(FOut + "fw.hex"));
     auto lines = HexSplitLines(ReadText(FOut + "fw.hex"));
-    EXPECT_EQ(HexReadBetweenMarkers(lines, BytesToHex(std::string_view("DEDURUVO1")),
-                                    BytesToHex(std::string_view("ZORVSIGN2"))),
-              BytesToHex(std::span(FOutput.MainBlock).subspan(9, 439)));
+    EXPECT_EQ(HexReadBetweenMarkers(
+                  lines, BytesToHex(std::string_view("DEDURUVO1")), BytesToHex(std::string_view("ZORVSIGN2"))),
+        BytesToHex(std::span(FOutput.MainBlock).subspan(9, 439)));
 
     ASSERT_EQ(Save(TSaveButton::Save, "fw.bin", 2), TStepCode::Ok);
     const std::string bin = ReadText(FOut + "fw.bin");
@@ -180,7 +181,7 @@ TEST_F(FirmwareEndToEnd, Cc2530HexAndBinary)
     const size_t at = 0x107;
     ASSERT_GE(bin.size(), at + 457);
     EXPECT_EQ(bin.substr(at, 457), std::string(FOutput.MainBlock.begin(), FOutput.MainBlock.end()));
-    EXPECT_EQ(OutEntries(), (std::vector<std::string>{"fw.bin", "fw.hex", "fw.txt"}));
+    EXPECT_EQ(OutEntries(), (std::vector<std::string> { "fw.bin", "fw.hex", "fw.txt" }));
     EXPECT_EQ(FPrompts.Calls().back().Key, "MsgSuccess");
 }
 
@@ -193,18 +194,18 @@ TEST_F(FirmwareEndToEnd, Cc26xxFirmwareMergedWithTheBootloader)
     auto lines = HexSplitLines(ReadText(merged));
     // SBL activated with DIO15.
     const std::string body = "107FD800C50FFEC5FFFFFFFF00FFFFFF00C5C5FF";
-    const std::string activated = ":" + body + BytesToHex(std::vector<uint8_t>{HexRecordChecksum(body)});
+    const std::string activated = ":" + body + BytesToHex(std::vector<uint8_t> { HexRecordChecksum(body) });
     EXPECT_NE(std::find(lines.begin(), lines.end(), activated), lines.end());
     // Flash pin block: LED none, MOSI, MISO, CLK, CS.
-    EXPECT_EQ(HexReadBetweenMarkers(lines, BytesToHex(std::string_view("ZORVSIGN5")),
-                                    BytesToHex(std::string_view("ZORVSIGN6"))),
-              "FF090A0B14");
+    EXPECT_EQ(HexReadBetweenMarkers(
+                  lines, BytesToHex(std::string_view("ZORVSIGN5")), BytesToHex(std::string_view("ZORVSIGN6"))),
+        "FF090A0B14");
     // The OAD image from address 0 was completed by the tool and still carries the record.
     EXPECT_EQ(lines[1].substr(9, 16), BytesToHex(std::string_view("CC26x2R1")));
-    EXPECT_EQ(HexReadBetweenMarkers(lines, BytesToHex(std::string_view("DEDURUVO1")),
-                                    BytesToHex(std::string_view("ZORVSIGN2"))),
-              BytesToHex(std::span(FOutput.MainBlock).subspan(9, 439)));
-    EXPECT_EQ(OutEntries(), (std::vector<std::string>{"fw.hex", "fw.txt"}));
+    EXPECT_EQ(HexReadBetweenMarkers(
+                  lines, BytesToHex(std::string_view("DEDURUVO1")), BytesToHex(std::string_view("ZORVSIGN2"))),
+        BytesToHex(std::span(FOutput.MainBlock).subspan(9, 439)));
+    EXPECT_EQ(OutEntries(), (std::vector<std::string> { "fw.hex", "fw.txt" }));
 }
 
 TEST_F(FirmwareEndToEnd, Cc26xxConfigurationUpdateAndFullOtaFile)
@@ -213,7 +214,7 @@ TEST_F(FirmwareEndToEnd, Cc26xxConfigurationUpdateAndFullOtaFile)
     struct TCase {
         TSaveButton Button;
         const char* Name;
-    } cases[] = {{TSaveButton::OtaUpdateCfg, "cfg.zigbee"}, {TSaveButton::OtaUpdate, "full.zigbee"}};
+    } cases[] = { { TSaveButton::OtaUpdateCfg, "cfg.zigbee" }, { TSaveButton::OtaUpdate, "full.zigbee" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         ASSERT_EQ(Save(c.Button, c.Name), TStepCode::Ok) << FPrompts.Calls().back().Text;
@@ -222,22 +223,23 @@ TEST_F(FirmwareEndToEnd, Cc26xxConfigurationUpdateAndFullOtaFile)
         EXPECT_EQ(LittleEndian(ota, 0, 4), 0x0BEEF11Eu);
         EXPECT_EQ(LittleEndian(ota, 10, 2), 0x1234u);
         EXPECT_EQ(LittleEndian(ota, 12, 2), 7u);
-        const uint32_t version = LittleEndian(std::string(FOutput.ExtendedBlock.begin(), FOutput.ExtendedBlock.end()),
-                                              9 + 4, 4);
+        const uint32_t version
+            = LittleEndian(std::string(FOutput.ExtendedBlock.begin(), FOutput.ExtendedBlock.end()), 9 + 4, 4);
         EXPECT_EQ(LittleEndian(ota, 14, 4), version);
         EXPECT_EQ(LittleEndian(ota, 52, 4), ota.size());
         const std::string name = c.Name;
         const std::string base = name.substr(0, name.find('.'));
         EXPECT_EQ(ReadText(FOut + base + ".ota_index.json"),
-                  "[{\r\n \"force\": true,\r\n \"fileVersion\": " + std::to_string(version)
-                      + ",\r\n \"manufacturerCode\": 4660,\r\n \"imageType\": 7,\r\n"
-                        " \"modelId\": \"e2e.device\",\r\n \"url\": \"images/zorv/" + name
-                      + "\",\r\n \"path\": \"images/zorv/" + name + "\"\r\n}]\r\n");
+            "[{\r\n \"force\": true,\r\n \"fileVersion\": " + std::to_string(version)
+                + ",\r\n \"manufacturerCode\": 4660,\r\n \"imageType\": 7,\r\n"
+                  " \"modelId\": \"e2e.device\",\r\n \"url\": \"images/zorv/"
+                + name + "\",\r\n \"path\": \"images/zorv/" + name + "\"\r\n}]\r\n");
     }
     // The configuration image is far smaller than the whole firmware.
     EXPECT_LT(fs::file_size(FOut + "cfg.zigbee") + 1000, fs::file_size(FOut + "full.zigbee"));
-    EXPECT_EQ(OutEntries(), (std::vector<std::string>{"cfg.ota_index.json", "cfg.txt", "cfg.zigbee",
-                                                      "full.ota_index.json", "full.txt", "full.zigbee"}));
+    EXPECT_EQ(OutEntries(),
+        (std::vector<std::string> {
+            "cfg.ota_index.json", "cfg.txt", "cfg.zigbee", "full.ota_index.json", "full.txt", "full.zigbee" }));
 }
 
 } // namespace

@@ -16,7 +16,8 @@
 #include <fstream>
 #include <functional>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -44,7 +45,7 @@ TFirmwareOutput MakeOutput(const std::string& modelId = "my.\"dev\"")
     ext.SetU16(TExtendedConfig::ManufacturerId, 0x1234);
     ext.SetU16(TExtendedConfig::ImageType, 9);
     ext.SetU32(TExtendedConfig::FileVersion, 0x20240102);
-    const uint8_t pins[5] = {0x06, 0x09, 0x0B, 0x0A, 0x14};
+    const uint8_t pins[5] = { 0x06, 0x09, 0x0B, 0x0A, 0x14 };
     for (int i = 0; i < 5; ++i)
         ext.SetU8(TExtendedConfig::LedPin + i, pins[i]);
     TFirmwareOutput out;
@@ -61,7 +62,8 @@ std::vector<std::string> BootloaderWithSbl()
     return lines;
 }
 
-class FirmwareSteps : public ::testing::Test {
+class FirmwareSteps : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -74,7 +76,7 @@ protected:
         FFile = FOut + "fw.hex";
         TScriptedRunner::WriteFile(FFile, "HEX TEXT");
         // Files of the user's beside the output that no step may touch.
-        for (const char* name : {"sign.bin", "fw.hex.bin", "fw_oad.bin", "fw.bin"})
+        for (const char* name : { "sign.bin", "fw.hex.bin", "fw_oad.bin", "fw.bin" })
             TScriptedRunner::WriteFile(FOut + name, "user's own");
         InstallTools();
     }
@@ -102,7 +104,8 @@ protected:
         };
         FRunner.FActions["zOTAfileGen"] = [this](const TScriptedRunner::TCall& call) {
             if (FOtaWrites)
-                TScriptedRunner::WriteFile(call.Args[1] + "/" + "1234-0009-20240102.zigbee", "OTA:" + ReadText(call.Args[0]));
+                TScriptedRunner::WriteFile(
+                    call.Args[1] + "/" + "1234-0009-20240102.zigbee", "OTA:" + ReadText(call.Args[0]));
         };
         TScriptedRunner::WriteFile(FApp + "tools/oad_image_tool", "");
         TScriptedRunner::WriteFile(FApp + "tools/zOTAfileGen", "");
@@ -113,24 +116,24 @@ protected:
     // The user's files are as they were and no work folder is left behind.
     void ExpectFolderClean(const std::vector<std::string>& outputs)
     {
-        std::vector<std::string> want = {"fw.bin", "fw.hex.bin", "fw_oad.bin", "sign.bin"};
+        std::vector<std::string> want = { "fw.bin", "fw.hex.bin", "fw_oad.bin", "sign.bin" };
         want.insert(want.end(), outputs.begin(), outputs.end());
         std::sort(want.begin(), want.end());
         EXPECT_EQ(FolderEntries(FOut), want);
-        for (const char* name : {"sign.bin", "fw.hex.bin", "fw_oad.bin", "fw.bin"})
+        for (const char* name : { "sign.bin", "fw.hex.bin", "fw_oad.bin", "fw.bin" })
             EXPECT_EQ(ReadText(FOut + name), "user's own") << name;
     }
 
-    TTempFolder FTemp{"brenn-steps-"};
+    TTempFolder FTemp { "brenn-steps-" };
     std::string FApp;
     std::string FOut;
     std::string FFile;
     TScriptedRunner FRunner;
     TFailingFileOps FFiles;
-    bool FSrecWrites{true};
-    bool FOadWrites{true};
-    bool FOtaWrites{true};
-    std::vector<std::string> FMerged{BootloaderWithSbl()};
+    bool FSrecWrites { true };
+    bool FOadWrites { true };
+    bool FOtaWrites { true };
+    std::vector<std::string> FMerged { BootloaderWithSbl() };
     std::string FConfigImage;
 };
 
@@ -158,7 +161,7 @@ TEST_F(FirmwareSteps, ConvertHexToBinCommandLineAndSuccess)
     EXPECT_EQ(fs::path(call.Args[3]).parent_path().parent_path().string() + "/", FOut);
     EXPECT_EQ(call.WorkDir, fs::path(call.Args[3]).parent_path().string() + "/");
     EXPECT_EQ(ReadText(FFile), "BINARY");
-    ExpectFolderClean({"fw.hex"});
+    ExpectFolderClean({ "fw.hex" });
 }
 
 TEST_F(FirmwareSteps, SignOadImageCommandLine)
@@ -168,14 +171,13 @@ TEST_F(FirmwareSteps, SignOadImageCommandLine)
     ASSERT_GE(FRunner.FCalls.size(), 1u);
     const auto& call = FRunner.FCalls[0];
     EXPECT_EQ(call.Program, FApp + "tools/oad_image_tool");
-    std::vector<std::string> want = {"--verbose", "iar", FApp + "tools", "7", "-hex1", FFile, "-k",
-                                     FApp + "tools/private.pem", "-o", call.WorkDir + "fw_oad"};
+    std::vector<std::string> want = { "--verbose", "iar", FApp + "tools", "7", "-hex1", FFile, "-k",
+        FApp + "tools/private.pem", "-o", call.WorkDir + "fw_oad" };
     EXPECT_EQ(call.Args, want);
     ASSERT_EQ(FRunner.FCalls.size(), 2u);
     const auto& ota = FRunner.FCalls[1];
     EXPECT_EQ(ota.Program, FApp + "tools/zOTAfileGen");
-    want = {call.WorkDir + "fw_oad.bin", call.WorkDir.substr(0, call.WorkDir.size() - 1), "1234", "0009",
-            "20240102"};
+    want = { call.WorkDir + "fw_oad.bin", call.WorkDir.substr(0, call.WorkDir.size() - 1), "1234", "0009", "20240102" };
     EXPECT_EQ(ota.Args, want);
 }
 
@@ -188,8 +190,14 @@ struct TCodeCase {
     std::vector<std::string> Left; // files the step leaves in the output folder, besides the user's
 };
 
-TStepCode RunConvert(TFirmwareSteps& s, const std::string& f, const TFirmwareOutput&) { return s.ConvertHexToBin(f); }
-TStepCode RunOtaFile(TFirmwareSteps& s, const std::string& f, const TFirmwareOutput& o) { return s.BuildOtaFile(f, o); }
+TStepCode RunConvert(TFirmwareSteps& s, const std::string& f, const TFirmwareOutput&)
+{
+    return s.ConvertHexToBin(f);
+}
+TStepCode RunOtaFile(TFirmwareSteps& s, const std::string& f, const TFirmwareOutput& o)
+{
+    return s.BuildOtaFile(f, o);
+}
 TStepCode RunConfig(TFirmwareSteps& s, const std::string& f, const TFirmwareOutput& o)
 {
     return s.BuildConfigUpdate(f, o, 9);
@@ -199,7 +207,8 @@ TStepCode RunFirmware(TFirmwareSteps& s, const std::string& f, const TFirmwareOu
     return s.BuildOtaFirmware(f, o, 7);
 }
 
-class FirmwareStepCodes : public FirmwareSteps, public ::testing::WithParamInterface<TCodeCase> {
+class FirmwareStepCodes : public FirmwareSteps, public ::testing::WithParamInterface<TCodeCase>
+{
 };
 
 TEST_P(FirmwareStepCodes, ReachesItsCode)
@@ -234,40 +243,40 @@ std::vector<std::string> WithoutSbl()
 }
 
 const TCodeCase kCodeCases[] = {
-    {"ConvertOk", {}, RunConvert, TStepCode::Ok, {"fw.hex"}},
-    {"ConvertInputMissing", TAccess::NoInput, RunConvert, TStepCode::NoBinary, {}},
-    {"ConvertNothingProduced", TAccess::NoSrec, RunConvert, TStepCode::NoBinary, {}},
-    {"ConvertRenameFails", TAccess::FailRename, RunConvert, TStepCode::BinaryNotRenamed, {}},
-    {"OtaFileOk", {}, RunOtaFile, TStepCode::Ok, {"fw.hex", "fw.ota_index.json"}},
-    {"OtaFileInputMissing", TAccess::NoInput, RunOtaFile, TStepCode::InputMissing, {}},
-    {"OtaFileNoOadImage", TAccess::NoOad, RunOtaFile, TStepCode::NoOadImage, {}},
-    {"OtaFileNothingProduced", TAccess::NoOta, RunOtaFile, TStepCode::NoOtaFile, {}},
-    {"OtaFileRenameFails", TAccess::FailRename, RunOtaFile, TStepCode::RenameFailed, {}},
-    {"OtaFileIndexNotWritten", [](FirmwareSteps& t) { TAccess::FailWrite(t, "fw.ota_index.json"); }, RunOtaFile,
-     TStepCode::IndexNotWritten, {"fw.hex"}},
-    {"ConfigOk", {}, RunConfig, TStepCode::Ok, {"fw.hex"}},
-    {"ConfigNotConverted", TAccess::NoSrec, RunConfig, TStepCode::InputMissing, {}},
-    {"ConfigImageNotWritten", [](FirmwareSteps& t) { TAccess::FailWrite(t, "config.bin"); }, RunConfig,
-     TStepCode::InputMissing, {}},
-    {"ConfigRenameFails", TAccess::FailRename, RunConfig, TStepCode::RenameFailed, {}},
-    {"FirmwareOk", {}, RunFirmware, TStepCode::Ok, {"fw.hex"}},
-    {"FirmwareInputMissing", TAccess::NoInput, RunFirmware, TStepCode::InputMissing, {}},
-    {"FirmwareNoOadImage", TAccess::NoOad, RunFirmware, TStepCode::NoOadImage, {}},
-    {"FirmwareMergeFails", TAccess::NoSrec, RunFirmware, TStepCode::MergeFailed, {}},
-    {"FirmwareNoFlashPinArea",
-     [](FirmwareSteps& t) {
-         auto lines = MakeCc2530RouterTemplate().Lines;
-         TAccess::Merged(t, lines);
-     },
-     RunFirmware, TStepCode::FlashPinsMissing, {}},
-    {"FirmwareSaveFails", [](FirmwareSteps& t) { TAccess::FailWrite(t, "fw.hex"); }, RunFirmware,
-     TStepCode::SaveFailed, {}},
-    {"FirmwareSblFails", [](FirmwareSteps& t) { TAccess::Merged(t, WithoutSbl()); }, RunFirmware,
-     TStepCode::SblFailed, {}},
+    { "ConvertOk", {}, RunConvert, TStepCode::Ok, { "fw.hex" } },
+    { "ConvertInputMissing", TAccess::NoInput, RunConvert, TStepCode::NoBinary, {} },
+    { "ConvertNothingProduced", TAccess::NoSrec, RunConvert, TStepCode::NoBinary, {} },
+    { "ConvertRenameFails", TAccess::FailRename, RunConvert, TStepCode::BinaryNotRenamed, {} },
+    { "OtaFileOk", {}, RunOtaFile, TStepCode::Ok, { "fw.hex", "fw.ota_index.json" } },
+    { "OtaFileInputMissing", TAccess::NoInput, RunOtaFile, TStepCode::InputMissing, {} },
+    { "OtaFileNoOadImage", TAccess::NoOad, RunOtaFile, TStepCode::NoOadImage, {} },
+    { "OtaFileNothingProduced", TAccess::NoOta, RunOtaFile, TStepCode::NoOtaFile, {} },
+    { "OtaFileRenameFails", TAccess::FailRename, RunOtaFile, TStepCode::RenameFailed, {} },
+    { "OtaFileIndexNotWritten", [](FirmwareSteps& t) { TAccess::FailWrite(t, "fw.ota_index.json"); }, RunOtaFile,
+        TStepCode::IndexNotWritten, { "fw.hex" } },
+    { "ConfigOk", {}, RunConfig, TStepCode::Ok, { "fw.hex" } },
+    { "ConfigNotConverted", TAccess::NoSrec, RunConfig, TStepCode::InputMissing, {} },
+    { "ConfigImageNotWritten", [](FirmwareSteps& t) { TAccess::FailWrite(t, "config.bin"); }, RunConfig,
+        TStepCode::InputMissing, {} },
+    { "ConfigRenameFails", TAccess::FailRename, RunConfig, TStepCode::RenameFailed, {} },
+    { "FirmwareOk", {}, RunFirmware, TStepCode::Ok, { "fw.hex" } },
+    { "FirmwareInputMissing", TAccess::NoInput, RunFirmware, TStepCode::InputMissing, {} },
+    { "FirmwareNoOadImage", TAccess::NoOad, RunFirmware, TStepCode::NoOadImage, {} },
+    { "FirmwareMergeFails", TAccess::NoSrec, RunFirmware, TStepCode::MergeFailed, {} },
+    { "FirmwareNoFlashPinArea",
+        [](FirmwareSteps& t) {
+            auto lines = MakeCc2530RouterTemplate().Lines;
+            TAccess::Merged(t, lines);
+        },
+        RunFirmware, TStepCode::FlashPinsMissing, {} },
+    { "FirmwareSaveFails", [](FirmwareSteps& t) { TAccess::FailWrite(t, "fw.hex"); }, RunFirmware,
+        TStepCode::SaveFailed, {} },
+    { "FirmwareSblFails", [](FirmwareSteps& t) { TAccess::Merged(t, WithoutSbl()); }, RunFirmware, TStepCode::SblFailed,
+        {} },
 };
 
 INSTANTIATE_TEST_SUITE_P(All, FirmwareStepCodes, ::testing::ValuesIn(kCodeCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(FirmwareSteps, OtaFileAndIndex)
 {
@@ -275,15 +284,15 @@ TEST_F(FirmwareSteps, OtaFileAndIndex)
     ASSERT_EQ(Steps().BuildOtaFile(FFile, output), TStepCode::Ok);
     EXPECT_EQ(ReadText(FFile), "OTA:OAD IMAGE");
     EXPECT_EQ(ReadText(FOut + "fw.ota_index.json"),
-              "[{\r\n"
-              " \"force\": true,\r\n"
-              " \"fileVersion\": 539230466,\r\n"
-              " \"manufacturerCode\": 4660,\r\n"
-              " \"imageType\": 9,\r\n"
-              " \"modelId\": \"my.\\\"dev\\\"\\\\x\",\r\n"
-              " \"url\": \"images/zorv/fw.hex\",\r\n"
-              " \"path\": \"images/zorv/fw.hex\"\r\n"
-              "}]\r\n");
+        "[{\r\n"
+        " \"force\": true,\r\n"
+        " \"fileVersion\": 539230466,\r\n"
+        " \"manufacturerCode\": 4660,\r\n"
+        " \"imageType\": 9,\r\n"
+        " \"modelId\": \"my.\\\"dev\\\"\\\\x\",\r\n"
+        " \"url\": \"images/zorv/fw.hex\",\r\n"
+        " \"path\": \"images/zorv/fw.hex\"\r\n"
+        "}]\r\n");
 }
 
 TEST_F(FirmwareSteps, ConfigUpdateHandsSrecCatTheConfigurationImage)
@@ -304,11 +313,12 @@ TEST_F(FirmwareSteps, OtaFirmwareActivatesSblAndWritesFlashPins)
     EXPECT_EQ(merge.Args.at(3), FApp + "hex/bootloader/cc2652r1_bim_offchip.hex");
     std::vector<std::string> lines = HexSplitLines(ReadText(FFile));
     std::string sbl = "107FD800C50FFEC5FFFFFFFF00FFFFFF00C5C5FF";
-    EXPECT_NE(std::find(lines.begin(), lines.end(), ":" + sbl + BytesToHex(std::vector<uint8_t>{HexRecordChecksum(sbl)})),
-              lines.end());
-    EXPECT_EQ(HexReadBetweenMarkers(lines, BytesToHex(std::string_view("ZORVSIGN5")),
-                                    BytesToHex(std::string_view("ZORVSIGN6"))),
-              "06090B0A14");
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), ":" + sbl + BytesToHex(std::vector<uint8_t> { HexRecordChecksum(sbl) })),
+        lines.end());
+    EXPECT_EQ(HexReadBetweenMarkers(
+                  lines, BytesToHex(std::string_view("ZORVSIGN5")), BytesToHex(std::string_view("ZORVSIGN6"))),
+        "06090B0A14");
 }
 
 TEST_F(FirmwareSteps, WorkFolderThatCannotBeMadeFailsCleanly)
@@ -326,17 +336,16 @@ TEST(ConfigUpdateImage, ByteForByte)
     for (int i = 0; i < TDeviceConfig::Size; ++i)
         record.SetU8(i, uint8_t(i * 7));
     std::vector<uint8_t> main = MakeMainBlock(record);
-    for (int chip : {7, 8, 9, 10, 11}) {
+    for (int chip : { 7, 8, 9, 10, 11 }) {
         SCOPED_TRACE(chip);
         std::vector<uint8_t> image = MakeConfigUpdateImage(chip, main);
         ASSERT_EQ(image.size(), 513u);
         const char* id = (chip == 9 || chip == 10) ? "CC13x2R1" : "CC26x2R1";
         std::vector<uint8_t> want(id, id + 8);
-        const uint8_t rest[] = {0, 0, 0, 0, 3, 1, 0xF7, 0xFF, 0xFF, 0xFF, 7, 0, 0xFF, 0xFF, 0xFF, 0xFF,
-                                0x01, 0x02, 0, 0, 0xA8, 0, 0, 0, '0', '0', '0', '1', 0x00, 0x02, 0, 0,
-                                44, 0, 0xFF, 0xFF,
-                                // segment header: 1, 0xFFF7, 0xFF, 469, 0
-                                1, 0xF7, 0xFF, 0xFF, 0xD5, 0x01, 0, 0, 0, 0, 0, 0};
+        const uint8_t rest[] = { 0, 0, 0, 0, 3, 1, 0xF7, 0xFF, 0xFF, 0xFF, 7, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x02, 0,
+            0, 0xA8, 0, 0, 0, '0', '0', '0', '1', 0x00, 0x02, 0, 0, 44, 0, 0xFF, 0xFF,
+            // segment header: 1, 0xFFF7, 0xFF, 469, 0
+            1, 0xF7, 0xFF, 0xFF, 0xD5, 0x01, 0, 0, 0, 0, 0, 0 };
         want.insert(want.end(), std::begin(rest), std::end(rest));
         want.insert(want.end(), main.begin(), main.end());
         EXPECT_EQ(image, want);
@@ -352,7 +361,9 @@ TEST(OtaIndex, ModelIdFromTheMainBlock)
     record.SetU8(TDeviceConfig::ModelId + 1, 0xE9); // é as a single byte
     record.SetU8(TDeviceConfig::ModelId + 2, 'a');
     record.SetU8(TDeviceConfig::ModelId + 3, ' ');
-    EXPECT_EQ(ModelIdFromMainBlock(MakeMainBlock(record)), "\xC3\xA9" "a ");
+    EXPECT_EQ(ModelIdFromMainBlock(MakeMainBlock(record)),
+        "\xC3\xA9"
+        "a ");
     record.SetU8(TDeviceConfig::ModelId, 17);
     EXPECT_EQ(ModelIdFromMainBlock(MakeMainBlock(record)), "zorv.switch");
     EXPECT_EQ(ModelIdFromMainBlock(std::vector<uint8_t>(10)), "zorv.switch");

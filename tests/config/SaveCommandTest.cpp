@@ -13,7 +13,8 @@
 
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -57,7 +58,8 @@ struct TSaveRig {
         TScriptedRunner::WriteFile(App + "tools/zOTAfileGen", "");
         Runner.FActions["srec_cat"] = [this](const TScriptedRunner::TCall& call) {
             std::string text = call.Args[0] == "-Output_Block_Size=16" && call.Args[3] != "-o"
-                                   ? HexJoinLines(Merged) : std::string("converted");
+                ? HexJoinLines(Merged)
+                : std::string("converted");
             TScriptedRunner::WriteFile(TScriptedRunner::ArgAfter(call, "-o"), text);
         };
         Runner.FActions["oad_image_tool"] = [](const TScriptedRunner::TCall& call) {
@@ -74,9 +76,9 @@ struct TSaveRig {
 
     std::optional<TStepCode> Run(TSaveButton button)
     {
-        TFirmwareBuild build({Form, View, Prompts, Dialog, Files, Msg, App + "hex/", nullptr, {}, {}});
+        TFirmwareBuild build({ Form, View, Prompts, Dialog, Files, Msg, App + "hex/", nullptr, {}, {} });
         TFirmwareSteps steps(Runner, Files, MakeProgramFolders(App));
-        TSaveCommand command({Form, Prompts, Dialog, Files, Msg, [this] { ++SblPageShown; }}, build, steps);
+        TSaveCommand command({ Form, Prompts, Dialog, Files, Msg, [this] { ++SblPageShown; } }, build, steps);
         auto code = command.Run(button);
         Output = command.Output();
         return code;
@@ -90,19 +92,19 @@ struct TSaveRig {
         return names;
     }
 
-    TTempFolder Temp{"brenn-save-"};
+    TTempFolder Temp { "brenn-save-" };
     std::string App;
     std::string Out;
     TFakeConfigForm Form;
     TFakeFormView View;
-    TFakePrompts Prompts{&BuiltInMessageTable()};
+    TFakePrompts Prompts { &BuiltInMessageTable() };
     TFakeFileDialog Dialog;
     TFailingFileOps Files;
     TScriptedRunner Runner;
-    TMsgLookup Msg{[](const std::string& key) { return MsgText(key); }};
+    TMsgLookup Msg { [](const std::string& key) { return MsgText(key); } };
     std::vector<std::string> Merged;
     TFirmwareOutput Output;
-    int SblPageShown{0};
+    int SblPageShown { 0 };
 };
 
 struct TDispatchCase {
@@ -116,13 +118,13 @@ struct TDispatchCase {
 TEST(SaveCommand, DispatchByChipButtonAndFileType)
 {
     const TDispatchCase cases[] = {
-        {"CC2530 hex", 0, TSaveButton::Save, 1, {}},
-        {"CC2530 bin", 0, TSaveButton::Save, 2, {"srec_cat"}},
-        {"CC2530 OTA button", 0, TSaveButton::OtaUpdate, 1, {}},
-        {"CC26xx hex", 7, TSaveButton::Save, 1, {"oad_image_tool", "srec_cat"}},
-        {"CC26xx bin", 7, TSaveButton::Save, 2, {"oad_image_tool", "srec_cat", "srec_cat"}},
-        {"CC26xx OTA", 7, TSaveButton::OtaUpdate, 1, {"oad_image_tool", "zOTAfileGen"}},
-        {"CC26xx OTA config", 7, TSaveButton::OtaUpdateCfg, 1, {"srec_cat", "oad_image_tool", "zOTAfileGen"}},
+        { "CC2530 hex", 0, TSaveButton::Save, 1, {} },
+        { "CC2530 bin", 0, TSaveButton::Save, 2, { "srec_cat" } },
+        { "CC2530 OTA button", 0, TSaveButton::OtaUpdate, 1, {} },
+        { "CC26xx hex", 7, TSaveButton::Save, 1, { "oad_image_tool", "srec_cat" } },
+        { "CC26xx bin", 7, TSaveButton::Save, 2, { "oad_image_tool", "srec_cat", "srec_cat" } },
+        { "CC26xx OTA", 7, TSaveButton::OtaUpdate, 1, { "oad_image_tool", "zOTAfileGen" } },
+        { "CC26xx OTA config", 7, TSaveButton::OtaUpdateCfg, 1, { "srec_cat", "oad_image_tool", "zOTAfileGen" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -189,16 +191,16 @@ TEST(SaveCommand, StoppedPassRunsNoStepAndReportsNoSuccess)
         const char* Name;
         std::function<void(TSaveRig&)> Setup;
     } cases[] = {
-        {"check pass answered No",
-         [](TSaveRig& r) {
-             r.Form.FDeviceType = 3; // PSM on a chip without its template
-             TScriptedRunner::WriteFile(r.App + "hex/psm-cc2652r1.hex", HexJoinLines(Cc26xxTemplateLines()));
-             r.Prompts.SetDefaultAnswer(TAnswer::No);
-         }},
-        {"missing template", [](TSaveRig& r) { fs::remove(r.App + "hex/cc2652r1.hex"); }},
-        {"write pass cancelled", [](TSaveRig& r) { r.Dialog.FAnswers.clear(); }},
-        {"template folder chosen", [](TSaveRig& r) { r.Dialog.FAnswers = {r.App + "hex/fw.hex"}; }},
-        {"HEX not saved", [](TSaveRig& r) { r.Files.FFailWriteNames.insert("fw.hex"); }},
+        { "check pass answered No",
+            [](TSaveRig& r) {
+                r.Form.FDeviceType = 3; // PSM on a chip without its template
+                TScriptedRunner::WriteFile(r.App + "hex/psm-cc2652r1.hex", HexJoinLines(Cc26xxTemplateLines()));
+                r.Prompts.SetDefaultAnswer(TAnswer::No);
+            } },
+        { "missing template", [](TSaveRig& r) { fs::remove(r.App + "hex/cc2652r1.hex"); } },
+        { "write pass cancelled", [](TSaveRig& r) { r.Dialog.FAnswers.clear(); } },
+        { "template folder chosen", [](TSaveRig& r) { r.Dialog.FAnswers = { r.App + "hex/fw.hex" }; } },
+        { "HEX not saved", [](TSaveRig& r) { r.Files.FFailWriteNames.insert("fw.hex"); } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -222,8 +224,7 @@ TEST(SaveCommand, FailedStepsAreReportedWithTheirCode)
     rig.Merged = MakeCc2530RouterTemplate().Lines;
     rig.Form.SetChecked("chkSBL", true);
     rig.Dialog.FAnswers.push_back(rig.Out + "fw.hex");
-    rig.Merged.erase(std::remove(rig.Merged.begin(), rig.Merged.end(), std::string(FixtureSblLine)),
-                     rig.Merged.end());
+    rig.Merged.erase(std::remove(rig.Merged.begin(), rig.Merged.end(), std::string(FixtureSblLine)), rig.Merged.end());
     // No SBL line either: SBL activation fails first.
     EXPECT_EQ(rig.Run(TSaveButton::Save), TStepCode::SblFailed);
     EXPECT_EQ(rig.Prompts.Calls().back().Key, "MsgSblErr");
@@ -273,13 +274,13 @@ struct TSblRig {
     }
     std::string Run()
     {
-        TSblActivationHost host{Form, View, Prompts, Dialog, Files, [](const std::string& k) { return MsgText(k); }};
+        TSblActivationHost host { Form, View, Prompts, Dialog, Files, [](const std::string& k) { return MsgText(k); } };
         return ActivateSblHex(host);
     }
-    TTempFolder Temp{"brenn-sbl-"};
+    TTempFolder Temp { "brenn-sbl-" };
     TFakeConfigForm Form;
     TFakeFormView View;
-    TFakePrompts Prompts{&BuiltInMessageTable()};
+    TFakePrompts Prompts { &BuiltInMessageTable() };
     TFakeFileDialog Dialog;
     TFailingFileOps Files;
 };
@@ -309,17 +310,18 @@ TEST(SblActivation, Refusals)
         std::string WantText;
         int WantDialogs;
     } cases[] = {
-        {"SBL unchecked", [](TSblRig& r, const std::string&) { r.Form.SetChecked("chkSBL", false); }, "fw.hex",
-         "Invalid value: SBL pin", 0},
-        {"no pin", [](TSblRig& r, const std::string&) { r.Form.SetText("comboSBL", ""); }, "fw.hex",
-         "Invalid value: SBL pin", 0},
-        {"binary file", {}, "FW.BIN", "Unknown firmware format.", 1},
-        {"unreadable", [](TSblRig&, const std::string& f) { fs::remove(f); }, "fw.hex", "Unable to load firmware: ", 1},
-        {"no signature line",
-         [](TSblRig&, const std::string& f) {
-             TScriptedRunner::WriteFile(f, HexJoinLines(MakeBootloaderTemplate().Lines));
-         },
-         "fw.hex", MsgText("MsgSblErr"), 1},
+        { "SBL unchecked", [](TSblRig& r, const std::string&) { r.Form.SetChecked("chkSBL", false); }, "fw.hex",
+            "Invalid value: SBL pin", 0 },
+        { "no pin", [](TSblRig& r, const std::string&) { r.Form.SetText("comboSBL", ""); }, "fw.hex",
+            "Invalid value: SBL pin", 0 },
+        { "binary file", {}, "FW.BIN", "Unknown firmware format.", 1 },
+        { "unreadable", [](TSblRig&, const std::string& f) { fs::remove(f); }, "fw.hex",
+            "Unable to load firmware: ", 1 },
+        { "no signature line",
+            [](TSblRig&, const std::string& f) {
+                TScriptedRunner::WriteFile(f, HexJoinLines(MakeBootloaderTemplate().Lines));
+            },
+            "fw.hex", MsgText("MsgSblErr"), 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -14,7 +14,8 @@
 
 // A runner that records every call and plays a scripted tool: the action given for
 // the program's file name (without folder) runs instead of the program.
-class TScriptedRunner : public TProgramRunner {
+class TScriptedRunner : public TProgramRunner
+{
 public:
     struct TCall {
         std::string Program;
@@ -26,10 +27,9 @@ public:
     std::map<std::string, TAction> FActions;
     std::vector<TCall> FCalls;
 
-    int Run(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
-            bool) override
+    int Run(const std::string& program, const std::vector<std::string>& args, const std::string& workDir, bool) override
     {
-        FCalls.push_back({program, args, workDir});
+        FCalls.push_back({ program, args, workDir });
         auto it = FActions.find(std::filesystem::path(program).filename().string());
         if (it == FActions.end())
             return RunNotStarted;
@@ -55,11 +55,12 @@ public:
 
 // Real file operations, except that writes and renames to chosen names fail, as a
 // full disk or a locked file would make them (tests may run as root).
-class TFailingFileOps : public TFileOps {
+class TFailingFileOps : public TFileOps
+{
 public:
     std::set<std::string> FFailWriteNames; // file names (without folder)
     std::set<std::string> FFailRenameNames; // target file names (without folder)
-    bool FFailWorkFolder{false};
+    bool FFailWorkFolder { false };
 
     bool Write(const std::string& path, std::string_view bytes) override
     {
