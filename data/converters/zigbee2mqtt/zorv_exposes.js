@@ -1,5 +1,6 @@
 // Zigbee2MQTT external converter for a Zorv firmware device, written by Brenn.
 // Put this file beside configuration.yaml and name it under "external_converters".
+// Manufacturer code: _manufacturer_id_.
 const fzLibrary = require('zigbee-herdsman-converters/converters/fromZigbee');
 const tzLibrary = require('zigbee-herdsman-converters/converters/toZigbee');
 const exposes = require('zigbee-herdsman-converters/lib/exposes');
@@ -11,9 +12,6 @@ const ea = exposes.access;
 // so the definition below names them all the same way.
 const fz = {...fzLibrary};
 const tz = {...tzLibrary};
-
-// Manufacturer code of the device, for manufacturer-specific attributes.
-const zorvManufacturerCode = _manufacturer_id_;
 
 // The endpoint name ("l3") of a message, from the definition's endpoint map.
 function zorvEndpointName(model, msg) {
