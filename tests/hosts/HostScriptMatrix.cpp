@@ -25,7 +25,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 // The boards and device types the cases run on.
 enum class TBoard { Cc2530Router, Cc26xxRouter, Cc2530EndDevice, Cc26xxPsm };
@@ -39,14 +40,14 @@ TExposeContext ContextOf(TBoard board, uint8_t edition)
         break;
     case TBoard::Cc26xxRouter:
         ctx.ChipIndex = 9;
-        ctx.FlashPinIndex = {0, 1, 2, 3};
+        ctx.FlashPinIndex = { 0, 1, 2, 3 };
         break;
     case TBoard::Cc2530EndDevice:
         ctx.DeviceType = 1;
         break;
     case TBoard::Cc26xxPsm:
         ctx.ChipIndex = 9;
-        ctx.FlashPinIndex = {0, 1, 2, 3};
+        ctx.FlashPinIndex = { 0, 1, 2, 3 };
         ctx.DeviceType = 3;
         break;
     }
@@ -67,19 +68,19 @@ TBoard BoardOf(uint8_t edition)
     }
 }
 
-const char* const EditionNames[] = {"", "regular", "led", "flower", "keypad"};
+const char* const EditionNames[] = { "", "regular", "led", "flower", "keypad" };
 
 // What a case's scripts must contain, beyond the shape every script is checked for.
 struct TExpect {
     std::vector<std::string> Z2MProperties; // expose properties, e.g. "contact_l1"
-    std::vector<std::string> ZhaClasses;    // replacement cluster classes on the case's endpoints
-    std::vector<std::string> DeconzTypes;   // sub-device types
+    std::vector<std::string> ZhaClasses; // replacement cluster classes on the case's endpoints
+    std::vector<std::string> DeconzTypes; // sub-device types
 };
 
 struct TCase {
     std::string Name;
-    uint8_t Edition{1};
-    TBoard Board{TBoard::Cc2530Router};
+    uint8_t Edition { 1 };
+    TBoard Board { TBoard::Cc2530Router };
     std::function<void(TFakeConfigForm&)> Fill;
     TExpect Expect;
 };
@@ -130,8 +131,8 @@ void SetRole(TFakeConfigForm& form, int row, const std::string& value)
     }
 }
 
-std::function<void(TFakeConfigForm&)> OneRow(int row, uint8_t type, uint8_t edition,
-                                             std::function<void(TFakeConfigForm&)> more = {})
+std::function<void(TFakeConfigForm&)> OneRow(
+    int row, uint8_t type, uint8_t edition, std::function<void(TFakeConfigForm&)> more = {})
 {
     return [=](TFakeConfigForm& form) {
         PutRow(form, row, type, edition, "P0" + std::to_string(row % 8));
@@ -144,7 +145,7 @@ std::function<void(TFakeConfigForm&)> OneRow(int row, uint8_t type, uint8_t edit
 void AddCatalogueCases(std::vector<TCase>& cases)
 {
     for (uint8_t edition = 1; edition <= 4; ++edition)
-        for (bool inputs : {false, true}) {
+        for (bool inputs : { false, true }) {
             std::set<int> seen;
             for (const TComboItem& item : BuildTypeList(inputs, EnglishLookup(), {}, edition)) {
                 if (!item.Code || !seen.insert(int(*item.Code)).second)
@@ -160,71 +161,61 @@ void AddCatalogueCases(std::vector<TCase>& cases)
         }
 }
 
-const char* const BinaryNames[10] = {"contact", "gas",   "noise_detected", "occupancy", "presence",
-                                     "smoke",   "sos",   "tamper",         "vibration", "water_leak"};
-const char* const ZhaBinaryClasses[10] = {"ZorvIasContact",  "ZorvIasGas",   "ZorvIasNoiseDetected",
-                                          "ZorvIasOccupancy", "ZorvIasPresence", "ZorvIasSmoke",
-                                          "ZorvIasSos",      "ZorvIasTamper", "ZorvIasVibration",
-                                          "ZorvIasWaterLeak"};
-const char* const DeconzBinaryTypes[10] = {
-    "$TYPE_OPEN_CLOSE_SENSOR", "$TYPE_ALARM_SENSOR", "$TYPE_PRESENCE_SENSOR", "$TYPE_PRESENCE_SENSOR",
-    "$TYPE_PRESENCE_SENSOR",   "$TYPE_ALARM_SENSOR", "$TYPE_ALARM_SENSOR",    "$TYPE_PRESENCE_SENSOR",
-    "$TYPE_VIBRATION_SENSOR",  "$TYPE_WATER_LEAK_SENSOR"};
+const char* const BinaryNames[10] = { "contact", "gas", "noise_detected", "occupancy", "presence", "smoke", "sos",
+    "tamper", "vibration", "water_leak" };
+const char* const ZhaBinaryClasses[10] = { "ZorvIasContact", "ZorvIasGas", "ZorvIasNoiseDetected", "ZorvIasOccupancy",
+    "ZorvIasPresence", "ZorvIasSmoke", "ZorvIasSos", "ZorvIasTamper", "ZorvIasVibration", "ZorvIasWaterLeak" };
+const char* const DeconzBinaryTypes[10] = { "$TYPE_OPEN_CLOSE_SENSOR", "$TYPE_ALARM_SENSOR", "$TYPE_PRESENCE_SENSOR",
+    "$TYPE_PRESENCE_SENSOR", "$TYPE_PRESENCE_SENSOR", "$TYPE_ALARM_SENSOR", "$TYPE_ALARM_SENSOR",
+    "$TYPE_PRESENCE_SENSOR", "$TYPE_VIBRATION_SENSOR", "$TYPE_WATER_LEAK_SENSOR" };
 
 // Variants the catalogue cases do not reach, each with what the hosts must show.
 void AddVariantCases(std::vector<TCase>& cases)
 {
-    cases.push_back({"var_gpio_switch", 1, TBoard::Cc2530Router, OneRow(1, 0, 1, [](TFakeConfigForm& f) {
-                         SetRole(f, 1, "0");
-                     }),
-                     {{"state_l1"}, {"OnOff"}, {"$TYPE_ON_OFF_OUTPUT"}}});
+    cases.push_back(
+        { "var_gpio_switch", 1, TBoard::Cc2530Router, OneRow(1, 0, 1, [](TFakeConfigForm& f) { SetRole(f, 1, "0"); }),
+            { { "state_l1" }, { "OnOff" }, { "$TYPE_ON_OFF_OUTPUT" } } });
     for (int kind = 1; kind <= 10; ++kind) {
         TCase c;
         c.Name = "var_gpio_" + std::string(BinaryNames[kind - 1]);
         c.Board = TBoard::Cc2530Router;
         c.Fill = OneRow(3, 0, 1, [kind](TFakeConfigForm& f) { SetRole(f, 3, std::to_string(kind)); });
-        c.Expect = {{std::string(BinaryNames[kind - 1]) + "_l3"},
-                    {"ZorvOnOffContact", ZhaBinaryClasses[kind - 1]},
-                    {DeconzBinaryTypes[kind - 1]}};
+        c.Expect = { { std::string(BinaryNames[kind - 1]) + "_l3" }, { "ZorvOnOffContact", ZhaBinaryClasses[kind - 1] },
+            { DeconzBinaryTypes[kind - 1] } };
         cases.push_back(c);
     }
-    cases.push_back({"var_button_input", 1, TBoard::Cc2530Router, OneRow(18, 0, 1),
-                     {{"action", "switch_type_l2", "switch_actions_l2"},
-                      {"ZorvMultistateInput", "OnOffConfiguration"},
-                      {"$TYPE_SWITCH"}}});
-    cases.push_back({"var_button_linked", 1, TBoard::Cc26xxRouter,
-                     [](TFakeConfigForm& f) {
-                         PutRow(f, 2, 12, 1, "P02");
-                         PutRow(f, 18, 0, 1, "P03");
-                         f.SetChecked("chkLink18", true);
-                     },
-                     {{"action", "state_l2"}, {"OnOffConfiguration", "OnOff"}, {"$TYPE_ON_OFF_OUTPUT"}}});
-    cases.push_back({"var_temperature_bme280", 1, TBoard::Cc26xxRouter, OneRow(4, 19, 1, [](TFakeConfigForm& f) {
-                         SetParam(f, 4, 2, "2");
-                     }),
-                     {{"temperature_l4"}, {}, {"$TYPE_TEMPERATURE_SENSOR"}}});
-    cases.push_back({"var_adc_voltage", 1, TBoard::Cc2530Router, OneRow(2, 1, 1),
-                     {{"voltage_l2"}, {"ZorvElectricalMeasurementCluster", "ZorvElMeasEp2"}, {}}});
-    cases.push_back({"var_counter", 1, TBoard::Cc2530Router, OneRow(5, 11, 1),
-                     {{"l5"}, {"ZorvAnalogInput", "ZorvAnalogInputEp5"}, {"$TYPE_CONSUMPTION_SENSOR"}}});
-    cases.push_back({"var_pzem", 1, TBoard::Cc26xxRouter, OneRow(1, 30, 1),
-                     {{"current_l1", "voltage_l1", "power_l1", "energy_l1", "power_factor_l1"},
-                      {"ZorvElectricalMeasurementCluster", "ZorvElMeasEp1", "Metering"},
-                      {"$TYPE_CONSUMPTION_SENSOR"}}});
-    cases.push_back({"var_sps30", 1, TBoard::Cc2530Router, OneRow(6, 27, 1),
-                     {{"mcpm1_l6", "ncpm10_l6", "psize_l6"}, {"ZorvAnalogInputEp6"}, {"$TYPE_CONSUMPTION_SENSOR"}}});
-    cases.push_back({"var_pms5000st", 1, TBoard::Cc26xxRouter, OneRow(2, 59, 1, [](TFakeConfigForm& f) {
-                         SetParamCaption(f, 2, 1, "PMS5000ST");
-                     }),
-                     {{"mcpm1_l2", "temperature_l2", "humidity_l2"},
-                      {"ZorvAnalogInputEp2", "TemperatureMeasurement", "RelativeHumidity"},
-                      {"$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR"}}});
-    cases.push_back({"var_tvoc", 1, TBoard::Cc2530Router, OneRow(3, 24, 1, [](TFakeConfigForm& f) {
-                         SetParam(f, 3, 2, "1");
-                     }),
-                     {{"co2", "val1_l3"}, {"CarbonDioxideConcentration", "ZorvAnalogInputEp3"}, {}}});
+    cases.push_back({ "var_button_input", 1, TBoard::Cc2530Router, OneRow(18, 0, 1),
+        { { "action", "switch_type_l2", "switch_actions_l2" }, { "ZorvMultistateInput", "OnOffConfiguration" },
+            { "$TYPE_SWITCH" } } });
+    cases.push_back({ "var_button_linked", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 2, 12, 1, "P02");
+            PutRow(f, 18, 0, 1, "P03");
+            f.SetChecked("chkLink18", true);
+        },
+        { { "action", "state_l2" }, { "OnOffConfiguration", "OnOff" }, { "$TYPE_ON_OFF_OUTPUT" } } });
+    cases.push_back({ "var_temperature_bme280", 1, TBoard::Cc26xxRouter,
+        OneRow(4, 19, 1, [](TFakeConfigForm& f) { SetParam(f, 4, 2, "2"); }),
+        { { "temperature_l4" }, {}, { "$TYPE_TEMPERATURE_SENSOR" } } });
+    cases.push_back({ "var_adc_voltage", 1, TBoard::Cc2530Router, OneRow(2, 1, 1),
+        { { "voltage_l2" }, { "ZorvElectricalMeasurementCluster", "ZorvElMeasEp2" }, {} } });
+    cases.push_back({ "var_counter", 1, TBoard::Cc2530Router, OneRow(5, 11, 1),
+        { { "l5" }, { "ZorvAnalogInput", "ZorvAnalogInputEp5" }, { "$TYPE_CONSUMPTION_SENSOR" } } });
+    cases.push_back({ "var_pzem", 1, TBoard::Cc26xxRouter, OneRow(1, 30, 1),
+        { { "current_l1", "voltage_l1", "power_l1", "energy_l1", "power_factor_l1" },
+            { "ZorvElectricalMeasurementCluster", "ZorvElMeasEp1", "Metering" }, { "$TYPE_CONSUMPTION_SENSOR" } } });
+    cases.push_back({ "var_sps30", 1, TBoard::Cc2530Router, OneRow(6, 27, 1),
+        { { "mcpm1_l6", "ncpm10_l6", "psize_l6" }, { "ZorvAnalogInputEp6" }, { "$TYPE_CONSUMPTION_SENSOR" } } });
+    cases.push_back({ "var_pms5000st", 1, TBoard::Cc26xxRouter,
+        OneRow(2, 59, 1, [](TFakeConfigForm& f) { SetParamCaption(f, 2, 1, "PMS5000ST"); }),
+        { { "mcpm1_l2", "temperature_l2", "humidity_l2" },
+            { "ZorvAnalogInputEp2", "TemperatureMeasurement", "RelativeHumidity" },
+            { "$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR" } } });
+    cases.push_back(
+        { "var_tvoc", 1, TBoard::Cc2530Router, OneRow(3, 24, 1, [](TFakeConfigForm& f) { SetParam(f, 3, 2, "1"); }),
+            { { "co2", "val1_l3" }, { "CarbonDioxideConcentration", "ZorvAnalogInputEp3" }, {} } });
     for (int mode = 0; mode <= 3; ++mode)
-        for (int access : {0, 3}) {
+        for (int access : { 0, 3 }) {
             TCase c;
             c.Name = "var_uart_mode" + std::to_string(mode) + "_access" + std::to_string(access);
             c.Board = TBoard::Cc26xxRouter;
@@ -233,72 +224,72 @@ void AddVariantCases(std::vector<TCase>& cases)
                 SetParam(f, 7, 2, std::to_string(access));
                 SetParam(f, 7, 3, "62");
             });
-            static const std::vector<std::string> properties[4][2] = {
-                {{"contact_l7"}, {"state_l7"}},
-                {{"temperature_l7"}, {"temperature_l7"}},
-                {{"state_l7", "brightness_l7"}, {"state_l7", "brightness_l7"}},
-                {{"action"}, {"action"}}};
+            static const std::vector<std::string> properties[4][2] = { { { "contact_l7" }, { "state_l7" } },
+                { { "temperature_l7" }, { "temperature_l7" } },
+                { { "state_l7", "brightness_l7" }, { "state_l7", "brightness_l7" } }, { { "action" }, { "action" } } };
             c.Expect.Z2MProperties = properties[mode][access ? 1 : 0];
             cases.push_back(c);
         }
-    cases.push_back({"var_modbus_five", 1, TBoard::Cc2530Router, OneRow(4, 34, 1, [](TFakeConfigForm& f) {
-                         SetParam(f, 4, 6, "5");
-                     }),
-                     {{"val1_l4", "val5_l4"}, {"ZorvAnalogInputEp4"}, {"$TYPE_CONSUMPTION_SENSOR"}}});
-    cases.push_back({"var_schedule_rtc", 1, TBoard::Cc26xxRouter,
-                     [](TFakeConfigForm& f) {
-                         PutRow(f, 1, 46, 1, "P01");
-                         PutRow(f, 2, 47, 1, "P02");
-                     },
-                     {{"timeText_l1", "schedule_l2", "on_time_l2", "state_l2"}, {}, {}}});
-    cases.push_back({"var_scd40_hx711", 1, TBoard::Cc26xxRouter,
-                     [](TFakeConfigForm& f) {
-                         PutRow(f, 1, 51, 1, "P01");
-                         PutRow(f, 2, 55, 1, "P02");
-                     },
-                     {{"co2", "command_l1", "set_pressure_l1", "scale_factor_l2", "state_l2"},
-                      {"CarbonDioxideConcentration"},
-                      {"$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR"}}});
-    cases.push_back({"var_dimmer", 1, TBoard::Cc2530Router, OneRow(3, 25, 1),
-                     {{"state_l3", "brightness_l3"}, {"LevelControl"}, {"$TYPE_DIMMABLE_LIGHT"}}});
+    cases.push_back({ "var_modbus_five", 1, TBoard::Cc2530Router,
+        OneRow(4, 34, 1, [](TFakeConfigForm& f) { SetParam(f, 4, 6, "5"); }),
+        { { "val1_l4", "val5_l4" }, { "ZorvAnalogInputEp4" }, { "$TYPE_CONSUMPTION_SENSOR" } } });
+    cases.push_back({ "var_schedule_rtc", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 46, 1, "P01");
+            PutRow(f, 2, 47, 1, "P02");
+        },
+        { { "timeText_l1", "schedule_l2", "on_time_l2", "state_l2" }, {}, {} } });
+    cases.push_back({ "var_scd40_hx711", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 51, 1, "P01");
+            PutRow(f, 2, 55, 1, "P02");
+        },
+        { { "co2", "command_l1", "set_pressure_l1", "scale_factor_l2", "state_l2" }, { "CarbonDioxideConcentration" },
+            { "$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR" } } });
+    cases.push_back({ "var_dimmer", 1, TBoard::Cc2530Router, OneRow(3, 25, 1),
+        { { "state_l3", "brightness_l3" }, { "LevelControl" }, { "$TYPE_DIMMABLE_LIGHT" } } });
     // Keypad edition: a row group of 4 pins on endpoint 13 and a column group of 3 pins
     // mark endpoints 13..24 as keys; those from 16 on become button inputs.
-    cases.push_back({"var_keypad", 4, TBoard::Cc26xxPsm,
-                     [](TFakeConfigForm& f) {
-                         PutRow(f, 13, 60, 4, "P13");
-                         SetParam(f, 13, 1, "0");
-                         for (int n = 2; n <= 4; ++n)
-                             SetParam(f, 13, n, "P2" + std::to_string(n - 2));
-                         PutRow(f, 14, 60, 4, "P14");
-                         SetParam(f, 14, 1, "1");
-                         for (int n = 2; n <= 3; ++n)
-                             SetParam(f, 14, n, "P1" + std::to_string(n - 2));
-                     },
-                     {{"action"}, {"ZorvMultistateInput"}, {"$TYPE_SWITCH"}}});
+    cases.push_back({ "var_keypad", 4, TBoard::Cc26xxPsm,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 13, 60, 4, "P13");
+            SetParam(f, 13, 1, "0");
+            for (int n = 2; n <= 4; ++n)
+                SetParam(f, 13, n, "P2" + std::to_string(n - 2));
+            PutRow(f, 14, 60, 4, "P14");
+            SetParam(f, 14, 1, "1");
+            for (int n = 2; n <= 3; ++n)
+                SetParam(f, 14, n, "P1" + std::to_string(n - 2));
+        },
+        { { "action" }, { "ZorvMultistateInput" }, { "$TYPE_SWITCH" } } });
     // LED edition light channels: Red, Green and Blue become one colour light,
     // White and White (warm) one colour-temperature light.
-    cases.push_back({"var_led_rgb", 2, TBoard::Cc2530EndDevice,
-                     [](TFakeConfigForm& f) {
-                         for (int r = 1; r <= 3; ++r) {
-                             PutRow(f, r, 25, 2, "P0" + std::to_string(r));
-                             SetRole(f, r, std::to_string(r + 1));
-                         }
-                     },
-                     {{"state_l1", "brightness_l1", "color_temp_l1"}, {"Color", "LightLink"}, {"$TYPE_EXTENDED_COLOR_LIGHT"}}});
-    cases.push_back({"var_led_cct", 2, TBoard::Cc2530EndDevice,
-                     [](TFakeConfigForm& f) {
-                         PutRow(f, 4, 25, 2, "P04");
-                         SetRole(f, 4, "1");
-                         PutRow(f, 5, 25, 2, "P05");
-                         SetRole(f, 5, "5");
-                     },
-                     {{"state_l4", "color_temp_l4"}, {"ZorvColorTemp"}, {"$TYPE_COLOR_TEMPERATURE_LIGHT"}}});
+    cases.push_back({ "var_led_rgb", 2, TBoard::Cc2530EndDevice,
+        [](TFakeConfigForm& f) {
+            for (int r = 1; r <= 3; ++r) {
+                PutRow(f, r, 25, 2, "P0" + std::to_string(r));
+                SetRole(f, r, std::to_string(r + 1));
+            }
+        },
+        { { "state_l1", "brightness_l1", "color_temp_l1" }, { "Color", "LightLink" },
+            { "$TYPE_EXTENDED_COLOR_LIGHT" } } });
+    cases.push_back({ "var_led_cct", 2, TBoard::Cc2530EndDevice,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 4, 25, 2, "P04");
+            SetRole(f, 4, "1");
+            PutRow(f, 5, 25, 2, "P05");
+            SetRole(f, 5, "5");
+        },
+        { { "state_l4", "color_temp_l4" }, { "ZorvColorTemp" }, { "$TYPE_COLOR_TEMPERATURE_LIGHT" } } });
 }
 
 // The manufacturer name every case reports.
 const std::string Manufacturer = "Brenn Hosts";
 
-std::string JsonString(const std::string& text) { return "\"" + EscapeJson(text) + "\""; }
+std::string JsonString(const std::string& text)
+{
+    return "\"" + EscapeJson(text) + "\"";
+}
 
 std::string JsonList(const std::vector<std::string>& items)
 {
@@ -357,9 +348,8 @@ int main(int argc, char** argv)
             const char* Ext;
             decltype(&BuildZ2MScript) Build;
         };
-        const THost hosts[] = {{"zigbee2mqtt", ".js", &BuildZ2MScript},
-                               {"zha", ".py", &BuildZhaScript},
-                               {"deconz", ".json", &BuildDeconzScript}};
+        const THost hosts[] = { { "zigbee2mqtt", ".js", &BuildZ2MScript }, { "zha", ".py", &BuildZhaScript },
+            { "deconz", ".json", &BuildDeconzScript } };
         for (const THost& host : hosts) {
             std::string text;
             if (auto error = host.Build(form, context, root + host.Folder + "/", msg, text)) {
@@ -374,15 +364,13 @@ int main(int argc, char** argv)
             }
         }
 
-        manifest += "  {\"name\": " + JsonString(c.Name) + ", \"model\": " + JsonString(model) +
-                    ", \"manufacturer\": " + JsonString(Manufacturer) +
-                    ", \"edition\": " + std::to_string(c.Edition) +
-                    ", \"battery\": " + (context.DeviceType == 3 ? "true" : "false") +
-                    ", \"greenPower\": " + (context.ChipIndex >= 7 && context.DeviceType == 0 ? "true" : "false") +
-                    ",\n   \"z2mProperties\": " + JsonList(c.Expect.Z2MProperties) +
-                    ",\n   \"zhaClasses\": " + JsonList(c.Expect.ZhaClasses) +
-                    ",\n   \"deconzTypes\": " + JsonList(c.Expect.DeconzTypes) + "}" +
-                    (i + 1 < cases.size() ? "," : "") + "\n";
+        manifest += "  {\"name\": " + JsonString(c.Name) + ", \"model\": " + JsonString(model)
+            + ", \"manufacturer\": " + JsonString(Manufacturer) + ", \"edition\": " + std::to_string(c.Edition)
+            + ", \"battery\": " + (context.DeviceType == 3 ? "true" : "false")
+            + ", \"greenPower\": " + (context.ChipIndex >= 7 && context.DeviceType == 0 ? "true" : "false")
+            + ",\n   \"z2mProperties\": " + JsonList(c.Expect.Z2MProperties) + ",\n   \"zhaClasses\": "
+            + JsonList(c.Expect.ZhaClasses) + ",\n   \"deconzTypes\": " + JsonList(c.Expect.DeconzTypes) + "}"
+            + (i + 1 < cases.size() ? "," : "") + "\n";
     }
     manifest += "]\n";
     if (!WriteText(outDir / "cases.json", manifest)) {
