@@ -151,7 +151,7 @@ std::string TFirmwareBuild::Msg(const std::string& key) const
 
 std::string TFirmwareBuild::Caption(const std::string& name) const
 {
-    return FHost.View.Caption(name);
+    return FHost.Form.Caption(name);
 }
 
 void TFirmwareBuild::AddHeadLines(TPassLists& lists, const TBuiltConfig& built, uint8_t& sblPin) const
@@ -166,7 +166,7 @@ void TFirmwareBuild::AddHeadLines(TPassLists& lists, const TBuiltConfig& built, 
     }
     sblPin = 0;
     uint8_t code = 0;
-    if (IsChipCC26xx(chip) && FHost.View.Visible("gbSBL") && form.Checked("chkSBL") && form.ItemIndex("comboSBL") >= 0
+    if (IsChipCC26xx(chip) && form.Visible("gbSBL") && form.Checked("chkSBL") && form.ItemIndex("comboSBL") >= 0
         && PinNameToCode(form, form.Text("comboSBL"), code)) {
         sblPin = code;
         lists.Summary.push_back(Caption("gbSBL") + ": " + form.Text("comboSBL"));

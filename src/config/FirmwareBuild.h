@@ -7,7 +7,6 @@
 #include "config/FileDialog.h"
 #include "config/FileOps.h"
 #include "config/FirmwareOutput.h"
-#include "config/FormView.h"
 #include "config/RecordBuilder.h"
 #include "support/Prompts.h"
 
@@ -23,7 +22,6 @@ using TDescriptionLinesSource = std::function<std::vector<std::string>(const TCo
 // What a firmware build works with. References must outlive the build.
 struct TFirmwareBuildHost {
     TConfigForm& Form;
-    const TFormView& View;
     TPrompts& Prompts;
     TFileDialog& SaveDialog; // the output-file dialog, its file types already set
     TFileOps& Files;

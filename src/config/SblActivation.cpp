@@ -27,7 +27,7 @@ std::string ActivateSblHex(TSblActivationHost& host)
 {
     uint8_t pin = 0;
     if (!host.Form.Checked("chkSBL") || !PinNameToCode(host.Form, host.Form.Text("comboSBL"), pin)) {
-        host.Prompts.ShowText(TMsgKind::Error, Text(host.Msg, "MsgInvValue") + ": " + host.View.Caption("lblSBL"));
+        host.Prompts.ShowText(TMsgKind::Error, Text(host.Msg, "MsgInvValue") + ": " + host.Form.Caption("lblSBL"));
         return {};
     }
     std::optional<std::string> chosen = host.OpenDialog.Execute();

@@ -5,7 +5,6 @@
 #include "config/ConfigForm.h"
 #include "config/FileDialog.h"
 #include "config/FileOps.h"
-#include "config/FormView.h"
 #include "support/Prompts.h"
 
 #include <string>
@@ -13,7 +12,6 @@
 // What SBL activation of an existing HEX file works with. References must outlive the call.
 struct TSblActivationHost {
     TConfigForm& Form;
-    const TFormView& View;
     TPrompts& Prompts;
     TFileDialog& OpenDialog;
     TFileOps& Files;

@@ -4,7 +4,6 @@
 #include "config/BuildValidation.h"
 #include "config/FakeConfigForm.h"
 #include "config/FileDialog.h"
-#include "config/FormView.h"
 #include "support/BuiltInMessages.h"
 #include "support/MsgArray.h"
 
@@ -16,20 +15,12 @@
 #include <string>
 #include <vector>
 
-// Captions by name; a control without a caption set shows its own name.
-class TFakeFormView : public TFormView
+// Gives controls of the form their captions (adding the controls when missing).
+inline void SetCaptions(TFakeConfigForm& form, const std::map<std::string, std::string>& captions)
 {
-public:
-    std::map<std::string, std::string> FCaptions;
-    std::set<std::string> FHidden;
-
-    std::string Caption(const std::string& name) const override
-    {
-        auto it = FCaptions.find(name);
-        return it == FCaptions.end() ? name : it->second;
-    }
-    bool Visible(const std::string& name) const override { return FHidden.count(name) == 0; }
-};
+    for (const auto& [name, caption] : captions)
+        form.AddControl(name).Caption = caption;
+}
 
 // Answers Execute from a script (nullopt = cancelled) and keeps what the caller set.
 class TFakeFileDialog : public TFileDialog

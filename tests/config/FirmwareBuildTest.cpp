@@ -100,11 +100,12 @@ struct TBuildRig {
         OutDir = Temp.FilePath("out/");
         fs::create_directories(FirmwareDir);
         fs::create_directories(OutDir);
-        View.FCaptions = { { "lblBoardType", "Board" }, { "lblDevType", "Device type" }, { "chkModelId", "Model ID" },
-            { "chkWatchDog", "Watchdog. Restarts a hung chip" }, { "chkOut0", "LED" }, { "chkLedInv", "inverted" },
-            { "chkReportInt", "Report interval" }, { "chkOut1", "Output 1" }, { "chkLink1", "Remember state" },
-            { "chkOut17", "Input 1" }, { "chkDouble17", "Double click" }, { "gbSBL", "SBL" }, { "tsOTA", "OTA" },
-            { "lblPA_TX_EN", "PA TX" }, { "lblPA_RX_EN", "PA RX" } };
+        SetCaptions(Form,
+            { { "lblBoardType", "Board" }, { "lblDevType", "Device type" }, { "chkModelId", "Model ID" },
+                { "chkWatchDog", "Watchdog. Restarts a hung chip" }, { "chkOut0", "LED" }, { "chkLedInv", "inverted" },
+                { "chkReportInt", "Report interval" }, { "chkOut1", "Output 1" }, { "chkLink1", "Remember state" },
+                { "chkOut17", "Input 1" }, { "chkDouble17", "Double click" }, { "gbSBL", "SBL" }, { "tsOTA", "OTA" },
+                { "lblPA_TX_EN", "PA TX" }, { "lblPA_RX_EN", "PA RX" } });
         Prompts.SetDefaultAnswer(TAnswer::Yes);
     }
 
@@ -115,7 +116,7 @@ struct TBuildRig {
 
     TFirmwareBuildHost Host()
     {
-        return { Form, View, Prompts, Dialog, Files, [](const std::string& key) { return MsgText(key); }, FirmwareDir,
+        return { Form, Prompts, Dialog, Files, [](const std::string& key) { return MsgText(key); }, FirmwareDir,
             &Validation, Description, [] { return kNow; } };
     }
 
@@ -139,7 +140,6 @@ struct TBuildRig {
     std::string FirmwareDir;
     std::string OutDir;
     TFakeConfigForm Form;
-    TFakeFormView View;
     TFakePrompts Prompts { &BuiltInMessageTable() };
     TFakeFileDialog Dialog;
     TFailingFileOps Files;
@@ -395,6 +395,7 @@ TEST(FirmwareBuild, PowerSavingProblemsAreAskedAbout)
     rig.Form.SetChecked("chkSwitch17", true);
     rig.Form.SetChecked("chkOut18", true);
     rig.Form.SelectItem("comboOut18", "P02");
+    rig.Form.AddControl("chkOut18").Caption = "Input 2";
     rig.Form.SelectItem("comboOutType18", "Button", 0);
     rig.Form.SetChecked("chkSwitch18", true);
     rig.WriteTemplate("psm-cc2530_cc2591.hex", MakeCc2530RouterTemplate().Lines);
@@ -406,7 +407,7 @@ TEST(FirmwareBuild, PowerSavingProblemsAreAskedAbout)
     EXPECT_EQ(rig.Prompts.Calls()[0].Text,
         MsgText("MsgPsmErr3") + " " + MsgText("MsgContinueQ") + "\r\n\r\n" + "Board: CC2530. " + MsgText("MsgPsmErr1")
             + "\r\n" + "Watchdog. Restarts a hung chip\r\n" + "Output 1: " + MsgText("MsgPsmErr5") + "\r\n"
-            + "Input 1: " + MsgText("MsgPsmErr4") + "\r\n" + "chkOut18: " + MsgText("MsgPsmErr2"));
+            + "Input 1: " + MsgText("MsgPsmErr4") + "\r\n" + "Input 2: " + MsgText("MsgPsmErr2"));
 }
 
 // --- CC26xx: extended block, SBL pin and the display bitmap ---
@@ -536,7 +537,7 @@ TEST(FirmwareBuild, SblPinOnlyWhenTheGroupIsVisibleCheckedAndSet)
         TBuildRig rig;
         SetupCc26xx(rig.Form);
         if (c.Hidden)
-            rig.View.FHidden.insert("gbSBL");
+            rig.Form.AddControl("gbSBL").Visible = false;
         rig.Form.SetChecked("chkSBL", c.Checked);
         if (!c.Pin)
             rig.Form.SetItemIndex("comboSBL", -1);

@@ -106,6 +106,7 @@ protected:
         FForm.SetChecked("chkOut1", true);
         FForm.SelectItem("comboOut1", "P07");
         FForm.SelectItem("comboOutType1", "Relay", 0);
+        FForm.AddControl("gbSBL").Caption = "SBL";
         FForm.SetChecked("chkSBL", true);
         FForm.SelectItem("comboSBL", "P15");
         FForm.SetChecked("chkModelId", true);
@@ -121,7 +122,7 @@ protected:
     {
         FDialog.FAnswers = { FOut + file };
         FDialog.FUserIndex = filterIndex;
-        TFirmwareBuild build({ FForm, FView, FPrompts, FDialog, FFiles, Msg(), FApp + "hex/", nullptr, {}, {} });
+        TFirmwareBuild build({ FForm, FPrompts, FDialog, FFiles, Msg(), FApp + "hex/", nullptr, {}, {} });
         TFirmwareSteps steps(FRunner, FFiles, MakeProgramFolders(FApp));
         TSaveCommand command({ FForm, FPrompts, FDialog, FFiles, Msg(), {} }, build, steps);
         auto code = command.Run(button);
@@ -154,7 +155,6 @@ protected:
     std::string FApp;
     std::string FOut;
     TFakeConfigForm FForm;
-    TFakeFormView FView;
     TFakePrompts FPrompts { &BuiltInMessageTable() };
     TFakeFileDialog FDialog;
     TFileOps FFiles;

@@ -31,6 +31,7 @@ void SetupForm(TFakeConfigForm& f, int chip)
     f.SelectItem("comboOut1", "P10");
     f.SelectItem("comboOutType1", "Relay", 0);
     if (chip >= 7) {
+        f.AddControl("gbSBL").Caption = "SBL";
         f.SetChecked("chkSBL", true);
         f.SelectItem("comboSBL", "P15");
     }
@@ -76,7 +77,7 @@ struct TSaveRig {
 
     std::optional<TStepCode> Run(TSaveButton button)
     {
-        TFirmwareBuild build({ Form, View, Prompts, Dialog, Files, Msg, App + "hex/", nullptr, {}, {} });
+        TFirmwareBuild build({ Form, Prompts, Dialog, Files, Msg, App + "hex/", nullptr, {}, {} });
         TFirmwareSteps steps(Runner, Files, MakeProgramFolders(App));
         TSaveCommand command({ Form, Prompts, Dialog, Files, Msg, [this] { ++SblPageShown; } }, build, steps);
         auto code = command.Run(button);
@@ -96,7 +97,6 @@ struct TSaveRig {
     std::string App;
     std::string Out;
     TFakeConfigForm Form;
-    TFakeFormView View;
     TFakePrompts Prompts { &BuiltInMessageTable() };
     TFakeFileDialog Dialog;
     TFailingFileOps Files;
@@ -270,16 +270,15 @@ struct TSblRig {
         SetupForm(Form, 0);
         Form.SetChecked("chkSBL", true);
         Form.SelectItem("comboSBL", "P15");
-        View.FCaptions["lblSBL"] = "SBL pin";
+        Form.AddControl("lblSBL").Caption = "SBL pin";
     }
     std::string Run()
     {
-        TSblActivationHost host { Form, View, Prompts, Dialog, Files, [](const std::string& k) { return MsgText(k); } };
+        TSblActivationHost host { Form, Prompts, Dialog, Files, [](const std::string& k) { return MsgText(k); } };
         return ActivateSblHex(host);
     }
     TTempFolder Temp { "brenn-sbl-" };
     TFakeConfigForm Form;
-    TFakeFormView View;
     TFakePrompts Prompts { &BuiltInMessageTable() };
     TFakeFileDialog Dialog;
     TFailingFileOps Files;
