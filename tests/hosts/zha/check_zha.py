@@ -23,6 +23,7 @@ import zigpy.profiles
 import zigpy.quirks
 import zigpy.types as t
 from zigpy.zcl.clusters.general import MultistateInput, OnOff
+from zigpy.zcl.clusters.measurement import OccupancySensing
 from zigpy.zcl.clusters.security import IasZone
 
 GREEN_POWER_PROFILE = 0xA1E0
@@ -111,6 +112,11 @@ def check_behaviour(quirk, module, errors):
                         status = state._attr_cache.get(IasZone.attributes_by_name["zone_status"].id)
                         if not status or not status & IasZone.ZoneStatus.Alarm_1:
                             errors.append("endpoint %d: input on does not raise the zone alarm" % ep_id)
+                    elif isinstance(state, OccupancySensing):
+                        if state._attr_cache.get(OccupancySensing.attributes_by_name["occupancy"].id) != 1:
+                            errors.append("endpoint %d: input on does not report occupancy" % ep_id)
+                    else:
+                        errors.append("endpoint %d: %s is neither a zone nor occupancy" % (ep_id, type(state).__name__))
             if cls.__name__ == "ZorvMultistateInput":
                 events = []
                 listener = mock.MagicMock()
