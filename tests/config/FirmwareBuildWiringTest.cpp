@@ -1,0 +1,107 @@
+// The firmware build wired to the window's validation rules and to the Zigbee2MQTT
+// export's description lines, as the main window wires them.
+
+#include "config/FirmwareBuild.h"
+#include "config/WindowBuildValidation.h"
+
+#include "config/BuildTestSupport.h"
+#include "config/FakeConfigWindow.h"
+#include "config/HexPatcher.h"
+#include "config/ScriptedRunner.h"
+#include "fixtures/TemplateGenerator.h"
+#include "scripts/ExportScripts.h"
+#include "scripts/ExportWalk.h"
+#include "support/FileUtils.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct TWiredRig {
+    TWiredRig()
+    {
+        fs::create_directories(Temp.FilePath("hex"));
+        TScriptedRunner::WriteFile(Temp.FilePath("hex/cc2530.hex"), HexJoinLines(MakeCc2530RouterTemplate().Lines));
+        Window.SelectBoard(0, 0);
+        Window.FPrompts.SetDefaultAnswer(TAnswer::Yes);
+    }
+
+    TFirmwareBuildHost Host()
+    {
+        TMsgLookup msg = [this](const std::string& key) { return Window.MsgText(key); };
+        TDescriptionLinesSource lines = [msg](const TConfigForm& form) {
+            return Z2MDescriptionLines(form, ExposeContextFromForm(form, CurrentEdition), msg);
+        };
+        return { Window, Window.FPrompts, Dialog, Files, msg, Temp.FilePath("hex/"), &Validation, lines, {} };
+    }
+
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& call : Window.FPrompts.Calls())
+            texts.push_back(call.Text);
+        return texts;
+    }
+
+    TTempFolder Temp { "brenn-wired-" };
+    TFakeConfigWindow Window;
+    TWindowBuildValidation Validation { Window };
+    TFakeFileDialog Dialog;
+    TFileOps Files;
+};
+
+TEST(FirmwareBuildWiring, RuleTextsGoIntoTheCheckPassQuestion)
+{
+    TWiredRig rig;
+    rig.Window.SetRow(1, "P01", 10); // I2C clock on the top row: no data pin above it
+    rig.Window.FPrompts.SetNextAnswer(TAnswer::No);
+    TFirmwareOutput out;
+    TFirmwareBuild build(rig.Host());
+    EXPECT_FALSE(build.BuildFirmware(true, out));
+    const std::string rule = rig.Window.Caption("chkOut1") + ": " + rig.Window.MsgText("MsgI2CErr");
+    EXPECT_EQ(rig.Texts(),
+        std::vector<std::string> {
+            rig.Window.MsgText("MsgHasWarn") + " " + rig.Window.MsgText("MsgContinueQ") + "\r\n\r\n" + rule });
+    EXPECT_FALSE(rig.Window.Issues().CheckPass());
+
+    // Yes: the write pass does not show the same text again in a box of its own.
+    rig.Dialog.FAnswers.push_back(rig.Temp.FilePath("fw.hex"));
+    TFirmwareOutput written;
+    ASSERT_TRUE(build.BuildFirmware(true, written));
+    const size_t before = rig.Window.FPrompts.Calls().size();
+    ASSERT_TRUE(build.BuildFirmware(false, written));
+    EXPECT_EQ(rig.Window.FPrompts.Calls().size(), before);
+    EXPECT_TRUE(fs::exists(rig.Temp.FilePath("fw.hex")));
+}
+
+TEST(FirmwareBuildWiring, DescriptionLinesOfTheExportFillTheBlock)
+{
+    TWiredRig rig;
+    rig.Window.SetRow(1, "P10", 0);
+    rig.Window.SetRow(2, "P11", 0);
+    const TMsgLookup msg = [&rig](const std::string& key) { return rig.Window.MsgText(key); };
+    const std::vector<std::string> lines
+        = Z2MDescriptionLines(rig.Window, ExposeContextFromForm(rig.Window, CurrentEdition), msg);
+    ASSERT_FALSE(lines.empty());
+    std::string text;
+    for (const auto& line : lines)
+        text += (text.empty() ? "" : "\r") + line;
+
+    rig.Dialog.FAnswers.push_back(rig.Temp.FilePath("fw.hex"));
+    TFirmwareOutput out;
+    TFirmwareBuild build(rig.Host());
+    ASSERT_TRUE(build.BuildFirmware(false, out));
+    auto hex = HexSplitLines(ReadFileBytes(rig.Temp.FilePath("fw.hex")).value_or(""));
+    std::string block = HexReadBetweenMarkers(
+        hex, BytesToHex(std::string_view("ZORVSIGN7")), BytesToHex(std::string_view("ZORVSIGN8")));
+    EXPECT_EQ(block.substr(0, 2 + 2 * text.size()),
+        BytesToHex(std::vector<uint8_t> { uint8_t(text.size()) }) + BytesToHex(std::string_view(text)));
+}
+
+} // namespace
