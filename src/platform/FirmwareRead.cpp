@@ -1,0 +1,10 @@
+#include "platform/FirmwareRead.h"
+
+#include "platform/AppPaths.h"
+#include "platform/QtProgramRunner.h"
+
+bool ReadFirmwareFile(const std::string& path, TFirmwareConfig& config, const std::string& toolsDir)
+{
+    TQtProgramRunner runner;
+    return ReadFirmwareConfig(path, runner, toolsDir.empty() ? ProgramFolder() + "tools/" : toolsDir, config);
+}
