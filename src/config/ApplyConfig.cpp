@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 using R = TDeviceConfig;
 
@@ -34,8 +35,8 @@ std::span<const uint8_t> RecordBytes(const TDeviceConfig& record, int offset, in
 
 std::span<const uint8_t> DefaultBytes(int offset, int count)
 {
-    return std::span<const uint8_t>(DefaultDeviceConfig).subspan(size_t(offset - DefaultDeviceConfigOffset),
-                                                                 size_t(count));
+    return std::span<const uint8_t>(DefaultDeviceConfig)
+        .subspan(size_t(offset - DefaultDeviceConfigOffset), size_t(count));
 }
 
 // Text without trailing blanks and control characters.
@@ -71,8 +72,8 @@ void SelectByCode(TConfigForm& form, const std::string& combo, int64_t code)
     form.SetItemIndex(combo, index);
 }
 
-void ApplyIdentityText(TConfigWindow& window, const TDeviceConfig& record, int offset, const char* check,
-                       const char* edit)
+void ApplyIdentityText(
+    TConfigWindow& window, const TDeviceConfig& record, int offset, const char* check, const char* edit)
 {
     auto stored = RecordBytes(record, offset + 1, R::IdentityTextSize);
     auto fallback = DefaultBytes(offset + 1, R::IdentityTextSize);
@@ -158,7 +159,10 @@ void ApplyOptions(TConfigWindow& window, const TDeviceConfig& record)
     window.SetChecked("chkDisableReportCfg", flags & R::FlagDisableReportConfig);
 }
 
-bool Bit(const TDeviceConfig& record, int mask, int index) { return (record.U16(mask) >> index) & 1; }
+bool Bit(const TDeviceConfig& record, int mask, int index)
+{
+    return (record.U16(mask) >> index) & 1;
+}
 
 // Pin, type, pull and inversion of one row from its pin and function bytes.
 void ApplyRowFunction(TConfigWindow& window, int row, uint8_t pin, uint8_t function)
@@ -220,7 +224,8 @@ void ApplyInputRows(TConfigWindow& window, const TDeviceConfig& record)
 }
 
 // Resumes the window's updates on every way out of the apply.
-class TBulkUpdate {
+class TBulkUpdate
+{
 public:
     explicit TBulkUpdate(TConfigWindow& window)
         : FWindow(window)
@@ -236,7 +241,8 @@ private:
 };
 
 // Restores the loading flag on every way out.
-class TCollecting {
+class TCollecting
+{
 public:
     explicit TCollecting(TConfigIssues& issues)
         : FIssues(issues)
@@ -297,8 +303,8 @@ void ApplyPinConfig(TConfigWindow& window, const TDeviceConfig& record)
     }
 }
 
-void ApplyConfigToForm(TConfigWindow& window, const TDeviceConfig& record, const TSblInfo* sbl,
-                       const TExtendedConfig* extended)
+void ApplyConfigToForm(
+    TConfigWindow& window, const TDeviceConfig& record, const TSblInfo* sbl, const TExtendedConfig* extended)
 {
     TBulkUpdate bulk(window);
     ApplyIdentity(window, record);
@@ -328,8 +334,8 @@ TDeviceConfig DefaultResetRecord()
     return record;
 }
 
-void ApplyReadConfig(TConfigWindow& window, const TDeviceConfig& record, const TSblInfo& sbl,
-                     const TExtendedConfig& extended)
+void ApplyReadConfig(
+    TConfigWindow& window, const TDeviceConfig& record, const TSblInfo& sbl, const TExtendedConfig& extended)
 {
     TConfigIssues& issues = window.Issues();
     issues.ClearNotes();

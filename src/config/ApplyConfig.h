@@ -38,8 +38,8 @@ void ApplyPinConfig(TConfigWindow& window, const TDeviceConfig& record);
  * the version text a build would store, so an unchanged configuration reads back
  * unchanged. Throws EParamEncodingError on a descriptor-table fault.
  */
-void ApplyConfigToForm(TConfigWindow& window, const TDeviceConfig& record, const TSblInfo* sbl,
-                       const TExtendedConfig* extended);
+void ApplyConfigToForm(
+    TConfigWindow& window, const TDeviceConfig& record, const TSblInfo* sbl, const TExtendedConfig* extended);
 
 // The record of the reset command: zeros, the identity defaults at 81..162 and a
 // report interval of 60. Never fails.
@@ -51,7 +51,7 @@ TDeviceConfig DefaultResetRecord();
  * is refused, and the notes collected are shown once at the end.
  * Throws EParamEncodingError on a descriptor-table fault (the flags are restored).
  */
-void ApplyReadConfig(TConfigWindow& window, const TDeviceConfig& record, const TSblInfo& sbl,
-                     const TExtendedConfig& extended);
+void ApplyReadConfig(
+    TConfigWindow& window, const TDeviceConfig& record, const TSblInfo& sbl, const TExtendedConfig& extended);
 
 #endif

@@ -19,7 +19,8 @@
  * follows does not show them again one box each; texts new to the write pass still
  * get their box.
  */
-class TConfigIssues {
+class TConfigIssues
+{
 public:
     TConfigIssues(TPrompts& prompts, const TMsgArray& messages);
 
@@ -66,10 +67,10 @@ public:
 private:
     TPrompts& FPrompts;
     const TMsgArray& FMessages;
-    bool FLoading{false};
-    bool FRefreshingRows{false};
-    bool FCheckPass{false};
-    bool FWritePass{false};
+    bool FLoading { false };
+    bool FRefreshingRows { false };
+    bool FCheckPass { false };
+    bool FWritePass { false };
     std::vector<std::string> FNotes;
     // Texts collected by the last check pass.
     std::set<std::string> FCheckPassTexts;

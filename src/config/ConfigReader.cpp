@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <string_view>
 
-namespace {
+namespace
+{
 
 using R = TDeviceConfig;
 
@@ -51,8 +52,8 @@ struct TOldLayout {
     size_t OutputFunctions, OutputFunctionCount; // count 0: none
     size_t InputFunctions, InputFunctionCount;
     size_t ReportInterval; // SIZE_MAX: none
-    size_t Identity;       // SIZE_MAX: none
-    size_t SlotsA;         // SIZE_MAX: none (8 slots each)
+    size_t Identity; // SIZE_MAX: none
+    size_t SlotsA; // SIZE_MAX: none (8 slots each)
     size_t SlotsB;
     size_t LinkSlots;
     size_t ChipAndPa; // SIZE_MAX: none (4 bytes)
@@ -63,10 +64,10 @@ constexpr size_t None = SIZE_MAX;
 constexpr size_t IdentitySize = 82;
 constexpr size_t OldSlotCount = 8;
 
-constexpr TOldLayout Layout17{17, 0, 5, 5, 4, 9, 15, 16, 0, 0, 0, 0, None, None, None, None, None, None, true};
-constexpr TOldLayout Layout116{116, 0, 8, 8, 4, 12, 18, 19, 20, 8, 28, 4, 32, 34, None, None, None, None, true};
-constexpr TOldLayout Layout234{234, 0, 8, 8, 2, 10, 16, 17, 18, 8, 26, 4, 30, 32, 114, 154, 194, None, true};
-constexpr TOldLayout Layout248{248, 0, 8, 8, 8, 16, 22, 23, 24, 8, 32, 8, 40, 42, 124, 164, 204, 244, false};
+constexpr TOldLayout Layout17 { 17, 0, 5, 5, 4, 9, 15, 16, 0, 0, 0, 0, None, None, None, None, None, None, true };
+constexpr TOldLayout Layout116 { 116, 0, 8, 8, 4, 12, 18, 19, 20, 8, 28, 4, 32, 34, None, None, None, None, true };
+constexpr TOldLayout Layout234 { 234, 0, 8, 8, 2, 10, 16, 17, 18, 8, 26, 4, 30, 32, 114, 154, 194, None, true };
+constexpr TOldLayout Layout248 { 248, 0, 8, 8, 8, 16, 22, 23, 24, 8, 32, 8, 40, 42, 124, 164, 204, 244, false };
 
 void CopyTo(TDeviceConfig& record, int offset, std::span<const uint8_t> source, size_t from, size_t count)
 {
@@ -80,7 +81,7 @@ void Upgrade(TDeviceConfig& record, std::span<const uint8_t> source, const TOldL
         return;
     CopyTo(record, R::OutputPins, source, layout.OutputPins, layout.OutputPinCount);
     CopyTo(record, R::InputPins, source, layout.InputPins, layout.InputPinCount);
-    std::array<uint16_t, 6> masks{};
+    std::array<uint16_t, 6> masks {};
     CopyBytesToWords(masks, source.subspan(layout.Masks).first<6>());
     for (int i = 0; i < 6; ++i)
         record.SetU16(R::OutputStateMask + 2 * i, masks[size_t(i)]);
@@ -110,7 +111,10 @@ void Upgrade(TDeviceConfig& record, std::span<const uint8_t> source, const TOldL
         CopyTo(record, R::ChipByte, source, layout.ChipAndPa, 4);
 }
 
-std::string MarkerHex(std::string_view marker) { return BytesToHex(marker); }
+std::string MarkerHex(std::string_view marker)
+{
+    return BytesToHex(marker);
+}
 
 } // namespace
 
@@ -131,11 +135,20 @@ void UpgradeConfig17(TDeviceConfig& record, std::span<const uint8_t> source)
     std::copy(date.begin(), date.end(), record.Bytes().begin() + R::DateCode + 1);
 }
 
-void UpgradeConfig116(TDeviceConfig& record, std::span<const uint8_t> source) { Upgrade(record, source, Layout116); }
+void UpgradeConfig116(TDeviceConfig& record, std::span<const uint8_t> source)
+{
+    Upgrade(record, source, Layout116);
+}
 
-void UpgradeConfig234(TDeviceConfig& record, std::span<const uint8_t> source) { Upgrade(record, source, Layout234); }
+void UpgradeConfig234(TDeviceConfig& record, std::span<const uint8_t> source)
+{
+    Upgrade(record, source, Layout234);
+}
 
-void UpgradeConfig248(TDeviceConfig& record, std::span<const uint8_t> source) { Upgrade(record, source, Layout248); }
+void UpgradeConfig248(TDeviceConfig& record, std::span<const uint8_t> source)
+{
+    Upgrade(record, source, Layout248);
+}
 
 TSblInfo ReadSblInfo(const std::vector<std::string>& lines)
 {
@@ -149,14 +162,14 @@ TSblInfo ReadSblInfo(const std::vector<std::string>& lines)
         for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + 1)) {
             const size_t pin = at + pattern.size();
             if (pin + 2 <= text.size() && text.compare(pin + 2, sign.Tail.size(), sign.Tail) == 0)
-                return {1, HexByte(text, pin)};
+                return { 1, HexByte(text, pin) };
         }
     }
-    return {0, 0};
+    return { 0, 0 };
 }
 
-bool ReadDeviceConfig(const std::vector<std::string>& lines, TDeviceConfig& record, TSblInfo* sbl,
-                      TExtendedConfig* extended)
+bool ReadDeviceConfig(
+    const std::vector<std::string>& lines, TDeviceConfig& record, TSblInfo* sbl, TExtendedConfig* extended)
 {
     if (sbl)
         *sbl = ReadSblInfo(lines);

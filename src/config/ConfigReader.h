@@ -42,6 +42,6 @@ TSblInfo ReadSblInfo(const std::vector<std::string>& lines);
  *         block is of none of the five sizes
  */
 bool ReadDeviceConfig(const std::vector<std::string>& lines, TDeviceConfig& record, TSblInfo* sbl = nullptr,
-                      TExtendedConfig* extended = nullptr);
+    TExtendedConfig* extended = nullptr);
 
 #endif

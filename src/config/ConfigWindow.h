@@ -11,7 +11,8 @@
  * core tests use tests/config/FakeConfigWindow.h. TConfigForm is a virtual base, so
  * an implementation can take the control access from a TConfigForm it already has.
  */
-class TConfigWindow : public virtual TConfigForm {
+class TConfigWindow : public virtual TConfigForm
+{
 public:
     /** @return the validation reporting state (flags, notes, prompts, message texts). */
     virtual TConfigIssues& Issues() = 0;

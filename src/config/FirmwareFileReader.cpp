@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cctype>
 
-namespace {
+namespace
+{
 
 // The SBL signature record starts at 0x57FD8: converted records restart here so
 // that it is one whole 16-byte record, as in the HEX firmware.
@@ -24,7 +25,10 @@ bool ReadHexLines(const std::string& path, std::vector<std::string>& lines)
     return true;
 }
 
-bool IsEndOfFileRecord(const std::string& line) { return line.size() >= 9 && line.compare(7, 2, "01") == 0; }
+bool IsEndOfFileRecord(const std::string& line)
+{
+    return line.size() >= 9 && line.compare(7, 2, "01") == 0;
+}
 
 } // namespace
 
@@ -34,8 +38,8 @@ bool IsBinaryFirmwareName(const std::string& path)
     if (name.size() < 4)
         return false;
     std::string extension = name.substr(name.size() - 4);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(
+        extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return extension == ".bin";
 }
 
@@ -45,8 +49,8 @@ std::string SrecCatPath(const std::string& toolsDir)
     return FileExistsNotDir(own) ? own : "srec_cat";
 }
 
-bool ConvertBinaryToHex(TProgramRunner& runner, const std::string& srecCat, const std::string& binaryPath,
-                        std::vector<std::string>& lines)
+bool ConvertBinaryToHex(
+    TProgramRunner& runner, const std::string& srecCat, const std::string& binaryPath, std::vector<std::string>& lines)
 {
     // The image is copied under a plain name into a private folder, so no file name
     // (quotes, a leading "-") ever reaches the converter's command line.
@@ -57,10 +61,10 @@ bool ConvertBinaryToHex(TProgramRunner& runner, const std::string& srecCat, cons
     // Two conversions, below and from the restart address: srec_cat writes
     // contiguous data in records aligned from the start of the data, so one run
     // would put the SBL bytes across two records.
-    const std::vector<std::string> low{"firmware.bin", "-binary", "-crop", "0", RecordRestart,
-                                       "-o", "low.hex", "-intel", "-Output_Block_Size=16"};
-    const std::vector<std::string> high{"firmware.bin", "-binary", "-crop", RecordRestart,
-                                        "-o", "high.hex", "-intel", "-Output_Block_Size=16"};
+    const std::vector<std::string> low { "firmware.bin", "-binary", "-crop", "0", RecordRestart, "-o", "low.hex",
+        "-intel", "-Output_Block_Size=16" };
+    const std::vector<std::string> high { "firmware.bin", "-binary", "-crop", RecordRestart, "-o", "high.hex", "-intel",
+        "-Output_Block_Size=16" };
     runner.Run(srecCat, low, work.Path(), false);
     runner.Run(srecCat, high, work.Path(), false);
     std::vector<std::string> lowLines;
@@ -75,14 +79,13 @@ bool ConvertBinaryToHex(TProgramRunner& runner, const std::string& srecCat, cons
     return !lines.empty();
 }
 
-bool ReadFirmwareConfig(const std::string& path, TProgramRunner& runner, const std::string& toolsDir,
-                        TFirmwareConfig& config)
+bool ReadFirmwareConfig(
+    const std::string& path, TProgramRunner& runner, const std::string& toolsDir, TFirmwareConfig& config)
 {
     config = TFirmwareConfig();
     std::vector<std::string> lines;
-    const bool loaded = IsBinaryFirmwareName(path)
-        ? ConvertBinaryToHex(runner, SrecCatPath(toolsDir), path, lines)
-        : ReadHexLines(StripEnclosingChar(path, '"'), lines);
+    const bool loaded = IsBinaryFirmwareName(path) ? ConvertBinaryToHex(runner, SrecCatPath(toolsDir), path, lines)
+                                                   : ReadHexLines(StripEnclosingChar(path, '"'), lines);
     if (!loaded)
         return false;
     if (ReadDeviceConfig(lines, config.Record, &config.Sbl, &config.Extended))
@@ -91,8 +94,8 @@ bool ReadFirmwareConfig(const std::string& path, TProgramRunner& runner, const s
     return false;
 }
 
-bool ReadConfigIntoWindow(TConfigWindow& window, const std::string& path, TProgramRunner& runner,
-                          const std::string& toolsDir)
+bool ReadConfigIntoWindow(
+    TConfigWindow& window, const std::string& path, TProgramRunner& runner, const std::string& toolsDir)
 {
     TFirmwareConfig config;
     if (!ReadFirmwareConfig(path, runner, toolsDir, config)) {

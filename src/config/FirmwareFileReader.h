@@ -15,7 +15,7 @@
 // What a firmware file holds besides its code.
 struct TFirmwareConfig {
     TDeviceConfig Record;
-    TSblInfo Sbl{};
+    TSblInfo Sbl {};
     TExtendedConfig Extended;
 };
 
@@ -32,8 +32,8 @@ std::string SrecCatPath(const std::string& toolsDir);
  * whole record as in the HEX firmware.
  * @return false when the image cannot be read or a conversion leaves no output file
  */
-bool ConvertBinaryToHex(TProgramRunner& runner, const std::string& srecCat, const std::string& binaryPath,
-                        std::vector<std::string>& lines);
+bool ConvertBinaryToHex(
+    TProgramRunner& runner, const std::string& srecCat, const std::string& binaryPath, std::vector<std::string>& lines);
 
 /**
  * Reads the configuration, SBL information and extended block of a HEX or binary
@@ -41,8 +41,8 @@ bool ConvertBinaryToHex(TProgramRunner& runner, const std::string& srecCat, cons
  * @return false, with `config` all zero, when the file cannot be read or converted,
  *         or holds no configuration record of a known size
  */
-bool ReadFirmwareConfig(const std::string& path, TProgramRunner& runner, const std::string& toolsDir,
-                        TFirmwareConfig& config);
+bool ReadFirmwareConfig(
+    const std::string& path, TProgramRunner& runner, const std::string& toolsDir, TFirmwareConfig& config);
 
 /**
  * The read command after the file is chosen: reads the file; on failure shows
@@ -51,7 +51,7 @@ bool ReadFirmwareConfig(const std::string& path, TProgramRunner& runner, const s
  * shows "MsgSuccess". Throws EParamEncodingError on a descriptor-table fault.
  * @return true when a configuration was applied
  */
-bool ReadConfigIntoWindow(TConfigWindow& window, const std::string& path, TProgramRunner& runner,
-                          const std::string& toolsDir);
+bool ReadConfigIntoWindow(
+    TConfigWindow& window, const std::string& path, TProgramRunner& runner, const std::string& toolsDir);
 
 #endif

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int FirstRow = 0;
 constexpr int LastRow = 32;
@@ -21,14 +22,29 @@ std::string Msg(TConfigWindow& window, const std::string& key, const TFormatArgs
     return window.Issues().Messages().GetMessageTextFmt(key, args);
 }
 
-std::string EnableBox(int row) { return RowName("chkOut", row); }
-std::string PinCombo(int row) { return RowName("comboOut", row); }
-std::string TypeCombo(int row) { return RowName("comboOutType", row); }
+std::string EnableBox(int row)
+{
+    return RowName("chkOut", row);
+}
+std::string PinCombo(int row)
+{
+    return RowName("comboOut", row);
+}
+std::string TypeCombo(int row)
+{
+    return RowName("comboOutType", row);
+}
 
-bool RowChecked(const TConfigForm& form, int row) { return form.Checked(EnableBox(row)); }
+bool RowChecked(const TConfigForm& form, int row)
+{
+    return form.Checked(EnableBox(row));
+}
 
 // "Enabled" in the rules: the enable box is on and usable.
-bool RowOn(const TConfigForm& form, int row) { return form.Enabled(EnableBox(row)) && form.Checked(EnableBox(row)); }
+bool RowOn(const TConfigForm& form, int row)
+{
+    return form.Enabled(EnableBox(row)) && form.Checked(EnableBox(row));
+}
 
 bool Skipped(TConfigWindow& window, int row)
 {
@@ -223,14 +239,14 @@ void CheckSensorLimit(TConfigWindow& window, int row)
         if (!RowChecked(window, r) || type == 0 || IsHelperPinType(type))
             continue;
         if (++count > limit) {
-            ReportConfigIssue(window, r, Msg(window, "MsgSensLimit", {limit}), false);
+            ReportConfigIssue(window, r, Msg(window, "MsgSensLimit", { limit }), false);
             RefuseType(window, r, -1);
             break;
         }
     }
     const int partner = row > 16 ? row - 16 : row + 16;
     if (RowChecked(window, partner) && GetRowType(window, row) != 0 && GetRowType(window, partner) != 0)
-        ReportConfigIssue(window, row, Msg(window, "MsgSensLimit2", {std::min(row, partner)}), false);
+        ReportConfigIssue(window, row, Msg(window, "MsgSensLimit2", { std::min(row, partner) }), false);
 }
 
 void CheckCC2530Support(TConfigWindow& window, int row)
@@ -253,7 +269,7 @@ void CheckPortPullModes(TConfigWindow& window, int row)
 {
     if (Skipped(window, row) || !RowChecked(window, row) || !IsChipCC2530(window.ChipIndex()))
         return;
-    int portMode[4]{-1, -1, -1, -1};
+    int portMode[4] { -1, -1, -1, -1 };
     for (int r = 1; r <= LastRow; ++r) {
         uint8_t code = 0;
         const std::string pull = RowName("comboPullType", r);
@@ -298,7 +314,7 @@ void CheckPinInUse(TConfigWindow& window, const std::string& combo, const std::s
         if ((mayShare && other == type) || (IsI2CType(type) && IsI2CType(other))
             || (IsUartType(type) && IsUartType(other)))
             continue;
-        ReportConfigIssue(window, row, Msg(window, "MsgPinErr", {window.Caption(EnableBox(r))}), warn);
+        ReportConfigIssue(window, row, Msg(window, "MsgPinErr", { window.Caption(EnableBox(r)) }), warn);
         refused = refused || !warn;
     }
     if (refused && !window.Issues().Loading()) {

@@ -16,14 +16,15 @@
 #include <cstring>
 #include <functional>
 
-namespace {
+namespace
+{
 
 using R = TDeviceConfig;
 
-constexpr TLocalTime FixedNow{2026, 3, 14, 15, 9, 26};
+constexpr TLocalTime FixedNow { 2026, 3, 14, 15, 9, 26 };
 
 struct TEditionGuard {
-    uint8_t Saved{CurrentEdition};
+    uint8_t Saved { CurrentEdition };
     explicit TEditionGuard(uint8_t edition) { CurrentEdition = edition; }
     ~TEditionGuard() { CurrentEdition = Saved; }
 };
@@ -80,7 +81,7 @@ struct TRoundTripCase {
     int DeviceType;
     std::vector<std::pair<std::string, int>> Outputs; // rows 1.. in order: pin, type
     std::function<void(TFakeConfigWindow&)> More;
-    bool Tweak{true};
+    bool Tweak { true };
 };
 
 void Identity(TFakeConfigWindow& w)
@@ -121,61 +122,69 @@ void Inputs(TFakeConfigWindow& w, const std::vector<std::string>& pins)
 
 const std::vector<TRoundTripCase>& RoundTripCases()
 {
-    static const std::vector<TRoundTripCase> cases{
-        {"regular 16 channels, CC2652P with PA and flash pins", EditionRegular, 9, 2,
-         {{"P01", 14}, {"P02", 51}, {"P03", 50}, {"P04", 33}, {"P05", 43}, {"P06", 6}, {"P07", 19}, {"P11", 23},
-          {"P12", 24}, {"P13", 35}, {"P14", 61}, {"P15", 18}, {"P16", 17}, {"P17", 42}, {"P18", 40}, {"P19", 56}},
-         [](TFakeConfigWindow& w) {
-             Identity(w);
-             w.SetText("comboPA_TX_EN", "P27");
-             w.SetText("comboPA_RX_EN", "P26");
-             w.SetText("comboFlashMOSI", "P09");
-             w.SetText("comboFlashMISO", "P08");
-             w.SetText("comboFlashCLK", "P10");
-             w.SetText("comboFlashCS", "P20");
-             w.SetRow(0, "P21", 0);
-             w.SetChecked("chkLedInv", true);
-             w.SetItemIndex("comboLedMode", 2);
-             Inputs(w, {"P22", "P23", "P24", "P25", "P30", "P40", "P41", "P42", "P43"});
-         }},
-        {"regular 16 channels, the other types", EditionRegular, 7, 2,
-         {{"P01", 59}, {"P02", 58}, {"P03", 39}, {"P04", 25}, {"P05", 26}, {"P06", 0}, {"P07", 5}, {"P11", 7},
-          {"P12", 34}, {"P13", 47}, {"P14", 46}, {"P15", 12}, {"P16", 8}, {"P17", 55}, {"P18", 11}, {"P19", 1}},
-         [](TFakeConfigWindow& w) { Inputs(w, {"P21", "P22"}); }},
-        {"regular 16 channels, defaults of every editor", EditionRegular, 7, 2,
-         {{"P01", 14}, {"P02", 51}, {"P03", 50}, {"P04", 33}, {"P05", 43}, {"P06", 6}, {"P07", 19}, {"P11", 23},
-          {"P12", 24}, {"P13", 35}, {"P14", 61}, {"P15", 18}, {"P16", 17}, {"P17", 42}, {"P18", 40}, {"P19", 56}},
-         {}, false},
-        {"power-saving end device on CC2530", EditionRegular, 0, 3,
-         {{"P00", 19}, {"P01", 23}, {"P02", 0}, {"P03", 4}, {"P04", 32}, {"P05", 43}, {"P06", 11}, {"P07", 3}},
-         [](TFakeConfigWindow& w) {
-             Identity(w);
-             w.SetChecked("chkPsmWaitCmd", true);
-             w.SetChecked("chkPsmNetPoll", true);
-             w.SetText("edtPsmNetPoll", "12");
-             w.SetRow(0, "P10", 0);
-             w.SetItemIndex("comboLedMode", 1);
-             Inputs(w, {"P11", "P12", "P13"});
-         }},
-        {"router on CC2530 with RFX2401", EditionRegular, 4, 0,
-         {{"P00", 0}, {"P01", 25}, {"P03", 26}, {"P04", 14}},
-         [](TFakeConfigWindow& w) {
-             w.SetText("comboPA_TX_EN", "P13");
-             w.SetText("comboPA_RX_EN", "P15");
-             w.SetChecked("chkDisablePowerReset", true);
-             Inputs(w, {"P05", "P06"});
-         }},
-        {"LED edition, 16 channels", EditionLed, 7, 2,
-         {{"P01", 16}, {"P02", 17}, {"P03", 20}, {"P04", 34}, {"P05", 18}, {"P06", 25}, {"P07", 40}, {"P11", 14},
-          {"P12", 33}, {"P13", 6}, {"P14", 19 - 19}, {"P15", 8}, {"P16", 48}, {"P17", 1}, {"P18", 2}, {"P19", 3}},
-         [](TFakeConfigWindow& w) { Inputs(w, {"P21"}); }},
-        {"LED edition, end device", EditionLed, 8, 1, {{"P01", 16}, {"P02", 17}, {"P03", 20}, {"P04", 34}},
-         {}},
-        {"Flower edition", EditionFlower, 7, 3,
-         {{"P23", 52}, {"P02", 19}, {"P03", 23}, {"P04", 6}, {"P05", 7}, {"P06", 48}}, {}},
-        {"Keypad edition", EditionKeypad, 9, 3,
-         {{"P01", 60}, {"P02", 19}, {"P03", 23}, {"P04", 6}, {"P05", 7}, {"P06", 48}, {"P07", 41}, {"P11", 10}},
-         {}},
+    static const std::vector<TRoundTripCase> cases {
+        { "regular 16 channels, CC2652P with PA and flash pins", EditionRegular, 9, 2,
+            { { "P01", 14 }, { "P02", 51 }, { "P03", 50 }, { "P04", 33 }, { "P05", 43 }, { "P06", 6 }, { "P07", 19 },
+                { "P11", 23 }, { "P12", 24 }, { "P13", 35 }, { "P14", 61 }, { "P15", 18 }, { "P16", 17 }, { "P17", 42 },
+                { "P18", 40 }, { "P19", 56 } },
+            [](TFakeConfigWindow& w) {
+                Identity(w);
+                w.SetText("comboPA_TX_EN", "P27");
+                w.SetText("comboPA_RX_EN", "P26");
+                w.SetText("comboFlashMOSI", "P09");
+                w.SetText("comboFlashMISO", "P08");
+                w.SetText("comboFlashCLK", "P10");
+                w.SetText("comboFlashCS", "P20");
+                w.SetRow(0, "P21", 0);
+                w.SetChecked("chkLedInv", true);
+                w.SetItemIndex("comboLedMode", 2);
+                Inputs(w, { "P22", "P23", "P24", "P25", "P30", "P40", "P41", "P42", "P43" });
+            } },
+        { "regular 16 channels, the other types", EditionRegular, 7, 2,
+            { { "P01", 59 }, { "P02", 58 }, { "P03", 39 }, { "P04", 25 }, { "P05", 26 }, { "P06", 0 }, { "P07", 5 },
+                { "P11", 7 }, { "P12", 34 }, { "P13", 47 }, { "P14", 46 }, { "P15", 12 }, { "P16", 8 }, { "P17", 55 },
+                { "P18", 11 }, { "P19", 1 } },
+            [](TFakeConfigWindow& w) {
+                Inputs(w, { "P21", "P22" });
+            } },
+        { "regular 16 channels, defaults of every editor", EditionRegular, 7, 2,
+            { { "P01", 14 }, { "P02", 51 }, { "P03", 50 }, { "P04", 33 }, { "P05", 43 }, { "P06", 6 }, { "P07", 19 },
+                { "P11", 23 }, { "P12", 24 }, { "P13", 35 }, { "P14", 61 }, { "P15", 18 }, { "P16", 17 }, { "P17", 42 },
+                { "P18", 40 }, { "P19", 56 } },
+            {}, false },
+        { "power-saving end device on CC2530", EditionRegular, 0, 3,
+            { { "P00", 19 }, { "P01", 23 }, { "P02", 0 }, { "P03", 4 }, { "P04", 32 }, { "P05", 43 }, { "P06", 11 },
+                { "P07", 3 } },
+            [](TFakeConfigWindow& w) {
+                Identity(w);
+                w.SetChecked("chkPsmWaitCmd", true);
+                w.SetChecked("chkPsmNetPoll", true);
+                w.SetText("edtPsmNetPoll", "12");
+                w.SetRow(0, "P10", 0);
+                w.SetItemIndex("comboLedMode", 1);
+                Inputs(w, { "P11", "P12", "P13" });
+            } },
+        { "router on CC2530 with RFX2401", EditionRegular, 4, 0,
+            { { "P00", 0 }, { "P01", 25 }, { "P03", 26 }, { "P04", 14 } },
+            [](TFakeConfigWindow& w) {
+                w.SetText("comboPA_TX_EN", "P13");
+                w.SetText("comboPA_RX_EN", "P15");
+                w.SetChecked("chkDisablePowerReset", true);
+                Inputs(w, { "P05", "P06" });
+            } },
+        { "LED edition, 16 channels", EditionLed, 7, 2,
+            { { "P01", 16 }, { "P02", 17 }, { "P03", 20 }, { "P04", 34 }, { "P05", 18 }, { "P06", 25 }, { "P07", 40 },
+                { "P11", 14 }, { "P12", 33 }, { "P13", 6 }, { "P14", 19 - 19 }, { "P15", 8 }, { "P16", 48 },
+                { "P17", 1 }, { "P18", 2 }, { "P19", 3 } },
+            [](TFakeConfigWindow& w) { Inputs(w, { "P21" }); } },
+        { "LED edition, end device", EditionLed, 8, 1, { { "P01", 16 }, { "P02", 17 }, { "P03", 20 }, { "P04", 34 } },
+            {} },
+        { "Flower edition", EditionFlower, 7, 3,
+            { { "P23", 52 }, { "P02", 19 }, { "P03", 23 }, { "P04", 6 }, { "P05", 7 }, { "P06", 48 } }, {} },
+        { "Keypad edition", EditionKeypad, 9, 3,
+            { { "P01", 60 }, { "P02", 19 }, { "P03", 23 }, { "P04", 6 }, { "P05", 7 }, { "P06", 48 }, { "P07", 41 },
+                { "P11", 10 } },
+            {} },
     };
     return cases;
 }
@@ -201,7 +210,7 @@ TEST(ApplyConfig, ApplyThenBuildGivesTheRecordBack)
         ASSERT_TRUE(HexPatchBlock(f.Lines, MarkerMainStart, MarkerMainEnd, MakeMainBlock(built.Record)));
         ASSERT_TRUE(HexPatchBlock(f.Lines, MarkerExtendedStart, MarkerExtendedEnd, MakeExtendedBlock(built.Extended)));
         TDeviceConfig record;
-        TSblInfo sbl{};
+        TSblInfo sbl {};
         TExtendedConfig extended;
         ASSERT_TRUE(ReadDeviceConfig(f.Lines, record, &sbl, &extended));
         ASSERT_EQ(record, built.Record);
@@ -230,7 +239,7 @@ TEST(ApplyConfig, StoredTypeNoListOffers)
         record.SetU8(R::Slot(R::ParamSlotB, 0) + b, uint8_t(3 + b));
     }
     TFakeConfigWindow w;
-    ApplyReadConfig(w, record, TSblInfo{}, TExtendedConfig());
+    ApplyReadConfig(w, record, TSblInfo {}, TExtendedConfig());
     EXPECT_EQ(w.ItemIndex("comboOutType1"), 0);
     EXPECT_EQ(GetRowType(w, 1), 0);
     EXPECT_EQ(w.Text("comboOut1"), "P05");
@@ -239,16 +248,14 @@ TEST(ApplyConfig, StoredTypeNoListOffers)
 TEST(ApplyConfig, IdentityDateAndDeviceType)
 {
     TEditionGuard edition(EditionRegular);
-    auto apply = [](const TDeviceConfig& record, TFakeConfigWindow& w) {
-        ApplyConfigToForm(w, record, nullptr, nullptr);
-    };
+    auto apply
+        = [](const TDeviceConfig& record, TFakeConfigWindow& w) { ApplyConfigToForm(w, record, nullptr, nullptr); };
     {
         SCOPED_TRACE("defaults");
         TFakeConfigWindow w;
         apply(DefaultResetRecord(), w);
-        for (const char* box :
-             {"chkManufacturerId", "chkManufacturerName", "chkModelId", "chkLocationDescription", "chkLinkKey",
-              "chkDateCode"})
+        for (const char* box : { "chkManufacturerId", "chkManufacturerName", "chkModelId", "chkLocationDescription",
+                 "chkLinkKey", "chkDateCode" })
             EXPECT_FALSE(w.Checked(box)) << box;
         EXPECT_EQ(w.Text("edtManufacturerName"), std::string(DefaultManufacturerName));
         EXPECT_EQ(w.Text("edtModelId"), "zorv.switch");
@@ -262,9 +269,8 @@ TEST(ApplyConfig, IdentityDateAndDeviceType)
         const char* Name;
         const char* Date;
         bool Checked;
-    } dates[]{{"default date", "2019-06-21", false},
-              {"version text a build stores", "2.0.0     ", false},
-              {"a build date", "2026-03-14", true}};
+    } dates[] { { "default date", "2019-06-21", false }, { "version text a build stores", "2.0.0     ", false },
+        { "a build date", "2026-03-14", true } };
     for (const auto& d : dates) {
         SCOPED_TRACE(d.Name);
         TFakeConfigWindow w;
@@ -277,7 +283,7 @@ TEST(ApplyConfig, IdentityDateAndDeviceType)
         uint16_t Flags;
         uint8_t Power;
         int Type;
-    } types[]{{0x104, 1, 1}, {0x000, 3, 3}, {0x100, 1, 2}, {0x000, 1, 0}, {0x104, 3, 1}};
+    } types[] { { 0x104, 1, 1 }, { 0x000, 3, 3 }, { 0x100, 1, 2 }, { 0x000, 1, 0 }, { 0x104, 3, 1 } };
     for (const auto& t : types) {
         TFakeConfigWindow w;
         TDeviceConfig record = DefaultResetRecord();
@@ -295,7 +301,7 @@ TEST(ApplyConfig, BoardAndPaPins)
         uint8_t ChipByte;
         int Chip;
         const char* Tx;
-    } cases[]{{0x89, 9, "P18"}, {0x00, 0, "P12"}, {0x8C, 0, "P12"}, {0x04, 4, "P12"}};
+    } cases[] { { 0x89, 9, "P18" }, { 0x00, 0, "P12" }, { 0x8C, 0, "P12" }, { 0x04, 4, "P12" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.ChipByte));
         TFakeConfigWindow w;
@@ -393,9 +399,8 @@ TEST(ApplyConfig, SblAndFlashPins)
         std::optional<TSblInfo> Sbl;
         bool Checked;
         const char* Pin;
-    } cases[]{{"activated", TSblInfo{1, 0x8F}, true, "P15"},
-              {"not activated", TSblInfo{0, 0}, false, "P00"},
-              {"none", std::nullopt, false, ""}};
+    } cases[] { { "activated", TSblInfo { 1, 0x8F }, true, "P15" },
+        { "not activated", TSblInfo { 0, 0 }, false, "P00" }, { "none", std::nullopt, false, "" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TFakeConfigWindow w;
@@ -439,7 +444,7 @@ TEST(ApplyConfig, ReadingCollectsNotesAndShowsThemOnce)
     record.SetU8(R::OutputPins + 1, 0x85);
     record.SetU8(R::OutputPins + 2, 0xA3); // P23: the 32 kHz oscillator pin on CC2530
     TFakeConfigWindow w;
-    ApplyReadConfig(w, record, TSblInfo{}, TExtendedConfig());
+    ApplyReadConfig(w, record, TSblInfo {}, TExtendedConfig());
     EXPECT_EQ(w.FBoxesDuringBulk, 0u);
     EXPECT_EQ(w.Text("comboOut1"), "P05");
     EXPECT_EQ(w.Text("comboOut2"), "P05");

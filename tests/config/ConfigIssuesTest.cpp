@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct TFlags {
     bool Loading;
@@ -20,16 +21,16 @@ TEST(ConfigIssues, FlagMatrix)
         bool Warning;
         size_t Boxes;
         size_t Notes;
-    } cases[]{
-        {"error, no flag", {false, false, false}, false, 1, 0},
-        {"warning, no flag", {false, false, false}, true, 1, 0},
-        {"error while loading", {true, false, false}, false, 0, 1},
-        {"warning while loading", {true, false, false}, true, 0, 0},
-        {"error while refreshing rows", {false, true, false}, false, 0, 1},
-        {"warning while refreshing rows", {false, true, false}, true, 0, 0},
-        {"error in a check pass", {false, false, true}, false, 0, 1},
-        {"warning in a check pass", {false, false, true}, true, 0, 1},
-        {"warning in a check pass while loading", {true, false, true}, true, 0, 1},
+    } cases[] {
+        { "error, no flag", { false, false, false }, false, 1, 0 },
+        { "warning, no flag", { false, false, false }, true, 1, 0 },
+        { "error while loading", { true, false, false }, false, 0, 1 },
+        { "warning while loading", { true, false, false }, true, 0, 0 },
+        { "error while refreshing rows", { false, true, false }, false, 0, 1 },
+        { "warning while refreshing rows", { false, true, false }, true, 0, 0 },
+        { "error in a check pass", { false, false, true }, false, 0, 1 },
+        { "warning in a check pass", { false, false, true }, true, 0, 1 },
+        { "warning in a check pass while loading", { true, false, true }, true, 0, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -47,8 +48,9 @@ TEST(ConfigIssues, FlagMatrix)
             EXPECT_EQ(call.Kind, c.Warning ? TMsgKind::Warning : TMsgKind::Error);
         }
         ASSERT_EQ(w.Issues().Notes().size(), c.Notes);
-        if (c.Notes)
+        if (c.Notes) {
             EXPECT_EQ(w.Issues().Notes()[0], "Output 3: message");
+        }
     }
 }
 
@@ -58,9 +60,14 @@ TEST(ConfigIssues, CaptionsOfRowsAndPinGroups)
         int Row;
         const char* Message;
         const char* Text;
-    } cases[]{
-        {0, "m", "LED: m"},          {17, "m", "Input 1: m"}, {-1, "m", "PA control: m"}, {-2, "m", "SBL: m"},
-        {-3, "m", "OTA flash: m"},   {-4, "m", "???: m"},     {-2, "", "SBL"},
+    } cases[] {
+        { 0, "m", "LED: m" },
+        { 17, "m", "Input 1: m" },
+        { -1, "m", "PA control: m" },
+        { -2, "m", "SBL: m" },
+        { -3, "m", "OTA flash: m" },
+        { -4, "m", "???: m" },
+        { -2, "", "SBL" },
     };
     for (const auto& c : cases) {
         TFakeConfigWindow w;
@@ -124,8 +131,7 @@ TEST(ConfigIssues, NotesShownOnceInOneBox)
     EXPECT_TRUE(w.Issues().ShowNotes());
     ASSERT_EQ(w.FPrompts.Calls().size(), 1u);
     EXPECT_EQ(w.FPrompts.Calls()[0].Kind, TMsgKind::Warning);
-    EXPECT_EQ(w.FPrompts.Calls()[0].Text,
-              w.MsgText("MsgCfgNotes") + ":\r\n\r\nOutput 1: a\r\nOutput 2: b");
+    EXPECT_EQ(w.FPrompts.Calls()[0].Text, w.MsgText("MsgCfgNotes") + ":\r\n\r\nOutput 1: a\r\nOutput 2: b");
     EXPECT_TRUE(w.Issues().Notes().empty());
     EXPECT_FALSE(w.Issues().ShowNotes());
 }

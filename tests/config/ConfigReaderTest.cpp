@@ -8,7 +8,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 using R = TDeviceConfig;
 
@@ -55,8 +56,9 @@ TEST(ConfigReader, RecordPatchedIntoEveryTemplateReadsBack)
         SCOPED_TRACE(f.Name);
         ASSERT_TRUE(HexPatchBlock(f.Lines, MarkerMainStart, MarkerMainEnd, MakeMainBlock(record)));
         const bool withExtended = HasArea(f, "ZORVSIGN3");
-        if (withExtended)
+        if (withExtended) {
             ASSERT_TRUE(HexPatchBlock(f.Lines, MarkerExtendedStart, MarkerExtendedEnd, MakeExtendedBlock(extended)));
+        }
         TDeviceConfig back;
         TExtendedConfig backExtended;
         back.SetU8(0, 0x55);
@@ -79,19 +81,17 @@ TEST(ConfigReader, NotAConfiguration)
     struct {
         const char* Name;
         std::vector<std::string> Lines;
-    } cases[]{{"no markers", ToIntelHex(noMarkers)},
-              {"no end marker", ToIntelHex(noEnd)},
-              {"block of 100 bytes", ImageWithBlock(wrongSize)},
-              {"block of 438 bytes", ImageWithBlock(std::vector<uint8_t>(438, 1))},
-              {"empty", {}}};
+    } cases[] { { "no markers", ToIntelHex(noMarkers) }, { "no end marker", ToIntelHex(noEnd) },
+        { "block of 100 bytes", ImageWithBlock(wrongSize) },
+        { "block of 438 bytes", ImageWithBlock(std::vector<uint8_t>(438, 1)) }, { "empty", {} } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TDeviceConfig record = SampleRecord();
-        TSblInfo sbl{7, 7};
+        TSblInfo sbl { 7, 7 };
         TExtendedConfig extended = SampleExtended();
         EXPECT_FALSE(ReadDeviceConfig(c.Lines, record, &sbl, &extended));
         EXPECT_EQ(record, TDeviceConfig());
-        EXPECT_EQ(sbl, (TSblInfo{0, 0}));
+        EXPECT_EQ(sbl, (TSblInfo { 0, 0 }));
         EXPECT_EQ(extended, TExtendedConfig());
     }
 }
@@ -132,11 +132,11 @@ struct TLegacy {
     bool OldLedBit;
 };
 
-const TLegacy Legacy[]{
-    {17, 0, 5, 5, 4, 9, 15, 16, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, true},
-    {116, 0, 8, 8, 4, 12, 18, 19, 20, 8, 28, 4, 32, 34, -1, -1, -1, -1, true},
-    {234, 0, 8, 8, 2, 10, 16, 17, 18, 8, 26, 4, 30, 32, 114, 154, 194, -1, true},
-    {248, 0, 8, 8, 8, 16, 22, 23, 24, 8, 32, 8, 40, 42, 124, 164, 204, 244, false},
+const TLegacy Legacy[] {
+    { 17, 0, 5, 5, 4, 9, 15, 16, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, true },
+    { 116, 0, 8, 8, 4, 12, 18, 19, 20, 8, 28, 4, 32, 34, -1, -1, -1, -1, true },
+    { 234, 0, 8, 8, 2, 10, 16, 17, 18, 8, 26, 4, 30, 32, 114, 154, 194, -1, true },
+    { 248, 0, 8, 8, 8, 16, 22, 23, 24, 8, 32, 8, 40, 42, 124, 164, 204, 244, false },
 };
 
 std::vector<uint8_t> LegacySource(size_t size, uint8_t flags)
@@ -195,7 +195,7 @@ TDeviceConfig ExpectedUpgrade(const TLegacy& l, const std::vector<uint8_t>& s)
 TEST(ConfigReader, LegacyLayoutsUpgrade)
 {
     for (const TLegacy& l : Legacy)
-        for (uint8_t flags : {0x00, 0x03, 0x82}) {
+        for (uint8_t flags : { 0x00, 0x03, 0x82 }) {
             SCOPED_TRACE(testing::Message() << l.Size << " bytes, flags " << int(flags));
             const std::vector<uint8_t> source = LegacySource(l.Size, flags);
             TDeviceConfig back;
@@ -229,7 +229,7 @@ TEST(ConfigReader, LegacyEdgeCases)
     // 234 bytes: slots of outputs 1..8 only.
     UpgradeConfig234(r, LegacySource(234, 0));
     for (int i = 0; i < 16; ++i)
-        for (int array : {R::ParamSlotA, R::ParamSlotB, R::LinkSlots}) {
+        for (int array : { R::ParamSlotA, R::ParamSlotB, R::LinkSlots }) {
             bool any = false;
             for (int b = 0; b < R::SlotSize; ++b)
                 any = any || r.U8(R::Slot(array, i) + b) != 0;
@@ -241,10 +241,10 @@ TEST(ConfigReader, LegacyEdgeCases)
     UpgradeConfig116(r, LegacySource(17, 0));
     EXPECT_EQ(r, TDeviceConfig());
 
-    std::array<uint16_t, 6> words{};
-    const uint8_t bytes[6]{1, 0x80, 0xFF, 0, 7, 9};
+    std::array<uint16_t, 6> words {};
+    const uint8_t bytes[6] { 1, 0x80, 0xFF, 0, 7, 9 };
     CopyBytesToWords(words, std::span<const uint8_t, 6>(bytes));
-    EXPECT_EQ(words, (std::array<uint16_t, 6>{1, 0x80, 0xFF, 0, 7, 9}));
+    EXPECT_EQ(words, (std::array<uint16_t, 6> { 1, 0x80, 0xFF, 0, 7, 9 }));
 }
 
 std::string ActivatedSblLine(const TSblSign& sign, const std::string& pinDigits)
@@ -270,26 +270,69 @@ TEST(ConfigReader, SblSignature)
         const char* Name;
         std::vector<std::string> Lines;
         TSblInfo Want;
-    } cases[]{
-        {"not activated", f.Lines, {0, 0}},
-        {"activated on pin byte 0x84", withLine(original, ActivatedSblLine(SblSigns[2], "84")), {1, 0x84}},
-        {"activated with the first signature", withLine(original, ActivatedSblLine(SblSigns[0], "15")), {1, 0x15}},
-        {"banked signature", withLine(original, ActivatedSblLine(SblSigns[1], "9C")), {1, 0x9C}},
-        {"pin byte not hex", withLine(original, ActivatedSblLine(SblSigns[2], "ZZ")), {1, 0}},
-        {"tail differs", withLine(original, ":107FD800C584FEC5FFFFFFFF00FFFFFF00C5C5FE00"), {0, 0}},
+    } cases[] {
+        { "not activated", f.Lines, { 0, 0 } },
+        { "activated on pin byte 0x84", withLine(original, ActivatedSblLine(SblSigns[2], "84")), { 1, 0x84 } },
+        { "activated with the first signature", withLine(original, ActivatedSblLine(SblSigns[0], "15")), { 1, 0x15 } },
+        { "banked signature", withLine(original, ActivatedSblLine(SblSigns[1], "9C")), { 1, 0x9C } },
+        { "pin byte not hex", withLine(original, ActivatedSblLine(SblSigns[2], "ZZ")), { 1, 0 } },
+        { "tail differs", withLine(original, ":107FD800C584FEC5FFFFFFFF00FFFFFF00C5C5FE00"), { 0, 0 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(ReadSblInfo(c.Lines), c.Want);
         TDeviceConfig record;
-        TSblInfo sbl{9, 9};
+        TSblInfo sbl { 9, 9 };
         ReadDeviceConfig(c.Lines, record, &sbl);
         EXPECT_EQ(sbl, c.Want);
     }
     // The program's own activation is found again.
     std::vector<std::string> lines = f.Lines;
     ASSERT_TRUE(HexPatchSblPin(lines, 0x84));
-    EXPECT_EQ(ReadSblInfo(lines), (TSblInfo{1, 0x04}));
+    EXPECT_EQ(ReadSblInfo(lines), (TSblInfo { 1, 0x04 }));
+}
+
+} // namespace
+
+namespace
+{
+
+// Damaged files read as "no configuration" or as some record, never crash: lines
+// cut, digits changed and markers moved at random (a fixed seed).
+TEST(ConfigReader, DamagedLinesNeverCrash)
+{
+    TTemplateFixture f = MakeCc26xxTemplate();
+    ASSERT_TRUE(HexPatchBlock(f.Lines, MarkerMainStart, MarkerMainEnd, MakeMainBlock(SampleRecord())));
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const char alphabet[] = "0123456789ABCDEFxZ:";
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> lines = f.Lines;
+        for (int k = 0; k < 20; ++k) {
+            std::string& line = lines[next() % lines.size()];
+            switch (next() % 3) {
+            case 0:
+                line.resize(next() % (line.size() + 1));
+                break;
+            case 1:
+                if (!line.empty())
+                    line[next() % line.size()] = alphabet[next() % (sizeof alphabet - 1)];
+                break;
+            default:
+                line.insert(next() % (line.size() + 1), BytesToHex(std::string_view("ZORVSIGN2")));
+                break;
+            }
+        }
+        TDeviceConfig record;
+        TSblInfo sbl {};
+        TExtendedConfig extended;
+        if (!ReadDeviceConfig(lines, record, &sbl, &extended)) {
+            EXPECT_EQ(record, TDeviceConfig());
+        }
+    }
 }
 
 } // namespace

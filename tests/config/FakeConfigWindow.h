@@ -23,21 +23,22 @@
 // chip cache, row counts and pin lists, editors rebuilt from the core's editor
 // table, the row handler's enabling and pin checks, the reset to defaults).
 // Messages come from the built-in table; boxes go to a recording TFakePrompts.
-class TFakeConfigWindow : public TFakeConfigForm, public TConfigWindow {
+class TFakeConfigWindow : public TFakeConfigForm, public TConfigWindow
+{
 public:
     TMsgArray FMessages;
-    TFakePrompts FPrompts{&FMessages};
-    TConfigIssues FIssues{FPrompts, FMessages};
-    uint8_t FEdition{CurrentEdition};
+    TFakePrompts FPrompts { &FMessages };
+    TConfigIssues FIssues { FPrompts, FMessages };
+    uint8_t FEdition { CurrentEdition };
 
     // Handler calls, for tests.
-    int FBoardChanges{0};
+    int FBoardChanges { 0 };
     std::vector<int> FRowClicks;
     std::vector<int> FEditorRebuilds;
-    int FResets{0};
-    int FBulkDepth{0};
+    int FResets { 0 };
+    int FBulkDepth { 0 };
     // Boxes shown while a bulk update was open.
-    size_t FBoxesDuringBulk{0};
+    size_t FBoxesDuringBulk { 0 };
 
     TFakeConfigWindow()
     {
@@ -87,7 +88,7 @@ public:
     {
         std::vector<TComboItem> items;
         for (const std::string& name : names)
-            items.push_back({name, {}});
+            items.push_back({ name, {} });
         return items;
     }
 
@@ -108,18 +109,17 @@ public:
         auto physical = ToItems(PinNames(chip, false));
         for (int row = 1; row <= 32; ++row)
             RefillKeepingHint(RowName("comboOut", row), rowPins);
-        for (const char* combo : {"comboPA_TX_EN", "comboPA_RX_EN", "comboSBL", "comboOut0", "comboFlashMISO",
-                                  "comboFlashMOSI", "comboFlashCS", "comboFlashCLK"})
+        for (const char* combo : { "comboPA_TX_EN", "comboPA_RX_EN", "comboSBL", "comboOut0", "comboFlashMISO",
+                 "comboFlashMOSI", "comboFlashCS", "comboFlashCLK" })
             RefillKeepingHint(combo, physical);
     }
 
     static std::vector<TComboItem> BindItems()
     {
-        return {{"On/Off", 0},         {"Toggle", 1},          {"Changes level Up", 2}, {"Changes level Down", 3},
-                {"Up with Off", 4},    {"Down with Off", 5},   {"Recall scene 0", 6},   {"Recall scene 1", 7},
-                {"Recall scene 2", 8}, {"Recall scene 3", 9},  {"Recall scene 4", 11},  {"Recall scene 5", 12},
-                {"Dimmer", 12},        {"Dimmer (Hue)", 13},   {"Dimmer (Sat)", 14},    {"Dimmer (CT)", 15},
-                {"IAS", 32}};
+        return { { "On/Off", 0 }, { "Toggle", 1 }, { "Changes level Up", 2 }, { "Changes level Down", 3 },
+            { "Up with Off", 4 }, { "Down with Off", 5 }, { "Recall scene 0", 6 }, { "Recall scene 1", 7 },
+            { "Recall scene 2", 8 }, { "Recall scene 3", 9 }, { "Recall scene 4", 11 }, { "Recall scene 5", 12 },
+            { "Dimmer", 12 }, { "Dimmer (Hue)", 13 }, { "Dimmer (Sat)", 14 }, { "Dimmer (CT)", 15 }, { "IAS", 32 } };
     }
 
     void Populate()
@@ -127,14 +127,14 @@ public:
         std::vector<TComboItem> boards;
         for (int chip = 0; chip < ChipCount; ++chip)
             if (FEdition <= EditionLed || chip == 0 || IsChipCC26xx(chip))
-                boards.push_back({std::string(ChipNames[size_t(chip)]), chip});
+                boards.push_back({ std::string(ChipNames[size_t(chip)]), chip });
         SetItems("comboBoard", boards);
         SetItemIndex("comboBoard", 0);
         std::vector<TComboItem> types;
         for (int t = 0; t < 4; ++t)
             if ((FEdition == EditionRegular) || (FEdition == EditionLed && (t == 1 || t == 2))
                 || (FEdition >= EditionFlower && t == 3))
-                types.push_back({"type " + std::to_string(t), t});
+                types.push_back({ "type " + std::to_string(t), t });
         SetItems("comboDevType", types);
         SetItemIndex("comboDevType", 0);
 
@@ -143,7 +143,9 @@ public:
         const auto inputTypes = BuildTypeList(true, msg, {}, FEdition);
         for (int row = 0; row <= 32; ++row) {
             TControl& box = AddControl(RowName("chkOut", row));
-            box.Caption = row == 0 ? "LED" : row <= 16 ? "Output " + std::to_string(row) : "Input " + std::to_string(row - 16);
+            box.Caption = row == 0 ? "LED"
+                : row <= 16        ? "Output " + std::to_string(row)
+                                   : "Input " + std::to_string(row - 16);
             AddControl(RowName("comboOut", row));
             if (row == 0)
                 continue;
@@ -154,7 +156,7 @@ public:
             AddControl(RowName("chkInv", row));
             SetChecked(RowName("chkLink", row), true);
             if (row > 16) {
-                for (const char* name : {"chkSwitch", "chkHold", "chkDouble", "chkTriple"})
+                for (const char* name : { "chkSwitch", "chkHold", "chkDouble", "chkTriple" })
                     AddControl(RowName(name, row));
                 TEditorState bind;
                 bind.Kind = TEditorKind::Combo;
@@ -168,14 +170,13 @@ public:
                 PutEditor(bind);
             }
         }
-        SetItems("comboLedMode", {{"Periodic 5", {}}, {"Periodic 30", {}}, {"Errors", {}}, {"Reports", {}}});
+        SetItems("comboLedMode", { { "Periodic 5", {} }, { "Periodic 30", {} }, { "Errors", {} }, { "Reports", {} } });
         SetItemIndex("comboLedMode", 0);
-        for (const char* name :
-             {"chkLedInv", "chkManufacturerId", "edtManufacturerId", "chkManufacturerName", "edtManufacturerName",
-              "chkModelId", "edtModelId", "chkIcon", "edtIcon", "chkLocationDescription", "edtLocationDescription",
-              "chkLinkKey", "edtLinkKey", "chkReportInt", "edtReportInt", "chkDisableReportCfg", "chkDateCode",
-              "chkWatchDog", "chkPsmWaitCmd", "chkPsmNetPoll", "edtPsmNetPoll", "chkDisablePowerReset",
-              "chkDisablePeriodicOnOffReport", "chkSBL"})
+        for (const char* name : { "chkLedInv", "chkManufacturerId", "edtManufacturerId", "chkManufacturerName",
+                 "edtManufacturerName", "chkModelId", "edtModelId", "chkIcon", "edtIcon", "chkLocationDescription",
+                 "edtLocationDescription", "chkLinkKey", "edtLinkKey", "chkReportInt", "edtReportInt",
+                 "chkDisableReportCfg", "chkDateCode", "chkWatchDog", "chkPsmWaitCmd", "chkPsmNetPoll", "edtPsmNetPoll",
+                 "chkDisablePowerReset", "chkDisablePeriodicOnOffReport", "chkSBL" })
             AddControl(name);
         AddControl("gbPaControl").Caption = "PA control";
         AddControl("gbSBL").Caption = "SBL";
@@ -303,7 +304,7 @@ public:
             return;
         FEditorRebuilds.push_back(row);
         for (int n = 1; n <= 7; ++n)
-            FEditors.erase({row, n});
+            FEditors.erase({ row, n });
         for (const TEditorState& state : BuildRowEditorStates(GetRowType(*this, row), row, EditorContext()))
             PutEditor(state);
         RefreshRow(row, Checked(RowName("chkOut", row)));
@@ -321,7 +322,7 @@ public:
             RebuildRowEditors(row);
             SetItemIndex(RowName("comboPullType", row), 0);
             SetHelpContext(RowName("comboPullType", row), 0);
-            for (const char* name : {"chkInv", "chkLink", "chkSwitch", "chkHold", "chkDouble", "chkTriple"})
+            for (const char* name : { "chkInv", "chkLink", "chkSwitch", "chkHold", "chkDouble", "chkTriple" })
                 if (HasControl(RowName(name, row)))
                     SetChecked(RowName(name, row), false);
             if (std::optional<TEditorState> bind = row > 16 ? Editor(row, 1) : std::nullopt) {
@@ -359,7 +360,7 @@ public:
     }
 
 private:
-    size_t FBulkStartBoxes{0};
+    size_t FBulkStartBoxes { 0 };
 };
 
 #endif

@@ -1,6 +1,6 @@
+#include "config/FirmwareFileReader.h"
 #include "config/FakeConfigWindow.h"
 #include "config/FirmwareBlocks.h"
-#include "config/FirmwareFileReader.h"
 #include "config/HexPatcher.h"
 #include "fixtures/TemplateGenerator.h"
 #include "support/BlockingProgramRunner.h"
@@ -12,11 +12,15 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 using R = TDeviceConfig;
 
-bool HaveSrecCat() { return std::system("command -v srec_cat >/dev/null 2>&1") == 0; }
+bool HaveSrecCat()
+{
+    return std::system("command -v srec_cat >/dev/null 2>&1") == 0;
+}
 
 // A record full of zero runs: a converter that drops zero runs would lose them.
 TDeviceConfig ZeroRunRecord()
@@ -32,7 +36,7 @@ TDeviceConfig ZeroRunRecord()
 // The activated SBL record's 16 data bytes for pin byte 0x84 (signature row 0).
 std::vector<uint8_t> SblBytes()
 {
-    return {0xC5, 0x84, 0xFE, 0xC5, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xC5, 0xC5, 0xFF};
+    return { 0xC5, 0x84, 0xFE, 0xC5, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xC5, 0xC5, 0xFF };
 }
 
 // An image whose main block ends on 0x57FA7, the last byte of the configuration
@@ -49,7 +53,7 @@ TTemplateImage FirmwareImage(const TDeviceConfig& record, const TExtendedConfig&
 }
 
 struct TFiles {
-    TTempFolder Folder{"readertest"};
+    TTempFolder Folder { "readertest" };
     std::string Hex;
     std::string Bin;
 };
@@ -62,10 +66,10 @@ void MakeFiles(TFiles& files, const TTemplateImage& image)
     files.Bin = files.Folder.FilePath("t.bin");
     // As in a real firmware, the SBL record is one record at 0x57FD8.
     THexLayout layout;
-    layout.BreaksAt = {0x57FD8};
+    layout.BreaksAt = { 0x57FD8 };
     ASSERT_TRUE(WriteFileAtomically(files.Hex, HexJoinLines(ToIntelHex(image, layout))));
     TBlockingProgramRunner runner;
-    ASSERT_EQ(runner.Run("srec_cat", {"t.hex", "-intel", "-o", "t.bin", "-binary"}, files.Folder.Path(), false), 0);
+    ASSERT_EQ(runner.Run("srec_cat", { "t.hex", "-intel", "-o", "t.bin", "-binary" }, files.Folder.Path(), false), 0);
     ASSERT_EQ(GetFileSize64(files.Bin), int64_t(image.Size()));
 }
 
@@ -74,8 +78,8 @@ TEST(FirmwareFileReader, BinaryNamesByExtension)
     struct {
         const char* Path;
         bool Binary;
-    } cases[]{{"/x/fw.bin", true}, {"/x/FW.BIN", true}, {"\"/x/fw.Bin\"", true}, {"/x/fw.hex", false},
-              {"/x/bin", false},   {"/x/fw.bin.hex", false}, {"", false}};
+    } cases[] { { "/x/fw.bin", true }, { "/x/FW.BIN", true }, { "\"/x/fw.Bin\"", true }, { "/x/fw.hex", false },
+        { "/x/bin", false }, { "/x/fw.bin.hex", false }, { "", false } };
     for (const auto& c : cases)
         EXPECT_EQ(IsBinaryFirmwareName(c.Path), c.Binary) << c.Path;
 }
@@ -103,13 +107,13 @@ TEST(FirmwareFileReader, BinaryKeepsEveryByteAndTheSblRecord)
     const std::string upper = files.Folder.FilePath("FW.BIN");
     std::filesystem::copy_file(files.Bin, upper);
     TBlockingProgramRunner runner;
-    for (const std::string& path : {files.Hex, files.Bin, upper}) {
+    for (const std::string& path : { files.Hex, files.Bin, upper }) {
         SCOPED_TRACE(path);
         TFirmwareConfig config;
         ASSERT_TRUE(ReadFirmwareConfig(path, runner, "/nonexistent/tools/", config));
         EXPECT_EQ(config.Record, record);
         EXPECT_EQ(config.Extended, extended);
-        EXPECT_EQ(config.Sbl, (TSblInfo{1, 0x84}));
+        EXPECT_EQ(config.Sbl, (TSblInfo { 1, 0x84 }));
     }
 }
 
@@ -142,9 +146,10 @@ TEST(FirmwareFileReader, ConvertedLinesHoldTheWholeImage)
 }
 
 // A runner that starts nothing: the conversion leaves no file.
-class TIdleRunner : public TProgramRunner {
+class TIdleRunner : public TProgramRunner
+{
 public:
-    int Runs{0};
+    int Runs { 0 };
     int Run(const std::string&, const std::vector<std::string>&, const std::string&, bool) override
     {
         ++Runs;
@@ -170,10 +175,8 @@ TEST(FirmwareFileReader, FailuresReportUnknownFormatAndChangeNothing)
     struct {
         const char* Name;
         std::string Path;
-    } cases[]{{"conversion produced nothing", bin},
-              {"no markers", noMarkers},
-              {"block of another size", wrongSize},
-              {"missing file", folder.FilePath("missing.hex")}};
+    } cases[] { { "conversion produced nothing", bin }, { "no markers", noMarkers },
+        { "block of another size", wrongSize }, { "missing file", folder.FilePath("missing.hex") } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TFakeConfigWindow w;

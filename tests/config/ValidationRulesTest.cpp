@@ -1,14 +1,15 @@
-#include "config/FakeConfigWindow.h"
 #include "config/ValidationRules.h"
+#include "config/FakeConfigWindow.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Restores the process's edition after a test changed it.
 struct TEditionGuard {
-    uint8_t Saved{CurrentEdition};
+    uint8_t Saved { CurrentEdition };
     explicit TEditionGuard(uint8_t edition) { CurrentEdition = edition; }
     ~TEditionGuard() { CurrentEdition = Saved; }
 };
@@ -32,15 +33,6 @@ std::vector<std::string> BoxTexts(const TFakeConfigWindow& w)
     return texts;
 }
 
-TSetup Board(int chip, int deviceType, TSetup more = {})
-{
-    return [=](TFakeConfigWindow& w) {
-        w.SelectBoard(chip, deviceType);
-        if (more)
-            more(w);
-    };
-}
-
 TSetup Rows(std::vector<std::tuple<int, std::string, int>> rows, int chip = 0, int deviceType = 0)
 {
     return [=](TFakeConfigWindow& w) {
@@ -59,188 +51,197 @@ const std::string Cc2530Adc = " P00, P01, P02, P03, P04, P05, P06, P07";
 
 const std::vector<TRuleCase>& RuleCases()
 {
-    static const std::vector<TRuleCase> cases{
+    static const std::vector<TRuleCase> cases {
         // Internal temperature beside an output on P00/P01 (CC2530 only).
-        {"TempBesideOutputOnP00", Rows({{5, "P05", 3}, {1, "P00", 0}, {2, "P02", 0}}), Rule(CheckAdcPins, 2),
-         {{"Output 1: ", "MsgTempSensErr", ""}}, {}},
-        {"TempRowItselfIsNotChecked", Rows({{5, "P05", 3}, {1, "P00", 0}}), Rule(CheckAdcPins, 5), {}, {}},
-        {"TempBesideCounterOnInputRow", Rows({{5, "P05", 3}, {18, "P01", 11}, {2, "P02", 0}}), Rule(CheckAdcPins, 2),
-         {{"Input 2: ", "MsgTempSensErr", ""}}, {}},
-        {"TempBesideGpioInputIsFine", Rows({{5, "P05", 3}, {18, "P01", 0}, {2, "P02", 0}}), Rule(CheckAdcPins, 2), {},
-         {}},
-        {"TempOnCc26xxNotChecked", Rows({{5, "P05", 3}, {1, "P00", 0}, {2, "P02", 0}}, 7), Rule(CheckAdcPins, 2), {},
-         {}},
-        {"AdcOffItsPins", Rows({{2, "P10", 1}}), Rule(CheckAdcPins, 2), {{"Output 2: ", "MsgAdcPin", Cc2530Adc}}, {}},
-        {"AdcOnItsPins", Rows({{2, "P03", 1}}), Rule(CheckAdcPins, 2), {}, {}},
-        {"AdcOnCc26xxList", Rows({{2, "P05", 2}}, 7), Rule(CheckAdcPins, 2),
-         {{"Output 2: ", "MsgAdcPin", " P23, P24, P25, P26, P27, P28, P29, P30"}}, {}},
+        { "TempBesideOutputOnP00", Rows({ { 5, "P05", 3 }, { 1, "P00", 0 }, { 2, "P02", 0 } }), Rule(CheckAdcPins, 2),
+            { { "Output 1: ", "MsgTempSensErr", "" } }, {} },
+        { "TempRowItselfIsNotChecked", Rows({ { 5, "P05", 3 }, { 1, "P00", 0 } }), Rule(CheckAdcPins, 5), {}, {} },
+        { "TempBesideCounterOnInputRow", Rows({ { 5, "P05", 3 }, { 18, "P01", 11 }, { 2, "P02", 0 } }),
+            Rule(CheckAdcPins, 2), { { "Input 2: ", "MsgTempSensErr", "" } }, {} },
+        { "TempBesideGpioInputIsFine", Rows({ { 5, "P05", 3 }, { 18, "P01", 0 }, { 2, "P02", 0 } }),
+            Rule(CheckAdcPins, 2), {}, {} },
+        { "TempOnCc26xxNotChecked", Rows({ { 5, "P05", 3 }, { 1, "P00", 0 }, { 2, "P02", 0 } }, 7),
+            Rule(CheckAdcPins, 2), {}, {} },
+        { "AdcOffItsPins", Rows({ { 2, "P10", 1 } }), Rule(CheckAdcPins, 2),
+            { { "Output 2: ", "MsgAdcPin", Cc2530Adc } }, {} },
+        { "AdcOnItsPins", Rows({ { 2, "P03", 1 } }), Rule(CheckAdcPins, 2), {}, {} },
+        { "AdcOnCc26xxList", Rows({ { 2, "P05", 2 } }, 7), Rule(CheckAdcPins, 2),
+            { { "Output 2: ", "MsgAdcPin", " P23, P24, P25, P26, P27, P28, P29, P30" } }, {} },
         // Hardware PWM.
-        {"SixHardwarePwm", Rows({{1, "P01", 25}, {2, "P02", 25}, {3, "P03", 25}, {4, "P04", 25}, {5, "P05", 25},
-                                  {6, "P06", 25}}, 7),
-         Rule(CheckPwmPins, 6), {{"Output 6: ", "MsgPwmMax", ""}}, {}},
-        {"FiveHardwarePwm",
-         Rows({{1, "P01", 25}, {2, "P02", 25}, {3, "P03", 25}, {4, "P04", 25}, {5, "P05", 25}}, 7),
-         Rule(CheckPwmPins, 5), {}, {}},
-        {"PwmCountNotBlamedOnGpio", Rows({{1, "P01", 25}, {2, "P02", 25}, {3, "P03", 25}, {4, "P04", 25},
-                                          {5, "P05", 25}, {6, "P06", 25}, {7, "P07", 0}}, 7),
-         Rule(CheckPwmPins, 7), {}, {}},
-        {"PwmOffCc2530Pins", Rows({{2, "P00", 25}}), Rule(CheckPwmPins, 2),
-         {{"Output 2: ", "MsgPwm", "\r\n1st: P13 or P16\r\n2nd: P10 or P20\r\n3rd: P14 or P17\r\n4th: P11 or P23\r\n5th: "
-                                    "P03, P04, P05 or P06"}},
-         {}},
-        {"PwmOnCc2530Pin", Rows({{2, "P13", 25}}), Rule(CheckPwmPins, 2), {}, {}},
+        { "SixHardwarePwm",
+            Rows({ { 1, "P01", 25 }, { 2, "P02", 25 }, { 3, "P03", 25 }, { 4, "P04", 25 }, { 5, "P05", 25 },
+                     { 6, "P06", 25 } },
+                7),
+            Rule(CheckPwmPins, 6), { { "Output 6: ", "MsgPwmMax", "" } }, {} },
+        { "FiveHardwarePwm",
+            Rows({ { 1, "P01", 25 }, { 2, "P02", 25 }, { 3, "P03", 25 }, { 4, "P04", 25 }, { 5, "P05", 25 } }, 7),
+            Rule(CheckPwmPins, 5), {}, {} },
+        { "PwmCountNotBlamedOnGpio",
+            Rows({ { 1, "P01", 25 }, { 2, "P02", 25 }, { 3, "P03", 25 }, { 4, "P04", 25 }, { 5, "P05", 25 },
+                     { 6, "P06", 25 }, { 7, "P07", 0 } },
+                7),
+            Rule(CheckPwmPins, 7), {}, {} },
+        { "PwmOffCc2530Pins", Rows({ { 2, "P00", 25 } }), Rule(CheckPwmPins, 2),
+            { { "Output 2: ", "MsgPwm",
+                "\r\n1st: P13 or P16\r\n2nd: P10 or P20\r\n3rd: P14 or P17\r\n4th: P11 or P23\r\n5th: "
+                "P03, P04, P05 or P06" } },
+            {} },
+        { "PwmOnCc2530Pin", Rows({ { 2, "P13", 25 } }), Rule(CheckPwmPins, 2), {}, {} },
         // UART pins.
-        {"UartOffItsPins", Rows({{2, "P10", 5}}), Rule(CheckUartPins, 2),
-         {{"Output 2: ", "MsgPinUartErr", " P02, P03"}}, {}},
-        {"UartBesideOtherOnP03", Rows({{2, "P02", 5}, {3, "P03", 0}}), Rule(CheckUartPins, 2),
-         {{"Output 2: ", "MsgPinUartErr", " P02, P03 (Output 3)"}}, {}},
-        {"UartBesideUartOnP03", Rows({{2, "P02", 5}, {3, "P03", 21}}), Rule(CheckUartPins, 2), {}, {}},
-        {"UartAnyPinOnCc26xx", Rows({{2, "P10", 5}, {3, "P03", 0}}, 7), Rule(CheckUartPins, 2), {}, {}},
-        {"UartRowOff",
-         [](TFakeConfigWindow& w) {
-             w.SetRow(2, "P10", 5);
-             w.SetChecked("chkOut2", false);
-         },
-         Rule(CheckUartPins, 2), {}, {}},
+        { "UartOffItsPins", Rows({ { 2, "P10", 5 } }), Rule(CheckUartPins, 2),
+            { { "Output 2: ", "MsgPinUartErr", " P02, P03" } }, {} },
+        { "UartBesideOtherOnP03", Rows({ { 2, "P02", 5 }, { 3, "P03", 0 } }), Rule(CheckUartPins, 2),
+            { { "Output 2: ", "MsgPinUartErr", " P02, P03 (Output 3)" } }, {} },
+        { "UartBesideUartOnP03", Rows({ { 2, "P02", 5 }, { 3, "P03", 21 } }), Rule(CheckUartPins, 2), {}, {} },
+        { "UartAnyPinOnCc26xx", Rows({ { 2, "P10", 5 }, { 3, "P03", 0 } }, 7), Rule(CheckUartPins, 2), {}, {} },
+        { "UartRowOff",
+            [](TFakeConfigWindow& w) {
+                w.SetRow(2, "P10", 5);
+                w.SetChecked("chkOut2", false);
+            },
+            Rule(CheckUartPins, 2), {}, {} },
         // External sensor power control.
-        {"PowerAboveSensor", Rows({{2, "P02", 6}, {3, "P03", 19}}), Rule(CheckPowerEnable, 2), {}, {}},
-        {"PowerAboveGpio", Rows({{2, "P02", 6}, {3, "P03", 0}}), Rule(CheckPowerEnable, 2),
-         {{"Output 2: ", "MsgPowerEnErr", ""}}, {}},
-        {"PowerAboveUnpoweredType", Rows({{2, "P02", 6}, {3, "P03", 3}}), Rule(CheckPowerEnable, 2),
-         {{"Output 2: ", "MsgPowerEnErr", ""}}, {}},
-        {"PowerAboveVirtualPin", Rows({{2, "P02", 6}, {3, "P30", 19}}), Rule(CheckPowerEnable, 2),
-         {{"Output 2: ", "MsgPowerEnErr", ""}}, {}},
-        {"PowerAboveNothing", Rows({{2, "P02", 6}}), Rule(CheckPowerEnable, 2), {{"Output 2: ", "MsgPowerEnErr", ""}},
-         {}},
+        { "PowerAboveSensor", Rows({ { 2, "P02", 6 }, { 3, "P03", 19 } }), Rule(CheckPowerEnable, 2), {}, {} },
+        { "PowerAboveGpio", Rows({ { 2, "P02", 6 }, { 3, "P03", 0 } }), Rule(CheckPowerEnable, 2),
+            { { "Output 2: ", "MsgPowerEnErr", "" } }, {} },
+        { "PowerAboveUnpoweredType", Rows({ { 2, "P02", 6 }, { 3, "P03", 3 } }), Rule(CheckPowerEnable, 2),
+            { { "Output 2: ", "MsgPowerEnErr", "" } }, {} },
+        { "PowerAboveVirtualPin", Rows({ { 2, "P02", 6 }, { 3, "P30", 19 } }), Rule(CheckPowerEnable, 2),
+            { { "Output 2: ", "MsgPowerEnErr", "" } }, {} },
+        { "PowerAboveNothing", Rows({ { 2, "P02", 6 } }), Rule(CheckPowerEnable, 2),
+            { { "Output 2: ", "MsgPowerEnErr", "" } }, {} },
         // SDA first.
-        {"SclBelowI2C", Rows({{2, "P02", 23}, {3, "P03", 10}}), Rule(CheckSdaFirst, 3), {}, {}},
-        {"SclBelowGpioBelowI2C", Rows({{1, "P01", 23}, {2, "P02", 0}, {3, "P03", 10}}), Rule(CheckSdaFirst, 3), {},
-         {}},
-        {"SclAlone", Rows({{3, "P03", 10}}), Rule(CheckSdaFirst, 3), {{"Output 3: ", "MsgI2CErr", ""}}, {}},
-        {"SclBelowScl", Rows({{1, "P01", 23}, {2, "P02", 10}, {3, "P03", 10}}), Rule(CheckSdaFirst, 3),
-         {{"Output 3: ", "MsgI2CErr", ""}}, {}},
-        {"SclOnTopRow", Rows({{1, "P01", 10}}), Rule(CheckSdaFirst, 1), {{"Output 1: ", "MsgI2CErr", ""}}, {}},
+        { "SclBelowI2C", Rows({ { 2, "P02", 23 }, { 3, "P03", 10 } }), Rule(CheckSdaFirst, 3), {}, {} },
+        { "SclBelowGpioBelowI2C", Rows({ { 1, "P01", 23 }, { 2, "P02", 0 }, { 3, "P03", 10 } }), Rule(CheckSdaFirst, 3),
+            {}, {} },
+        { "SclAlone", Rows({ { 3, "P03", 10 } }), Rule(CheckSdaFirst, 3), { { "Output 3: ", "MsgI2CErr", "" } }, {} },
+        { "SclBelowScl", Rows({ { 1, "P01", 23 }, { 2, "P02", 10 }, { 3, "P03", 10 } }), Rule(CheckSdaFirst, 3),
+            { { "Output 3: ", "MsgI2CErr", "" } }, {} },
+        { "SclOnTopRow", Rows({ { 1, "P01", 10 } }), Rule(CheckSdaFirst, 1), { { "Output 1: ", "MsgI2CErr", "" } },
+            {} },
         // Sensor limit: the ninth sensor in row order loses its type.
-        {"NinthSensor",
-         Rows({{1, "P01", 19}, {2, "P02", 19}, {3, "P03", 19}, {4, "P04", 19}, {5, "P05", 19}, {6, "P06", 19},
-               {7, "P07", 19}, {8, "P10", 19}, {9, "P11", 19}},
-              0, 2),
-         Rule(CheckSensorLimit, 2), {{"Output 9: ", "MsgSensLimit", ""}},
-         [](TFakeConfigWindow& w) {
-             EXPECT_EQ(w.ItemIndex("comboOutType9"), -1);
-             EXPECT_EQ(w.HelpContext("comboOutType9"), 0);
-             EXPECT_EQ(GetRowType(w, 9), 0);
-             EXPECT_EQ(w.FEditorRebuilds.back(), 9);
-             EXPECT_EQ(GetRowType(w, 8), 19);
-         }},
-        {"EightSensorsAndHelpers",
-         Rows({{1, "P01", 19}, {2, "P02", 19}, {3, "P03", 19}, {4, "P04", 19}, {5, "P05", 19}, {6, "P06", 19},
-               {7, "P07", 19}, {8, "P10", 19}, {9, "P11", 10}, {10, "P12", 6}},
-              0, 2),
-         Rule(CheckSensorLimit, 2), {}, {}},
-        {"TwoSensorsOnOneEndpoint", Rows({{3, "P03", 19}, {19, "P05", 23}}), Rule(CheckSensorLimit, 19),
-         {{"Input 3: ", "MsgSensLimit2", ""}}, {}},
-        {"GpioAndSensorOnOneEndpoint", Rows({{3, "P03", 0}, {19, "P05", 23}}), Rule(CheckSensorLimit, 19), {}, {}},
+        { "NinthSensor",
+            Rows({ { 1, "P01", 19 }, { 2, "P02", 19 }, { 3, "P03", 19 }, { 4, "P04", 19 }, { 5, "P05", 19 },
+                     { 6, "P06", 19 }, { 7, "P07", 19 }, { 8, "P10", 19 }, { 9, "P11", 19 } },
+                0, 2),
+            Rule(CheckSensorLimit, 2), { { "Output 9: ", "MsgSensLimit", "" } },
+            [](TFakeConfigWindow& w) {
+                EXPECT_EQ(w.ItemIndex("comboOutType9"), -1);
+                EXPECT_EQ(w.HelpContext("comboOutType9"), 0);
+                EXPECT_EQ(GetRowType(w, 9), 0);
+                EXPECT_EQ(w.FEditorRebuilds.back(), 9);
+                EXPECT_EQ(GetRowType(w, 8), 19);
+            } },
+        { "EightSensorsAndHelpers",
+            Rows({ { 1, "P01", 19 }, { 2, "P02", 19 }, { 3, "P03", 19 }, { 4, "P04", 19 }, { 5, "P05", 19 },
+                     { 6, "P06", 19 }, { 7, "P07", 19 }, { 8, "P10", 19 }, { 9, "P11", 10 }, { 10, "P12", 6 } },
+                0, 2),
+            Rule(CheckSensorLimit, 2), {}, {} },
+        { "TwoSensorsOnOneEndpoint", Rows({ { 3, "P03", 19 }, { 19, "P05", 23 } }), Rule(CheckSensorLimit, 19),
+            { { "Input 3: ", "MsgSensLimit2", "" } }, {} },
+        { "GpioAndSensorOnOneEndpoint", Rows({ { 3, "P03", 0 }, { 19, "P05", 23 } }), Rule(CheckSensorLimit, 19), {},
+            {} },
         // CC253x support.
-        {"TvocOnCc2530Router", Rows({{2, "P02", 24}}), Rule(CheckCC2530Support, 2),
-         {{"Output 2: ", "MsgNoRouterCC2530", ""}},
-         [](TFakeConfigWindow& w) {
-             EXPECT_EQ(w.ItemIndex("comboOutType2"), 0);
-             EXPECT_EQ(w.HelpContext("comboOutType2"), 0);
-             EXPECT_EQ(w.FEditorRebuilds.back(), 2);
-         }},
-        {"TvocOnCc2530EndDevice", Rows({{2, "P02", 24}}, 0, 1), Rule(CheckCC2530Support, 2), {}, {}},
-        {"SpiSensorOnCc2530", Rows({{2, "P02", 50}}, 0, 1), Rule(CheckCC2530Support, 2),
-         {{"Output 2: ", "MsgNoCC2530", ""}}, {}},
-        {"SpiSensorOnCc26xx", Rows({{2, "P02", 50}}, 7), Rule(CheckCC2530Support, 2), {}, {}},
+        { "TvocOnCc2530Router", Rows({ { 2, "P02", 24 } }), Rule(CheckCC2530Support, 2),
+            { { "Output 2: ", "MsgNoRouterCC2530", "" } },
+            [](TFakeConfigWindow& w) {
+                EXPECT_EQ(w.ItemIndex("comboOutType2"), 0);
+                EXPECT_EQ(w.HelpContext("comboOutType2"), 0);
+                EXPECT_EQ(w.FEditorRebuilds.back(), 2);
+            } },
+        { "TvocOnCc2530EndDevice", Rows({ { 2, "P02", 24 } }, 0, 1), Rule(CheckCC2530Support, 2), {}, {} },
+        { "SpiSensorOnCc2530", Rows({ { 2, "P02", 50 } }, 0, 1), Rule(CheckCC2530Support, 2),
+            { { "Output 2: ", "MsgNoCC2530", "" } }, {} },
+        { "SpiSensorOnCc26xx", Rows({ { 2, "P02", 50 } }, 7), Rule(CheckCC2530Support, 2), {}, {} },
         // Pull modes per port (CC2530 only).
-        {"PullModesDifferOnPort",
-         [](TFakeConfigWindow& w) {
-             w.SetRow(1, "P00", 0, 1);
-             w.SetRow(2, "P01", 0, 2);
-         },
-         Rule(CheckPortPullModes, 1), {{"Output 1: Output 2: ", "MsgPullErr", ""}}, {}},
-        {"PullModesOnTwoPorts",
-         [](TFakeConfigWindow& w) {
-             w.SetRow(1, "P00", 0, 1);
-             w.SetRow(2, "P11", 0, 2);
-         },
-         Rule(CheckPortPullModes, 1), {}, {}},
-        {"ExternalPullsIgnored",
-         [](TFakeConfigWindow& w) {
-             w.SetRow(1, "P00", 0, 1);
-             w.SetRow(2, "P01", 0, 3);
-         },
-         Rule(CheckPortPullModes, 1), {}, {}},
-        {"PullModesOnCc26xx",
-         [](TFakeConfigWindow& w) {
-             w.SelectBoard(7, 0);
-             w.SetRow(1, "P00", 0, 1);
-             w.SetRow(2, "P01", 0, 2);
-         },
-         Rule(CheckPortPullModes, 1), {}, {}},
+        { "PullModesDifferOnPort",
+            [](TFakeConfigWindow& w) {
+                w.SetRow(1, "P00", 0, 1);
+                w.SetRow(2, "P01", 0, 2);
+            },
+            Rule(CheckPortPullModes, 1), { { "Output 1: Output 2: ", "MsgPullErr", "" } }, {} },
+        { "PullModesOnTwoPorts",
+            [](TFakeConfigWindow& w) {
+                w.SetRow(1, "P00", 0, 1);
+                w.SetRow(2, "P11", 0, 2);
+            },
+            Rule(CheckPortPullModes, 1), {}, {} },
+        { "ExternalPullsIgnored",
+            [](TFakeConfigWindow& w) {
+                w.SetRow(1, "P00", 0, 1);
+                w.SetRow(2, "P01", 0, 3);
+            },
+            Rule(CheckPortPullModes, 1), {}, {} },
+        { "PullModesOnCc26xx",
+            [](TFakeConfigWindow& w) {
+                w.SelectBoard(7, 0);
+                w.SetRow(1, "P00", 0, 1);
+                w.SetRow(2, "P01", 0, 2);
+            },
+            Rule(CheckPortPullModes, 1), {}, {} },
         // Pins in use.
-        {"PinTakenByOutput", Rows({{1, "P05", 0}, {2, "P05", 0}}),
-         [](TFakeConfigWindow& w) { CheckPinInUse(w, "comboOut2", "P05", 2); },
-         {{"Output 2: ", "MsgPinErr", "Output 1"}},
-         [](TFakeConfigWindow& w) {
-             EXPECT_EQ(w.ItemIndex("comboOut2"), -1);
-             EXPECT_EQ(w.Hint("comboOut2"), "");
-             EXPECT_EQ(w.FEditorRebuilds.back(), 2);
-             EXPECT_EQ(w.FPrompts.Calls()[0].Kind, TMsgKind::Error);
-         }},
-        {"GpioInputSharingIsAWarning", Rows({{1, "P05", 0}, {17, "P05", 0}}),
-         [](TFakeConfigWindow& w) { CheckPinInUse(w, "comboOut17", "P05", 17); },
-         {{"Input 1: ", "MsgPinErr", "Output 1"}},
-         [](TFakeConfigWindow& w) {
-             EXPECT_EQ(w.Text("comboOut17"), "P05");
-             EXPECT_EQ(w.FPrompts.Calls()[0].Kind, TMsgKind::Warning);
-         }},
-        {"TwoI2CSensorsShareThePin", Rows({{1, "P05", 23}, {2, "P05", 31}}),
-         [](TFakeConfigWindow& w) { CheckPinInUse(w, "comboOut2", "P05", 2); }, {}, {}},
-        {"GpioRowsShareAVirtualPin", Rows({{1, "P40", 0}, {2, "P40", 0}}, 7),
-         [](TFakeConfigWindow& w) { CheckPinInUse(w, "comboOut2", "P40", 2); }, {}, {}},
-        {"SblPinTaken",
-         [](TFakeConfigWindow& w) {
-             w.SelectBoard(7, 0);
-             w.SetRow(1, "P05", 0);
-             w.SetText("comboSBL", "P05");
-         },
-         [](TFakeConfigWindow& w) { CheckPinInUse(w, "comboSBL", "P05", -2); }, {{"SBL: ", "MsgPinErr", "Output 1"}},
-         [](TFakeConfigWindow& w) {
-             EXPECT_EQ(w.Text("comboSBL"), "P05");
-             EXPECT_EQ(w.FPrompts.Calls()[0].Kind, TMsgKind::Warning);
-         }},
-        {"PinTakenWhileLoadingIsKept",
-         [](TFakeConfigWindow& w) {
-             w.SetRow(1, "P05", 0);
-             w.SetRow(2, "P05", 0);
-             w.Issues().SetLoading(true);
-         },
-         [](TFakeConfigWindow& w) { CheckPinInUse(w, "comboOut2", "P05", 2); }, {},
-         [](TFakeConfigWindow& w) {
-             EXPECT_EQ(w.Text("comboOut2"), "P05");
-             ASSERT_EQ(w.Issues().Notes().size(), 1u);
-             EXPECT_EQ(w.Issues().Notes()[0], "Output 2: The selected pin is used for Output 1");
-         }},
+        { "PinTakenByOutput", Rows({ { 1, "P05", 0 }, { 2, "P05", 0 } }),
+            [](TFakeConfigWindow& w) { CheckPinInUse(w, "comboOut2", "P05", 2); },
+            { { "Output 2: ", "MsgPinErr", "Output 1" } },
+            [](TFakeConfigWindow& w) {
+                EXPECT_EQ(w.ItemIndex("comboOut2"), -1);
+                EXPECT_EQ(w.Hint("comboOut2"), "");
+                EXPECT_EQ(w.FEditorRebuilds.back(), 2);
+                EXPECT_EQ(w.FPrompts.Calls()[0].Kind, TMsgKind::Error);
+            } },
+        { "GpioInputSharingIsAWarning", Rows({ { 1, "P05", 0 }, { 17, "P05", 0 } }),
+            [](TFakeConfigWindow& w) { CheckPinInUse(w, "comboOut17", "P05", 17); },
+            { { "Input 1: ", "MsgPinErr", "Output 1" } },
+            [](TFakeConfigWindow& w) {
+                EXPECT_EQ(w.Text("comboOut17"), "P05");
+                EXPECT_EQ(w.FPrompts.Calls()[0].Kind, TMsgKind::Warning);
+            } },
+        { "TwoI2CSensorsShareThePin", Rows({ { 1, "P05", 23 }, { 2, "P05", 31 } }),
+            [](TFakeConfigWindow& w) { CheckPinInUse(w, "comboOut2", "P05", 2); }, {}, {} },
+        { "GpioRowsShareAVirtualPin", Rows({ { 1, "P40", 0 }, { 2, "P40", 0 } }, 7),
+            [](TFakeConfigWindow& w) { CheckPinInUse(w, "comboOut2", "P40", 2); }, {}, {} },
+        { "SblPinTaken",
+            [](TFakeConfigWindow& w) {
+                w.SelectBoard(7, 0);
+                w.SetRow(1, "P05", 0);
+                w.SetText("comboSBL", "P05");
+            },
+            [](TFakeConfigWindow& w) { CheckPinInUse(w, "comboSBL", "P05", -2); },
+            { { "SBL: ", "MsgPinErr", "Output 1" } },
+            [](TFakeConfigWindow& w) {
+                EXPECT_EQ(w.Text("comboSBL"), "P05");
+                EXPECT_EQ(w.FPrompts.Calls()[0].Kind, TMsgKind::Warning);
+            } },
+        { "PinTakenWhileLoadingIsKept",
+            [](TFakeConfigWindow& w) {
+                w.SetRow(1, "P05", 0);
+                w.SetRow(2, "P05", 0);
+                w.Issues().SetLoading(true);
+            },
+            [](TFakeConfigWindow& w) { CheckPinInUse(w, "comboOut2", "P05", 2); }, {},
+            [](TFakeConfigWindow& w) {
+                EXPECT_EQ(w.Text("comboOut2"), "P05");
+                ASSERT_EQ(w.Issues().Notes().size(), 1u);
+                EXPECT_EQ(w.Issues().Notes()[0], "Output 2: The selected pin is used for Output 1");
+            } },
         // Every rule but the pin-in-use check is quiet while settings load.
-        {"RulesQuietWhileLoading",
-         [](TFakeConfigWindow& w) {
-             w.SetRow(2, "P10", 1);
-             w.SetRow(3, "P03", 10);
-             w.Issues().SetLoading(true);
-         },
-         [](TFakeConfigWindow& w) {
-             ValidateRow(w, 2);
-             ValidateRow(w, 3);
-         },
-         {},
-         [](TFakeConfigWindow& w) { EXPECT_TRUE(w.Issues().Notes().empty()); }},
-        {"ValidateRowRunsTheRules", Rows({{2, "P10", 1}, {3, "P03", 10}}), [](TFakeConfigWindow& w) {
-             ValidateRow(w, 2);
-             ValidateRow(w, 3);
-         },
-         {{"Output 2: ", "MsgAdcPin", Cc2530Adc}, {"Output 3: ", "MsgI2CErr", ""}}, {}},
+        { "RulesQuietWhileLoading",
+            [](TFakeConfigWindow& w) {
+                w.SetRow(2, "P10", 1);
+                w.SetRow(3, "P03", 10);
+                w.Issues().SetLoading(true);
+            },
+            [](TFakeConfigWindow& w) {
+                ValidateRow(w, 2);
+                ValidateRow(w, 3);
+            },
+            {}, [](TFakeConfigWindow& w) { EXPECT_TRUE(w.Issues().Notes().empty()); } },
+        { "ValidateRowRunsTheRules", Rows({ { 2, "P10", 1 }, { 3, "P03", 10 } }),
+            [](TFakeConfigWindow& w) {
+                ValidateRow(w, 2);
+                ValidateRow(w, 3);
+            },
+            { { "Output 2: ", "MsgAdcPin", Cc2530Adc }, { "Output 3: ", "MsgI2CErr", "" } }, {} },
     };
     return cases;
 }
@@ -257,11 +258,11 @@ TEST(ValidationRules, EachRuleReportsItsMessage)
         for (const auto& [prefix, key, suffix] : c.Boxes) {
             std::string text = w.MsgText(key);
             if (key == "MsgSensLimit")
-                text = w.FMessages.GetMessageTextFmt(key, {8});
+                text = w.FMessages.GetMessageTextFmt(key, { 8 });
             else if (key == "MsgSensLimit2")
-                text = w.FMessages.GetMessageTextFmt(key, {3});
+                text = w.FMessages.GetMessageTextFmt(key, { 3 });
             else if (key == "MsgPinErr")
-                text = w.FMessages.GetMessageTextFmt(key, {suffix});
+                text = w.FMessages.GetMessageTextFmt(key, { suffix });
             want.push_back(prefix + text + (key == "MsgPinErr" ? "" : suffix));
         }
         EXPECT_EQ(BoxTexts(w), want);
@@ -275,17 +276,17 @@ TEST(ValidationRules, RowWithoutTypeComboIsNotValidated)
     TEditionGuard edition(EditionRegular);
     TFakeConfigWindow w;
     w.SetRow(0, "P10", 0);
-    for (auto rule : {CheckAdcPins, CheckPwmPins, CheckUartPins, CheckPowerEnable, CheckSdaFirst, CheckSensorLimit,
-                      CheckCC2530Support, CheckPortPullModes})
+    for (auto rule : { CheckAdcPins, CheckPwmPins, CheckUartPins, CheckPowerEnable, CheckSdaFirst, CheckSensorLimit,
+             CheckCC2530Support, CheckPortPullModes })
         rule(w, 0);
     EXPECT_TRUE(w.FPrompts.Calls().empty());
 }
 
 TEST(ValidationRules, Cc2530RefusalSetsMatchTheCatalogue)
 {
-    for (int type : {24, 39, 45, 46, 47, 58, 59})
+    for (int type : { 24, 39, 45, 46, 47, 58, 59 })
         EXPECT_EQ(PeripheralCc2530Limit(uint8_t(type)), TCc2530Limit::Router) << type;
-    for (int type : {17, 18, 50, 51, 55, 56, 61})
+    for (int type : { 17, 18, 50, 51, 55, 56, 61 })
         EXPECT_EQ(PeripheralCc2530Limit(uint8_t(type)), TCc2530Limit::Any) << type;
 }
 
@@ -294,7 +295,7 @@ TEST(ValidationRules, PinListHelpers)
     struct {
         const char* List;
         const char* Shown;
-    } formats[]{{"[P00][P01]", "P00, P01"}, {"[P07]", "P07"}, {"*", "*"}, {"", ""}};
+    } formats[] { { "[P00][P01]", "P00, P01" }, { "[P07]", "P07" }, { "*", "*" }, { "", "" } };
     for (const auto& f : formats)
         EXPECT_EQ(FormatPinList(f.List), f.Shown) << f.List;
 
@@ -303,9 +304,9 @@ TEST(ValidationRules, PinListHelpers)
         const char* List;
         bool StarMeansNo;
         bool Want;
-    } lists[]{{"P01", "[P00][P01]", false, true}, {"P1", "[P00][P01]", false, false},
-              {"P02", "[P00][P01]", false, false}, {"P02", "*", false, true},
-              {"P02", "*", true, false},          {"P02", "", false, false}};
+    } lists[] { { "P01", "[P00][P01]", false, true }, { "P1", "[P00][P01]", false, false },
+        { "P02", "[P00][P01]", false, false }, { "P02", "*", false, true }, { "P02", "*", true, false },
+        { "P02", "", false, false } };
     for (const auto& l : lists)
         EXPECT_EQ(PinInList(l.Name, l.List, l.StarMeansNo), l.Want) << l.Name << " in " << l.List;
 }
@@ -319,9 +320,8 @@ TEST(ValidationRules, PaControlPins)
         int Chip;
         const char* Pin;
         bool Want;
-    } cases[]{{1, "P07", true}, {1, "P10", false}, {3, "P10", true}, {0, "P07", false},
-              {4, "P12", true}, {4, "P14", true},  {4, "P13", false}, {9, "P12", true},
-              {7, "P12", false}, {12, "P07", false}};
+    } cases[] { { 1, "P07", true }, { 1, "P10", false }, { 3, "P10", true }, { 0, "P07", false }, { 4, "P12", true },
+        { 4, "P14", true }, { 4, "P13", false }, { 9, "P12", true }, { 7, "P12", false }, { 12, "P07", false } };
     for (const auto& c : cases)
         EXPECT_EQ(IsPaControlPin(w, c.Chip, c.Pin), c.Want) << c.Chip << " " << c.Pin;
 }

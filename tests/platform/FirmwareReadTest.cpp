@@ -1,7 +1,7 @@
+#include "platform/FirmwareRead.h"
 #include "config/FirmwareBlocks.h"
 #include "config/HexPatcher.h"
 #include "fixtures/TemplateGenerator.h"
-#include "platform/FirmwareRead.h"
 #include "support/FileUtils.h"
 #include "support/TempFolder.h"
 
@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 TDeviceConfig SampleRecord()
 {
@@ -23,7 +24,7 @@ TDeviceConfig SampleRecord()
 // A HEX firmware and the binary image srec_cat makes of it, with a tools folder
 // holding a srec_cat of its own that only logs and then runs the real one.
 struct TFirmwareFiles {
-    TTempFolder Folder{"firmwareread"};
+    TTempFolder Folder { "firmwareread" };
     std::string Hex, Bin, Upper, Tools, Log;
 
     explicit TFirmwareFiles(const TDeviceConfig& record)
@@ -58,7 +59,7 @@ TEST(FirmwareRead, HexAndBinaryThroughTheWindowRunner)
     struct {
         std::string Path;
         bool Converted;
-    } cases[]{{files.Hex, false}, {files.Bin, true}, {files.Upper, true}};
+    } cases[] { { files.Hex, false }, { files.Bin, true }, { files.Upper, true } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Path);
         std::filesystem::remove(files.Log);
