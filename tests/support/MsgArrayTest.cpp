@@ -163,18 +163,24 @@ const char* const ExpectedKeys[] = {
     "SensUptime", "SensCron", "SensRTC", "SensRfLevel", "SensLedStrip", "SensLedPatt", "SensLedBright",
     "SensLedConfig", "SensLedShortcut", "SensRotEnc", "SensTemp1", "SensTemp2", "SensFlower", "SensKeypad",
     "SensUsDist", "SensDisplay", "SensValue", "SensStaticData",
-    // Messages of this program beyond the list above, after a separator.
-    "", "MsgTplMissing",
-    // The table ends with a line of one space.
-    " "};
+    // Messages of this program beyond the list above follow this separator.
+    ""};
 
 TEST(BuiltInMessages, EveryKeyLoadsInOrderWithAText)
 {
     TMsgArray msg;
     LoadBuiltInMessages(msg);
     std::vector<std::string> keys = KeysOf(msg.MessagesArray());
-    ASSERT_EQ(keys.size(), std::size(ExpectedKeys));
-    for (size_t i = 0; i < keys.size(); ++i) {
+    // The table ends with a line of one space.
+    ASSERT_GT(keys.size(), std::size(ExpectedKeys));
+    EXPECT_EQ(keys.back(), " ");
+    for (size_t i = std::size(ExpectedKeys); i + 1 < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i]);
+        EXPECT_FALSE(keys[i].empty() || keys[i] == " ") << "own messages need a key";
+        EXPECT_EQ(msg.IndexOfKey(keys[i]), static_cast<int>(i));
+        EXPECT_FALSE(msg.GetMessageText(keys[i]).empty());
+    }
+    for (size_t i = 0; i < std::size(ExpectedKeys); ++i) {
         SCOPED_TRACE(ExpectedKeys[i]);
         EXPECT_EQ(keys[i], ExpectedKeys[i]);
         std::string key = ExpectedKeys[i];
