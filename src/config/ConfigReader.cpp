@@ -3,6 +3,7 @@
 #include "config/FirmwareBlocks.h"
 #include "config/HexPatcher.h"
 #include "config/Tables.h"
+#include "support/FileUtils.h"
 
 #include <algorithm>
 #include <string_view>
@@ -209,4 +210,10 @@ bool ReadDeviceConfig(
         }
     }
     return found;
+}
+
+bool ReadDeviceConfigFile(const std::string& path, TDeviceConfig& record, TSblInfo* sbl, TExtendedConfig* extended)
+{
+    std::optional<std::string> text = ReadFileBytes(path);
+    return ReadDeviceConfig(text ? HexSplitLines(*text) : std::vector<std::string>(), record, sbl, extended);
 }

@@ -44,4 +44,9 @@ TSblInfo ReadSblInfo(const std::vector<std::string>& lines);
 bool ReadDeviceConfig(const std::vector<std::string>& lines, TDeviceConfig& record, TSblInfo* sbl = nullptr,
     TExtendedConfig* extended = nullptr);
 
+// ReadDeviceConfig over an Intel HEX file; false (record all zero, sbl and
+// extended zeroed when given) when the file cannot be read.
+bool ReadDeviceConfigFile(
+    const std::string& path, TDeviceConfig& record, TSblInfo* sbl = nullptr, TExtendedConfig* extended = nullptr);
+
 #endif

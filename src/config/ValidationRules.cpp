@@ -301,6 +301,9 @@ void ValidateRow(TConfigWindow& window, int row)
 
 void CheckPinInUse(TConfigWindow& window, const std::string& combo, const std::string& pinName, int row)
 {
+    // No pin is no conflict (a row without a selection shows the empty text too).
+    if (pinName.empty())
+        return;
     const uint8_t type = row >= 0 ? GetRowType(window, row) : 0;
     uint8_t code = 0;
     const bool virtualPin = row >= 0 && GetRowPinCode(window, row, code) && IsVirtualPin(window.ChipIndex(), code);

@@ -52,7 +52,8 @@ void ValidateRow(TConfigWindow& window, int row);
  * both may share it (the same shared-bus type, GPIO rows on one virtual pin, two I2C
  * or two UART types). Pseudo rows and GPIO input rows get warnings, other rows
  * errors; after an error the pin combo `combo` loses its selection and its stored
- * pin name, unless settings are loading. Runs while loading too.
+ * pin name, unless settings are loading. Runs while loading too; an empty pin name
+ * reports nothing.
  */
 void CheckPinInUse(TConfigWindow& window, const std::string& combo, const std::string& pinName, int row);
 

@@ -3,6 +3,8 @@
 #include "config/HexPatcher.h"
 #include "config/Tables.h"
 #include "fixtures/TemplateGenerator.h"
+#include "support/FileUtils.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +335,28 @@ TEST(ConfigReader, DamagedLinesNeverCrash)
             EXPECT_EQ(record, TDeviceConfig());
         }
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ConfigReader, FromAHexFile)
+{
+    TTemplateFixture f = MakeCc2530RouterTemplate();
+    ASSERT_TRUE(HexPatchBlock(f.Lines, MarkerMainStart, MarkerMainEnd, MakeMainBlock(SampleRecord())));
+    TTempFolder folder("readerfile");
+    ASSERT_TRUE(folder.Ok());
+    const std::string path = folder.FilePath("fw.hex");
+    ASSERT_TRUE(WriteFileAtomically(path, HexJoinLines(f.Lines)));
+    TDeviceConfig record;
+    EXPECT_TRUE(ReadDeviceConfigFile(path, record));
+    EXPECT_EQ(record, SampleRecord());
+    TSblInfo sbl { 1, 1 };
+    EXPECT_FALSE(ReadDeviceConfigFile(folder.FilePath("missing.hex"), record, &sbl));
+    EXPECT_EQ(record, TDeviceConfig());
+    EXPECT_EQ(sbl, (TSblInfo { 0, 0 }));
 }
 
 } // namespace

@@ -196,6 +196,12 @@ const std::vector<TRuleCase>& RuleCases()
                 EXPECT_EQ(w.Text("comboOut17"), "P05");
                 EXPECT_EQ(w.FPrompts.Calls()[0].Kind, TMsgKind::Warning);
             } },
+        { "EmptyPinNameIsNoConflict",
+            [](TFakeConfigWindow& w) {
+                w.SetChecked("chkOut1", true); // on, but no pin chosen yet
+                w.SetChecked("chkOut2", true);
+            },
+            [](TFakeConfigWindow& w) { CheckPinInUse(w, "comboOut2", "", 2); }, {}, {} },
         { "TwoI2CSensorsShareThePin", Rows({ { 1, "P05", 23 }, { 2, "P05", 31 } }),
             [](TFakeConfigWindow& w) { CheckPinInUse(w, "comboOut2", "P05", 2); }, {}, {} },
         { "GpioRowsShareAVirtualPin", Rows({ { 1, "P40", 0 }, { 2, "P40", 0 } }, 7),
