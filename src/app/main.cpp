@@ -1,7 +1,7 @@
+#include "app/MainWindow.h"
 #include "config/StartupSettings.h"
 
 #include <QApplication>
-#include <QLabel>
 
 #include <filesystem>
 #include <iostream>
@@ -24,9 +24,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Brenn");
     QApplication::setApplicationDisplayName("Quillan Workbench");
-    // The main window is not built yet; say so instead of showing nothing.
-    QLabel label("Brenn: the main window is not available in this build yet.");
-    label.setMargin(24);
-    label.show();
+    TfrmMain window;
+    window.show();
     return QApplication::exec();
 }

@@ -1,0 +1,283 @@
+// The window's commands: firmware save and read, host-script exports, settings files,
+// reset, language and help.
+#include "app/MainWindow.h"
+
+#include "app/ParamEditor.h"
+#include "app/QtFileDialog.h"
+#include "app/SettingsStore.h"
+#include "config/ApplyConfig.h"
+#include "config/BuildValidation.h"
+#include "config/FirmwareBuild.h"
+#include "config/FirmwareFileReader.h"
+#include "config/FirmwareSteps.h"
+#include "config/SaveCommand.h"
+#include "config/SblActivation.h"
+#include "config/StartupSettings.h"
+#include "config/ValidationRules.h"
+#include "platform/MessageBox.h"
+#include "platform/QtProgramRunner.h"
+#include "scripts/ExportScripts.h"
+#include "scripts/ExportWalk.h"
+#include "settings/Wreg.h"
+#include "support/BigIniFile.h"
+#include "support/DialogFilter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace
+{
+
+// The validation rules as a build pass runs them, over the window's issue state.
+class TAppBuildValidation : public TBuildValidation
+{
+public:
+    explicit TAppBuildValidation(TConfigWindow& window)
+        : FWindow(window)
+    {
+    }
+    // See base class for documentation.
+    void BeginPass(bool check) override { FWindow.Issues().BeginBuildPass(check); }
+    void ValidateRow(int row) override { ::ValidateRow(FWindow, row); }
+    std::vector<std::string> Notes() const override { return FWindow.Issues().Notes(); }
+    void EndPass() override { FWindow.Issues().EndBuildPass(); }
+
+private:
+    TConfigWindow& FWindow;
+};
+
+const char* const HelpPage = "https://zorv.example/brenn/features";
+
+} // namespace
+
+void TfrmMain::btnSaveClick(TSaveButton button)
+{
+    if (TQtProgramRunner::IsBusy())
+        return;
+    const TMsgLookup msg = [this](const std::string& key) { return Msg(key); };
+    const TProgramFolders folders = MakeProgramFolders(AppDir);
+    TFileOps files;
+    TQtProgramRunner runner;
+    TAppBuildValidation validation(*this);
+    TFirmwareBuildHost buildHost { *this, *FMessageBox, *FDlgSave, files, msg, folders.FirmwareDir };
+    buildHost.Validation = &validation;
+    buildHost.DescriptionLines = [msg](const TConfigForm& form) {
+        return Z2MDescriptionLines(form, ExposeContextFromForm(form, CurrentEdition), msg);
+    };
+    TFirmwareBuild build(buildHost);
+    TFirmwareSteps steps(runner, files, folders);
+    TSaveCommandHost host { *this, *FMessageBox, *FDlgSave, files, msg,
+        [this] { pcSettings->setCurrentWidget(tsSBL); } };
+    TSaveCommand command(host, build, steps);
+    command.Run(button);
+}
+
+void TfrmMain::btnReadClick()
+{
+    if (TQtProgramRunner::IsBusy())
+        return;
+    FDlgOpen->SetFilter(ChooseDialogFilter({ Msg("TxtHex"), "hex", Msg("TxtBinFile"), "bin" }, FDlgOpen->FilterIndex()));
+    const std::optional<std::string> file = FDlgOpen->Execute();
+    if (!file)
+        return;
+    TQtProgramRunner runner;
+    ReadConfigIntoWindow(*this, *file, runner, MakeProgramFolders(AppDir).ToolsDir);
+}
+
+namespace
+{
+
+enum class THost { Z2M, Zha, Deconz };
+
+} // namespace
+
+// One export command: model-ID check, file dialog, assembly and save.
+static void RunExport(TfrmMain& window, THost hostKind)
+{
+    if (IsModelIdRefused(window)) {
+        window.SetChecked("chkModelId", true);
+        window.chkModelIdClick();
+        window.MessageBox().ShowMessage(TMsgKind::Warning, "MsgUniqId");
+        if (QWidget* edit = window.Control("edtModelId"))
+            edit->setFocus();
+        return;
+    }
+    const bool strict = hostKind == THost::Zha;
+    const std::string extension = hostKind == THost::Zha ? "py" : hostKind == THost::Deconz ? "json" : "js";
+    const std::string typeKey = hostKind == THost::Zha ? "TxtPython" : hostKind == THost::Deconz ? "TxtJson" : "TxtJs";
+    TQtFileDialog& dialog = window.DialogSave2();
+    dialog.SetFilter(ChooseDialogFilter({ window.Msg(typeKey), extension }, 1));
+    const std::filesystem::path previous(dialog.FileName());
+    std::string folder = previous.has_parent_path() ? previous.parent_path().string() + "/" : std::string();
+    dialog.SetFileName(folder + ConverterFileName(window.Text("edtModelId"), extension, strict));
+    const std::optional<std::string> file = dialog.Execute();
+    if (!file)
+        return;
+    const TMsgLookup msg = [&window](const std::string& key) { return window.Msg(key); };
+    const TExposeContext context = ExposeContextFromForm(window, CurrentEdition);
+    const std::string converters = MakeProgramFolders(AppDir).AppDir + "converters/";
+    std::string text;
+    std::optional<TScriptError> error;
+    switch (hostKind) {
+    case THost::Z2M:
+        error = BuildZ2MScript(window, context, converters + "zigbee2mqtt/", msg, text);
+        break;
+    case THost::Zha:
+        error = BuildZhaScript(window, context, converters + "zha/", msg, text);
+        break;
+    case THost::Deconz:
+        error = BuildDeconzScript(window, context, converters + "deconz/", msg, text);
+        break;
+    }
+    if (!error)
+        error = SaveScriptFile(*file, text);
+    if (error) {
+        std::string message = window.Msg(error->Key);
+        if (!error->ReasonKey.empty())
+            message += ": " + window.Msg(error->ReasonKey);
+        if (!error->Path.empty())
+            message += ": " + error->Path;
+        window.MessageBox().ShowText(TMsgKind::Error, message);
+        return;
+    }
+    window.MessageBox().ShowMessage(TMsgKind::Information, "MsgSuccess");
+}
+
+void TfrmMain::btnSaveConvClick()
+{
+    RunExport(*this, THost::Z2M);
+}
+
+void TfrmMain::pmSaveConvZHA()
+{
+    RunExport(*this, THost::Zha);
+}
+
+void TfrmMain::pmSaveConvDECONZClick()
+{
+    RunExport(*this, THost::Deconz);
+}
+
+void TfrmMain::btnSaveIniClick()
+{
+    FDlgSave2->SetFilter(ChooseDialogFilter({ Msg("TxtIni"), "ini" }, 1));
+    const std::optional<std::string> file = FDlgSave2->Execute();
+    if (!file)
+        return;
+    const std::string previous = FWreg1->INIFile;
+    FWreg1->INIFile = *file;
+    FWreg2->INIFile = *file;
+    bool saved = false;
+    std::string errorKey;
+    try {
+        saved = FWreg1->Save(this, &errorKey) && FWreg2->Save(this, &errorKey);
+    } catch (...) {
+        FWreg1->INIFile = previous;
+        FWreg2->INIFile = previous;
+        throw;
+    }
+    FWreg1->INIFile = previous;
+    FWreg2->INIFile = previous;
+    // A failed write is reported instead of passing silently.
+    if (!saved) {
+        FMessageBox->ShowMessage(TMsgKind::Error, errorKey.empty() ? "MsgWriteErr" : errorKey);
+        return;
+    }
+    CleanSavedIni(*file, file->find("presets") != std::string::npos);
+}
+
+void TfrmMain::btnReadIniClick()
+{
+    FDlgOpen2->SetFilter(ChooseDialogFilter({ Msg("TxtIni"), "ini" }, 1));
+    const std::optional<std::string> file = FDlgOpen2->Execute();
+    if (!file)
+        return;
+    btnResetClick(true);
+    const std::string previous = FWreg1->INIFile;
+    FWreg1->INIFile = *file;
+    FWreg2->INIFile = *file;
+    try {
+        LoadSettings(false);
+    } catch (...) {
+        FWreg1->INIFile = previous;
+        FWreg2->INIFile = previous;
+        throw;
+    }
+    FWreg1->INIFile = previous;
+    FWreg2->INIFile = previous;
+}
+
+void TfrmMain::btnResetClick(bool silent)
+{
+    ApplyConfigToForm(*this, DefaultResetRecord(), nullptr, nullptr);
+    chkLedInv->setChecked(false);
+    for (int row = 1; row <= 32; ++row) {
+        TPinRow& r = FRows[size_t(row)];
+        r.Pin->setProperty("Hint", QString());
+        r.Type->setCurrentIndex(0);
+        comboOutType1Change(row);
+        r.Pull->setCurrentIndex(0);
+        comboPullType1Change(row);
+        for (QCheckBox* box : { r.Inv, r.Switch, r.Link, r.Hold, r.Double, r.Triple }) {
+            if (box)
+                box->setChecked(false);
+        }
+        if (row > 16) {
+            if (auto* bind = qobject_cast<QComboBox*>(r.Editors[1])) {
+                bind->setCurrentIndex(0);
+                BindTypeChange(row);
+            }
+        }
+    }
+    SetChecked("chkSBL", false);
+    SetChecked("chkIcon", false);
+    SetText("edtIcon", "");
+    chkModelIdClick();
+    if (!silent) {
+        pcSettings->setCurrentWidget(tsMain);
+        FMessageBox->ShowMessage(TMsgKind::Information, "MsgSuccess");
+    }
+}
+
+void TfrmMain::ResetToDefaults()
+{
+    btnResetClick(true);
+}
+
+void TfrmMain::mLangENClick(const std::string& code)
+{
+    try {
+        TBigIniFile ini(IniFileName);
+        ini.WriteText("Common", "Language", code);
+        ini.UpdateFile();
+    } catch (...) {
+        // The language switch never reports a failure; the restart note follows anyway.
+    }
+    FMessageBox->ShowText(TMsgKind::Information, "Please, restart the program.");
+}
+
+void TfrmMain::mHelpClick()
+{
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(HelpPage)));
+}
+
+void TfrmMain::btnReportDisClick()
+{
+    SetChecked("chkReportInt", true);
+    SetText("edtReportInt", "0");
+    chkReportIntClick();
+}
+
+void TfrmMain::btnActivateSblHexClick()
+{
+    TFileOps files;
+    TSblActivationHost host { *this, *FMessageBox, *FDlgOpen, files, [this](const std::string& key) { return Msg(key); } };
+    ActivateSblHex(host);
+}

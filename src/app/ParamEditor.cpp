@@ -1,0 +1,212 @@
+#include "app/ParamEditor.h"
+
+#include "config/NumberText.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVariant>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+// Dynamic properties that carry the editor's own description.
+constexpr const char* KindProperty = "EditorKind";
+constexpr const char* DataTypeProperty = "DataType";
+constexpr const char* IndexValuedProperty = "IndexValued";
+constexpr const char* CaptionProperty = "EditorCaption";
+constexpr const char* ColorProperty = "Color";
+
+void ShowColor(QPushButton* button, uint32_t color)
+{
+    button->setProperty(ColorProperty, qint64(color & 0xFFFFFF));
+    const QColor c = QColor::fromRgb(QRgb(color & 0xFFFFFF));
+    button->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
+}
+
+void SetRange(QDoubleSpinBox* spin, int64_t minValue, int64_t maxValue)
+{
+    spin->setDecimals(0);
+    if (minValue == 0 && maxValue == 0)
+        spin->setRange(double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<uint32_t>::max()));
+    else
+        spin->setRange(double(minValue), double(maxValue));
+}
+
+void SetValues(QWidget* widget, const TEditorState& state)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        combo->setCurrentIndex(state.ItemIndex >= -1 && state.ItemIndex < combo->count() ? state.ItemIndex : -1);
+        combo->setProperty("Hint", combo->currentText());
+    } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(widget)) {
+        spin->setValue(double(state.IntValue));
+    } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+        check->setChecked(state.Checked);
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        ShowColor(button, state.Color);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        // A float editor's value is its number; the text only shows it.
+        if (TEditorKind(widget->property(KindProperty).toInt()) == TEditorKind::Float)
+            edit->setText(QString::fromStdString(FormatFloatGeneral(state.FloatValue)));
+        else
+            edit->setText(QString::fromStdString(state.Text));
+    }
+    widget->setProperty("HelpContext", int(state.HelpContext));
+}
+
+} // namespace
+
+void SetComboItems(QComboBox* combo, const std::vector<TComboItem>& items)
+{
+    combo->clear();
+    for (const TComboItem& item : items)
+        combo->addItem(QString::fromStdString(item.Caption), item.Code ? QVariant(qint64(*item.Code)) : QVariant());
+}
+
+std::vector<TComboItem> ComboItems(const QComboBox* combo)
+{
+    std::vector<TComboItem> items;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QVariant data = combo->itemData(i);
+        items.push_back({combo->itemText(i).toStdString(),
+            data.isValid() ? std::optional<int64_t>(data.toLongLong()) : std::nullopt});
+    }
+    return items;
+}
+
+int SelectComboCode(QComboBox* combo, int64_t code)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        const QVariant data = combo->itemData(i);
+        if (data.isValid() && data.toLongLong() == code) {
+            combo->setCurrentIndex(i);
+            return i;
+        }
+    }
+    combo->setCurrentIndex(-1);
+    return -1;
+}
+
+int64_t SelectedComboCode(const QComboBox* combo, int64_t fallback)
+{
+    const QVariant data = combo->currentIndex() >= 0 ? combo->currentData() : QVariant();
+    return data.isValid() ? data.toLongLong() : fallback;
+}
+
+bool EditorWidgetFits(const QWidget* widget, TEditorKind kind)
+{
+    if (!widget || !widget->property(KindProperty).isValid())
+        return false;
+    switch (kind) {
+    case TEditorKind::Spin:
+        return qobject_cast<const QDoubleSpinBox*>(widget) != nullptr;
+    case TEditorKind::Combo:
+    case TEditorKind::WideCombo:
+        return qobject_cast<const QComboBox*>(widget) != nullptr;
+    case TEditorKind::Check:
+        return qobject_cast<const QCheckBox*>(widget) != nullptr;
+    case TEditorKind::Color:
+        return qobject_cast<const QPushButton*>(widget) != nullptr;
+    case TEditorKind::Text:
+    case TEditorKind::Float:
+        return qobject_cast<const QLineEdit*>(widget) != nullptr;
+    case TEditorKind::None:
+        break;
+    }
+    return false;
+}
+
+QWidget* CreateEditorWidget(const TEditorState& state, QWidget* parent)
+{
+    QWidget* widget = nullptr;
+    switch (state.Kind) {
+    case TEditorKind::Spin:
+        widget = new QDoubleSpinBox(parent);
+        break;
+    case TEditorKind::Combo:
+    case TEditorKind::WideCombo: {
+        auto* combo = new QComboBox(parent);
+        combo->setMaxVisibleItems(12);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        widget = combo;
+        break;
+    }
+    case TEditorKind::Check:
+        widget = new QCheckBox(parent);
+        break;
+    case TEditorKind::Color:
+        widget = new QPushButton(parent);
+        break;
+    case TEditorKind::Text:
+    case TEditorKind::Float:
+        widget = new QLineEdit(parent);
+        break;
+    case TEditorKind::None:
+        return nullptr;
+    }
+    ApplyEditorState(widget, state);
+    return widget;
+}
+
+void ApplyEditorState(QWidget* widget, const TEditorState& state)
+{
+    if (!widget)
+        return;
+    widget->setProperty(KindProperty, int(state.Kind));
+    widget->setProperty(DataTypeProperty, int(state.DataType));
+    widget->setProperty(IndexValuedProperty, state.IndexValued);
+    widget->setProperty(CaptionProperty, QString::fromStdString(state.Caption));
+    widget->setProperty("Tag", int(state.Tag()));
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        SetComboItems(combo, state.Items);
+    else if (auto* spin = qobject_cast<QDoubleSpinBox*>(widget))
+        SetRange(spin, state.MinValue, state.MaxValue);
+    SetValues(widget, state);
+}
+
+void SetEditorValueFields(QWidget* widget, const TEditorState& state)
+{
+    if (widget && widget->property(KindProperty).isValid())
+        SetValues(widget, state);
+}
+
+std::optional<TEditorState> ReadEditorWidget(const QWidget* widget)
+{
+    if (!widget || !widget->property(KindProperty).isValid())
+        return std::nullopt;
+    TEditorState state;
+    state.Kind = TEditorKind(widget->property(KindProperty).toInt());
+    state.DataType = uint8_t(widget->property(DataTypeProperty).toInt());
+    const uint32_t tag = widget->property("Tag").toUInt();
+    state.Row = uint8_t(tag & 0xFF);
+    state.ParamNo = uint8_t((tag >> 16) & 0xFF);
+    state.HelpContext = widget->property("HelpContext").toInt();
+    state.IndexValued = widget->property(IndexValuedProperty).toBool();
+    state.Caption = widget->property(CaptionProperty).toString().toStdString();
+    if (auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        state.Items = ComboItems(combo);
+        state.ItemIndex = combo->currentIndex();
+        state.Text = combo->currentText().toStdString();
+    } else if (auto* spin = qobject_cast<const QDoubleSpinBox*>(widget)) {
+        state.IntValue = int64_t(std::llround(spin->value()));
+        state.MinValue = int64_t(std::llround(spin->minimum()));
+        state.MaxValue = int64_t(std::llround(spin->maximum()));
+        state.Text = std::to_string(state.IntValue);
+    } else if (auto* check = qobject_cast<const QCheckBox*>(widget)) {
+        state.Checked = check->isChecked();
+    } else if (auto* button = qobject_cast<const QPushButton*>(widget)) {
+        state.Color = uint32_t(button->property(ColorProperty).toLongLong());
+    } else if (auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        state.Text = edit->text().toStdString();
+        if (state.Kind == TEditorKind::Float) {
+            state.FloatValue = StrToFloatAnySep(state.Text, 0);
+        }
+    }
+    return state;
+}

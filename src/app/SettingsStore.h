@@ -1,0 +1,24 @@
+#ifndef BRENN_APP_SETTINGSSTORE_H
+#define BRENN_APP_SETTINGSSTORE_H
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// File rewrites around the settings of the main window.
+
+// Removes the old key prefixes "Statechk", "Linkchk", "Switchchk", "Holdchk",
+// "Doublechk" and "Tripplechk" (exact case, at most one per line) from the lines of
+// an INI file. Returns true when the file was rewritten; a missing, unreadable or
+// unwritable file is left as it is (false).
+bool MigrateIniKeys(const std::string& path);
+
+// Removes from a saved settings file every line ending in "=" and, for a preset
+// file, the window position, size and language lines. Returns true when the file was
+// rewritten; failures leave it as it is (false).
+bool CleanSavedIni(const std::string& path, bool presets);
+
+// 16 bytes as 32 upper-case hexadecimal digits in byte order. Never fails.
+std::string LinkKeyToHex(std::span<const uint8_t, 16> key);
+
+#endif

@@ -1,0 +1,360 @@
+#include "app/WindowTestSupport.h"
+
+#include "app/ParamEditor.h"
+#include "config/EditorValue.h"
+#include "config/Pins.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <filesystem>
+
+namespace
+{
+
+using TMainWindowCreation = TWindowTest;
+using TMainWindowForm = TWindowTest;
+using TMainWindowRows = TWindowTest;
+
+TEST_F(TMainWindowCreation, BuildsEveryRowWithItsControlsByName)
+{
+    auto window = NewWindow();
+    for (int row = 1; row <= 32; ++row) {
+        SCOPED_TRACE(row);
+        const std::string n = std::to_string(row);
+        for (const char* prefix : { "chkOut", "comboOut", "comboOutType", "comboPullType", "chkInv", "chkLink" })
+            EXPECT_NE(Find<QWidget>(*window, prefix + n), nullptr) << prefix;
+        for (const char* prefix : { "chkSwitch", "chkHold", "chkDouble", "chkTriple", "comboBindType" })
+            EXPECT_EQ(Find<QWidget>(*window, prefix + n) != nullptr, row > 16) << prefix;
+        EXPECT_EQ(Find<QComboBox>(*window, "comboPullType" + n)->count(), 4);
+        EXPECT_EQ(Find<QComboBox>(*window, "comboOutType" + n)->currentIndex(), 0);
+    }
+    // The core reads the status LED as row 0.
+    EXPECT_EQ(window->Control("chkOut0"), Find<QWidget>(*window, "chkLed"));
+    EXPECT_EQ(window->Control("comboOut0"), Find<QWidget>(*window, "comboLed"));
+    for (const char* name : { "edtManufacturerId", "edtManufacturerName", "edtModelId", "edtLocationDescription",
+             "edtLinkKey", "edtReportInt", "comboPA_TX_EN", "comboSBL", "comboFlashMOSI", "comboFlashCS", "btnSave",
+             "btnRead", "btnSaveIni", "btnReadIni", "btnReset", "tsOTA", "tsSBL", "gbPaControl", "lblBoardType" })
+        EXPECT_TRUE(window->HasControl(name)) << name;
+    // The input rows' bind combo is their editor 1, with the seventeen commands.
+    const std::optional<TEditorState> bind = window->Editor(20, 1);
+    ASSERT_TRUE(bind);
+    EXPECT_EQ(bind->Items.size(), 17u);
+    EXPECT_EQ(bind->Items.back().Code, 32);
+    EXPECT_EQ(bind->Tag(), 0x10100u | 20u);
+}
+
+struct TEditionCase {
+    uint8_t Edition;
+    int Boards;
+    std::vector<int> DeviceTypes;
+};
+
+TEST_F(TMainWindowCreation, ListsFollowTheEdition)
+{
+    const TEditionCase cases[] = {
+        { EditionRegular, 12, { 0, 1, 2, 3 } },
+        { EditionLed, 12, { 1, 2 } },
+        { EditionFlower, 6, { 3 } },
+        { EditionKeypad, 6, { 3 } },
+    };
+    for (const TEditionCase& c : cases) {
+        SCOPED_TRACE(int(c.Edition));
+        CurrentEdition = c.Edition;
+        std::filesystem::remove(IniFileName);
+        auto window = NewWindow();
+        EXPECT_EQ(window->Items("comboBoard").size(), size_t(c.Boards));
+        std::vector<int> types;
+        for (const TComboItem& item : window->Items("comboDevType"))
+            types.push_back(int(item.Code.value_or(-1)));
+        EXPECT_EQ(types, c.DeviceTypes);
+        // Flower and Keypad offer CC2530 and the five CC26xx boards.
+        if (c.Boards == 6)
+            EXPECT_EQ(window->Items("comboBoard")[1].Code, 7);
+    }
+}
+
+TEST_F(TMainWindowCreation, FirstStartCreatesTheSettingsFileAndSelectsNoPin)
+{
+    ASSERT_FALSE(std::filesystem::exists(IniFileName));
+    auto window = NewWindow();
+    EXPECT_TRUE(std::filesystem::exists(IniFileName));
+    for (int row = 0; row <= 32; ++row)
+        EXPECT_EQ(window->ItemIndex(RowName("comboOut", row)), -1) << row;
+    EXPECT_EQ(window->Text("edtModelId"), "zorv.switch");
+}
+
+TEST_F(TMainWindowCreation, PinGroupsNeverOfferVirtualPins)
+{
+    auto window = NewWindow();
+    SelectCode(Find<QComboBox>(*window, "comboBoard"), 9);
+    window->comboBoardChange(true);
+    auto hasVirtual = [&](const std::string& combo) {
+        for (const TComboItem& item : window->Items(combo))
+            if (item.Caption == "P40")
+                return true;
+        return false;
+    };
+    for (const char* combo : { "comboLed", "comboPA_TX_EN", "comboSBL", "comboFlashMISO" })
+        EXPECT_FALSE(hasVirtual(combo)) << combo;
+    EXPECT_TRUE(hasVirtual("comboOut3"));
+    EXPECT_TRUE(hasVirtual("comboOut30"));
+    EXPECT_EQ(window->Items("comboOut3").size(), 41u);
+    // Choosing a CC26xx board by hand turns the SBL on.
+    EXPECT_TRUE(window->Checked("chkSBL"));
+}
+
+// Plain controls: what the seam sets the widget shows, and what the widget holds the seam reads.
+TEST_F(TMainWindowForm, PlainControlsRoundTrip)
+{
+    auto window = NewWindow();
+    TConfigForm& form = *window;
+
+    form.SetChecked("chkInv3", true);
+    EXPECT_TRUE(Find<QCheckBox>(*window, "chkInv3")->isChecked());
+    Find<QCheckBox>(*window, "chkSwitch20")->setChecked(true);
+    EXPECT_TRUE(form.Checked("chkSwitch20"));
+
+    form.SetText("edtModelId", "my.model");
+    EXPECT_EQ(Find<QLineEdit>(*window, "edtModelId")->text(), "my.model");
+    Find<QLineEdit>(*window, "edtLinkKey")->setText("00112233");
+    EXPECT_EQ(form.Text("edtLinkKey"), "00112233");
+
+    form.SetText("edtReportInt", "125");
+    EXPECT_EQ(Find<QSpinBox>(*window, "edtReportInt")->value(), 125);
+    Find<QSpinBox>(*window, "edtManufacturerId")->setValue(4660);
+    EXPECT_EQ(form.Text("edtManufacturerId"), "4660");
+
+    form.SetText("comboOut3", "P13");
+    EXPECT_EQ(Find<QComboBox>(*window, "comboOut3")->currentText(), "P13");
+    form.SetItemIndex("comboOut3", -1);
+    EXPECT_EQ(form.Text("comboOut3"), "");
+    Find<QComboBox>(*window, "comboOut4")->setCurrentIndex(2);
+    EXPECT_EQ(form.ItemIndex("comboOut4"), 2);
+    EXPECT_EQ(form.Text("comboOut4"), "P02");
+
+    form.SetItems("comboFlashCS", { { "", {} }, { "P10", 7 } });
+    EXPECT_EQ(Find<QComboBox>(*window, "comboFlashCS")->itemData(1).toLongLong(), 7);
+    EXPECT_EQ(form.Items("comboFlashCS"), (std::vector<TComboItem> { { "", {} }, { "P10", 7 } }));
+
+    form.SetHint("comboOut5", "P21");
+    EXPECT_EQ(Find<QComboBox>(*window, "comboOut5")->property("Hint").toString(), "P21");
+    EXPECT_TRUE(Find<QComboBox>(*window, "comboOut5")->toolTip().isEmpty()); // Hint is data, not the tooltip
+    Find<QComboBox>(*window, "comboOutType6")->setProperty("HelpContext", 42);
+    EXPECT_EQ(form.HelpContext("comboOutType6"), 42);
+    form.SetHelpContext("comboPullType6", 3);
+    EXPECT_EQ(Find<QComboBox>(*window, "comboPullType6")->property("HelpContext").toInt(), 3);
+
+    form.SetEnabled("chkInv7", false);
+    EXPECT_FALSE(Find<QCheckBox>(*window, "chkInv7")->isEnabledTo(window.get()));
+    Find<QCheckBox>(*window, "chkInv7")->setEnabled(true);
+    EXPECT_TRUE(form.Enabled("chkInv7"));
+
+    EXPECT_EQ(form.Caption("chkOut17"), "Input 1");
+    EXPECT_EQ(form.Caption("lblBoardType"), "Board");
+    // Unknown controls give neutral values and ignore writes.
+    form.SetChecked("chkNothing", true);
+    EXPECT_FALSE(form.Checked("chkNothing"));
+    EXPECT_EQ(form.ItemIndex("comboNothing"), -1);
+    EXPECT_EQ(form.Text("edtNothing"), "");
+}
+
+struct TEditorCase {
+    uint8_t Type; // peripheral type of row 3
+    int Param;
+    TEditorKind Kind;
+    std::string Value; // written through the seam and read back
+};
+
+// Parameter editors of each kind: a value set through the core's row access reaches
+// the widget and reads back the same; a value the user puts into the widget is what
+// the core reads.
+TEST_F(TMainWindowForm, EditorsRoundTripEveryKind)
+{
+    const TEditorCase cases[] = {
+        { 8, 1, TEditorKind::Spin, "2500" }, // interval, uint32 spin
+        { 1, 1, TEditorKind::Float, "2.5" }, // scale factor, float
+        { 11, 1, TEditorKind::WideCombo, "3" }, // debounce list, index-valued
+        { 17, 1, TEditorKind::WideCombo, "2" }, // display type, code-valued (Image=2)
+        { 17, 2, TEditorKind::Text, "4,5" }, // display position, text
+    };
+    auto window = NewWindow();
+    // A CC26xx board: the CC2530 family refuses some of these types.
+    SelectCode(Find<QComboBox>(*window, "comboBoard"), 7);
+    window->comboBoardChange(true);
+    for (const TEditorCase& c : cases) {
+        SCOPED_TRACE(int(c.Type));
+        window->SetChecked("chkOut3", true);
+        ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType3"), c.Type), 0);
+        window->comboOutType1Change(3);
+        const std::optional<TEditorState> editor = window->Editor(3, c.Param);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->Kind, c.Kind);
+        EXPECT_EQ(editor->Row, 3);
+        EXPECT_EQ(editor->ParamNo, c.Param);
+        SetRowParam(*window, 3, c.Param, c.Value);
+        EXPECT_EQ(GetRowParam(*window, 3, c.Param), c.Value);
+        // The widget shows it and a fresh read of the widget agrees.
+        QWidget* widget = Find<QWidget>(*window, "ParamEditor3_" + std::to_string(c.Param));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(GetEditorValue(*ReadEditorWidget(widget), false), c.Value);
+    }
+    // The user's side: a spin edit changed in the widget is what the core reads.
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType3"), 8), 0);
+    window->comboOutType1Change(3);
+    Find<QDoubleSpinBox>(*window, "ParamEditor3_2")->setValue(77);
+    EXPECT_EQ(GetRowParam(*window, 3, 2), "77");
+}
+
+TEST_F(TMainWindowForm, CheckAndColourEditorsRoundTrip)
+{
+    TEditorState check;
+    check.Kind = TEditorKind::Check;
+    check.DataType = 8;
+    check.Row = 4;
+    check.ParamNo = 2;
+    check.Checked = true;
+    TEditorState colour;
+    colour.Kind = TEditorKind::Color;
+    colour.DataType = 11;
+    colour.Row = 4;
+    colour.ParamNo = 3;
+    colour.Color = 0x12AB34;
+    for (const TEditorState& state : { check, colour }) {
+        std::unique_ptr<QWidget> widget(CreateEditorWidget(state, nullptr));
+        ASSERT_TRUE(widget);
+        std::optional<TEditorState> back = ReadEditorWidget(widget.get());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->Kind, state.Kind);
+        EXPECT_EQ(back->Tag(), state.Tag());
+        EXPECT_EQ(GetEditorValue(*back, false), GetEditorValue(state, false));
+        TEditorState changed = *back;
+        SetEditorValue(changed, state.Kind == TEditorKind::Check ? "0" : "255");
+        SetEditorValueFields(widget.get(), changed);
+        EXPECT_EQ(GetEditorValue(*ReadEditorWidget(widget.get()), false), state.Kind == TEditorKind::Check ? "0" : "255");
+    }
+}
+
+TEST_F(TMainWindowRows, TypeChangeRebuildsTheRowsEditors)
+{
+    auto window = NewWindow();
+    window->SetChecked("chkOut3", true);
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType3"), 25), 0);
+    window->comboOutType1Change(3);
+    EXPECT_EQ(window->HelpContext("comboOutType3"), 25);
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_TRUE(window->Editor(3, n)) << n;
+    EXPECT_EQ(window->Editor(3, 7)->HelpContext, 99); // the Role editor
+    SetRowParam(*window, 3, 5, "200");
+
+    // Back to GPIO: only the Role editor stays, with its default.
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType3"), 0), 0);
+    window->comboOutType1Change(3);
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_FALSE(window->Editor(3, n)) << n;
+    ASSERT_TRUE(window->Editor(3, 7));
+    EXPECT_EQ(window->Editor(3, 7)->ItemIndex, 0);
+    EXPECT_EQ(Find<QWidget>(*window, "ParamEditor3_1"), nullptr);
+
+    // An input row's type change builds no editors and keeps its bind combo.
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType20"), 30), 0);
+    window->comboOutType1Change(20);
+    EXPECT_TRUE(window->Editor(20, 1));
+    EXPECT_FALSE(window->Editor(20, 2));
+}
+
+TEST_F(TMainWindowRows, EnableBoxSwitchesTheRowsControls)
+{
+    auto window = NewWindow();
+    window->SetChecked("chkOut3", true);
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType3"), 8), 0);
+    window->comboOutType1Change(3);
+    EXPECT_TRUE(window->Enabled("comboOutType3"));
+    EXPECT_TRUE(window->Editor(3, 1));
+    window->SetChecked("chkOut3", false);
+    window->chkOut1Click(3, true);
+    for (const char* name : { "comboOut3", "comboOutType3", "comboPullType3", "chkInv3", "chkLink3" })
+        EXPECT_FALSE(window->Enabled(name)) << name;
+    EXPECT_FALSE(Find<QWidget>(*window, "ParamEditor3_1")->isEnabledTo(window.get()));
+}
+
+TEST_F(TMainWindowRows, SwitchBoxRenamesTheFifthBox)
+{
+    auto window = NewWindow();
+    const int row = 20;
+    window->SetChecked("chkOut20", true);
+    window->chkOut1Click(row, true);
+    QCheckBox* sw = Find<QCheckBox>(*window, "chkSwitch20");
+    QCheckBox* hold = Find<QCheckBox>(*window, "chkHold20");
+    QCheckBox* triple = Find<QCheckBox>(*window, "chkTriple20");
+    hold->setChecked(true);
+    triple->setChecked(true);
+    sw->setChecked(true);
+    window->chkHoldClick(row, sw);
+    EXPECT_FALSE(hold->isChecked());
+    EXPECT_FALSE(window->Enabled("chkHold20"));
+    EXPECT_TRUE(window->Enabled("chkTriple20"));
+    EXPECT_FALSE(triple->isChecked());
+    EXPECT_EQ(triple->text().toStdString(), window->Msg("TxtToggleC"));
+    sw->setChecked(false);
+    window->chkHoldClick(row, sw);
+    EXPECT_EQ(triple->text().toStdString(), window->Msg("TxtTrippleC"));
+    EXPECT_TRUE(window->Enabled("chkHold20"));
+}
+
+struct TBoardCase {
+    int Chip;
+    int DeviceType;
+    int Rows;
+    bool Pa;
+};
+
+TEST_F(TMainWindowRows, BoardChangeSetsRowCountsAndGroups)
+{
+    const TBoardCase cases[] = {
+        { 9, 2, 16, true }, // CC2652P, 16 channels
+        { 9, 0, 8, true },
+        { 3, 0, 8, false }, // CC2530 + CC2592: no PA group
+        { 4, 2, 16, true },
+        { 7, 1, 8, false },
+    };
+    auto window = NewWindow();
+    for (const TBoardCase& c : cases) {
+        SCOPED_TRACE(c.Chip * 10 + c.DeviceType);
+        const int previousRows = window->OutputCount();
+        window->SetChecked("chkOut12", true);
+        SelectCode(Find<QComboBox>(*window, "comboBoard"), c.Chip);
+        SelectCode(Find<QComboBox>(*window, "comboDevType"), c.DeviceType);
+        window->comboBoardChange(true);
+        EXPECT_EQ(window->OutputCount(), c.Rows);
+        EXPECT_EQ(window->InputCount(), c.Rows);
+        EXPECT_EQ(window->Visible("chkOut12"), c.Rows == 16);
+        EXPECT_EQ(window->Visible("chkOut28"), c.Rows == 16);
+        EXPECT_TRUE(window->Visible("chkOut8"));
+        // Rows that drop out of use are switched off.
+        EXPECT_EQ(window->Checked("chkOut12"), c.Rows == 16 || previousRows == 8);
+        EXPECT_EQ(window->Visible("gbPaControl"), c.Pa);
+        EXPECT_EQ(window->Visible("tsOTA"), IsChipCC26xx(c.Chip));
+        EXPECT_EQ(window->ChipIndex(), c.Chip);
+        EXPECT_EQ(window->DeviceType(), c.DeviceType);
+    }
+}
+
+TEST_F(TMainWindowRows, PinCheckReportsOscillatorPinsOnCc2530)
+{
+    auto window = NewWindow();
+    window->SetChecked("chkOut3", true);
+    window->SetText("comboOut3", "P23");
+    TMessageBox::ClearShown();
+    window->comboOut1Change(Find<QComboBox>(*window, "comboOut3"));
+    ASSERT_FALSE(TMessageBox::Shown().empty());
+    EXPECT_NE(TMessageBox::Shown().front().Text.find(window->Msg("MsgOscPin")), std::string::npos);
+    EXPECT_EQ(window->Hint("comboOut3"), "P23");
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "app/WindowTestSupport.h"
+
+#include "app/SettingsStore.h"
+#include "app/QtFileDialog.h"
+#include "config/EditorValue.h"
+#include "settings/Wreg.h"
+#include "support/FileUtils.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+
+#include <filesystem>
+
+namespace
+{
+
+using TMainWindowSettings = TWindowTest;
+
+// A configuration touching every kind of persisted item.
+void Configure(TfrmMain& window)
+{
+    window.SetItemIndex("comboBoard", 9);
+    window.SetItemIndex("comboDevType", 2);
+    window.comboBoardChange(true);
+    window.SetChecked("chkOut0", true);
+    window.SetText("comboOut0", "P07");
+    window.comboOut1Change(qobject_cast<QComboBox*>(window.Control("comboOut0")));
+    window.SetChecked("chkOut3", true);
+    window.SetText("comboOut3", "P13");
+    window.comboOut1Change(qobject_cast<QComboBox*>(window.Control("comboOut3")));
+    TWindowTest::SelectCode(qobject_cast<QComboBox*>(window.Control("comboOutType3")), 8);
+    window.comboOutType1Change(3);
+    SetRowParam(window, 3, 1, "4321");
+    TWindowTest::SelectCode(qobject_cast<QComboBox*>(window.Control("comboPullType3")), 2);
+    window.comboPullType1Change(3);
+    window.SetChecked("chkOut12", true);
+    window.SetText("comboOut12", "P42");
+    window.comboOut1Change(qobject_cast<QComboBox*>(window.Control("comboOut12")));
+    window.SetChecked("chkOut20", true);
+    window.SetText("comboOut20", "P05");
+    window.comboOut1Change(qobject_cast<QComboBox*>(window.Control("comboOut20")));
+    TWindowTest::SelectCode(qobject_cast<QComboBox*>(window.Control("comboBindType20")), 13);
+    window.BindTypeChange(20);
+    window.SetChecked("chkSwitch20", true);
+    window.SetChecked("chkModelId", true);
+    window.SetText("edtModelId", "my.device");
+    window.SetText("edtReportInt", "321");
+    window.SetChecked("chkSBL", true);
+    window.SetText("comboSBL", "P15");
+    window.SetHint("comboSBL", "P15");
+}
+
+struct TItem {
+    const char* Name;
+    enum { Checked, Text, Index, Help } Kind;
+};
+
+const TItem Items[] = {
+    { "comboBoard", TItem::Index },
+    { "comboDevType", TItem::Index },
+    { "chkOut0", TItem::Checked },
+    { "comboOut0", TItem::Text },
+    { "chkOut3", TItem::Checked },
+    { "comboOut3", TItem::Text },
+    { "comboOutType3", TItem::Help },
+    { "comboPullType3", TItem::Help },
+    { "chkOut12", TItem::Checked },
+    { "comboOut12", TItem::Text },
+    { "chkOut20", TItem::Checked },
+    { "comboOut20", TItem::Text },
+    { "comboBindType20", TItem::Help },
+    { "chkSwitch20", TItem::Checked },
+    { "chkModelId", TItem::Checked },
+    { "edtModelId", TItem::Text },
+    { "edtReportInt", TItem::Text },
+    { "chkSBL", TItem::Checked },
+    { "comboSBL", TItem::Text },
+};
+
+std::string ValueOf(TfrmMain& window, const TItem& item)
+{
+    switch (item.Kind) {
+    case TItem::Checked:
+        return window.Checked(item.Name) ? "1" : "0";
+    case TItem::Text:
+        return window.Text(item.Name);
+    case TItem::Index:
+        return std::to_string(window.ItemIndex(item.Name));
+    case TItem::Help:
+        return std::to_string(window.HelpContext(item.Name));
+    }
+    return {};
+}
+
+TEST_F(TMainWindowSettings, CloseSavesAndTheNextStartRestores)
+{
+    std::vector<std::string> before;
+    {
+        auto window = NewWindow();
+        Configure(*window);
+        for (const TItem& item : Items)
+            before.push_back(ValueOf(*window, item));
+        EXPECT_EQ(GetRowParam(*window, 3, 1), "4321");
+        window->close();
+    }
+    auto window = NewWindow();
+    for (size_t i = 0; i < std::size(Items); ++i)
+        EXPECT_EQ(ValueOf(*window, Items[i]), before[i]) << Items[i].Name;
+    EXPECT_EQ(window->OutputCount(), 16);
+    EXPECT_EQ(GetRowParam(*window, 3, 1), "4321");
+    EXPECT_TRUE(window->Editor(3, 1));
+    // The parameter items were written before the control items.
+    const std::string text = ReadFileBytes(IniFileName).value_or("");
+    EXPECT_NE(text.find("Param1_3=4321"), std::string::npos);
+    EXPECT_LT(text.find("Param1_3"), text.find("Pin active 3"));
+}
+
+TEST_F(TMainWindowSettings, SavedFileLoadsIntoAResetWindow)
+{
+    auto window = NewWindow();
+    Configure(*window);
+    const std::string saved = Path("my presets.ini");
+    TQtFileDialog::SetNextFile(saved);
+    window->btnSaveIniClick();
+    const std::string text = ReadFileBytes(saved).value_or("");
+    ASSERT_FALSE(text.empty());
+    // A preset file keeps no window geometry and no empty items.
+    EXPECT_EQ(text.find("Left="), std::string::npos);
+    EXPECT_EQ(text.find("=\r\n"), std::string::npos);
+
+    window->btnResetClick(true);
+    EXPECT_FALSE(window->Checked("chkOut3"));
+    EXPECT_EQ(window->HelpContext("comboOutType3"), 0);
+    TQtFileDialog::SetNextFile(saved);
+    window->btnReadIniClick();
+    EXPECT_TRUE(window->Checked("chkOut3"));
+    EXPECT_EQ(window->Text("comboOut3"), "P13");
+    EXPECT_EQ(window->HelpContext("comboOutType3"), 8);
+    EXPECT_EQ(GetRowParam(*window, 3, 1), "4321");
+    EXPECT_EQ(window->HelpContext("comboBindType20"), 13);
+    // The components point back at the settings file.
+    EXPECT_EQ(window->Wreg1().INIFile, IniFileName);
+}
+
+TEST_F(TMainWindowSettings, UnknownStoredCodesFallBack)
+{
+    {
+        std::string ini = "[Common]\r\nPin active 3=True\r\nPin Type 3=99\r\nPull Type 3=77\r\nPin No 3=P99\r\n"
+                          "Bind type 20=250\r\n";
+        ASSERT_TRUE(WriteFileAtomically(IniFileName, ini));
+    }
+    auto window = NewWindow();
+    EXPECT_EQ(window->ItemIndex("comboOutType3"), 0);
+    EXPECT_EQ(window->HelpContext("comboOutType3"), 0);
+    EXPECT_EQ(window->HelpContext("comboPullType3"), 0);
+    EXPECT_EQ(window->ItemIndex("comboOut3"), -1);
+    EXPECT_EQ(window->HelpContext("comboBindType20"), 0);
+}
+
+struct TFileCase {
+    const char* Name;
+    std::string Input;
+    bool Presets;
+    std::string Want;
+};
+
+TEST(TSettingsFiles, MigrateAndCleanRewriteOnlyWhatTheyMust)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("s.ini").toStdString();
+    const TFileCase migrate[] = {
+        { "prefix", "[Common]\r\nStatechk_3=True\r\nstatechk_4=True\r\n", false,
+            "[Common]\r\n_3=True\r\nstatechk_4=True\r\n" },
+        { "one prefix a line", "Tripplechk_19=1\r\nLinkchkLinkchk=1\r\n", false, "_19=1\r\nLinkchk=1\r\n" },
+    };
+    for (const TFileCase& c : migrate) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(WriteFileAtomically(path, c.Input));
+        EXPECT_TRUE(MigrateIniKeys(path));
+        EXPECT_EQ(ReadFileBytes(path).value_or(""), c.Want);
+    }
+    const TFileCase clean[] = {
+        { "empty values", "[Common]\r\nA=1\r\nB=\r\nLeft=5\r\n", false, "[Common]\r\nA=1\r\nLeft=5\r\n" },
+        { "presets", "[Common]\r\nLeft=5\r\nTop=1\r\nWidth=9\r\nHeight=3\r\nLanguage=DE\r\nA=1\r\n", true,
+            "[Common]\r\nA=1\r\n" },
+    };
+    for (const TFileCase& c : clean) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(WriteFileAtomically(path, c.Input));
+        EXPECT_TRUE(CleanSavedIni(path, c.Presets));
+        EXPECT_EQ(ReadFileBytes(path).value_or(""), c.Want);
+    }
+    EXPECT_FALSE(MigrateIniKeys(dir.filePath("missing.ini").toStdString()));
+    std::array<uint8_t, 16> key {};
+    key[0] = 0xAB;
+    key[15] = 0x01;
+    EXPECT_EQ(LinkKeyToHex(key), "AB0000000000000000000000000000" "01");
+}
+
+} // namespace
