@@ -174,7 +174,7 @@ const std::vector<TRoundTripCase>& RoundTripCases()
             } },
         { "LED edition, 16 channels", EditionLed, 7, 2,
             { { "P01", 16 }, { "P02", 17 }, { "P03", 20 }, { "P04", 34 }, { "P05", 18 }, { "P06", 25 }, { "P07", 40 },
-                { "P11", 14 }, { "P12", 33 }, { "P13", 6 }, { "P14", 19 - 19 }, { "P15", 8 }, { "P16", 48 },
+                { "P11", 14 }, { "P12", 33 }, { "P13", 6 }, { "P14", 0 }, { "P15", 8 }, { "P16", 48 },
                 { "P17", 1 }, { "P18", 2 }, { "P19", 3 } },
             [](TFakeConfigWindow& w) { Inputs(w, { "P21" }); } },
         { "LED edition, end device", EditionLed, 8, 1, { { "P01", 16 }, { "P02", 17 }, { "P03", 20 }, { "P04", 34 } },
