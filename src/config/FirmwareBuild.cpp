@@ -254,7 +254,7 @@ void TFirmwareBuild::AddOutputRows(TPassLists& lists, const TBuiltConfig& built)
         }
         std::string line
             = form.Text(RowName("comboOut", row)) + ": " + Caption(check) + ", " + GetRowTypeText(form, row);
-        if (CanHavePullType(chip, pin, type))
+        if (CanHavePullType(chip, pin, type) && !form.Text(RowName("comboPullType", row)).empty())
             line += ", " + form.Text(RowName("comboPullType", row));
         std::vector<std::string> params;
         for (int n = 1; n <= 7; ++n)
@@ -301,7 +301,7 @@ void TFirmwareBuild::AddInputRows(TPassLists& lists) const
             header = true;
         }
         std::string line = form.Text(RowName("comboOut", row)) + ": " + caption + ", " + GetRowTypeText(form, row);
-        if (CanHavePullType(chip, pin, type))
+        if (CanHavePullType(chip, pin, type) && !form.Text(RowName("comboPullType", row)).empty())
             line += ", " + form.Text(RowName("comboPullType", row));
         if (type == 0)
             for (const char* option : { "chkLink", "chkSwitch", "chkHold", "chkDouble", "chkTriple" })

@@ -6,6 +6,7 @@
 #include "config/HexPatcher.h"
 #include "config/ParamCodecs.h"
 #include "config/ParamEditorTable.h"
+#include "config/Pins.h"
 #include "config/ScriptedRunner.h"
 #include "config/Tables.h"
 #include "fixtures/TemplateGenerator.h"
@@ -88,8 +89,9 @@ void SetupCc26xx(TFakeConfigForm& f)
     f.SelectItem("comboOutType1", "Relay", 0);
     f.SetChecked("chkSBL", true);
     f.SelectItem("comboSBL", "P15");
-    for (const char* combo : { "comboFlashMOSI", "comboFlashMISO", "comboFlashCLK", "comboFlashCS" })
-        f.SelectItem(combo, std::string("P2") + char('0' + (combo[10] % 10)));
+    const char* flashPins[4] = { "P09", "P10", "P11", "P20" };
+    for (int i = 0; i < 4; ++i)
+        f.SelectItem(FlashPinCombos[i], flashPins[i]);
 }
 
 // Everything a build needs, over a private folder with the template folder in it.
@@ -549,6 +551,11 @@ TEST(FirmwareBuild, SblPinOnlyWhenTheGroupIsVisibleCheckedAndSet)
         EXPECT_EQ(out.SblPin, c.Want);
         const auto& summary = build.Summary();
         EXPECT_EQ(std::count(summary.begin(), summary.end(), "SBL: P15"), c.Want ? 1 : 0);
+        // The PA pins (the chip's defaults, no combo set) and the external flash pins.
+        ASSERT_GE(summary.size(), 4u);
+        EXPECT_EQ(summary[2], "PA TX: P28, PA RX: P29");
+        EXPECT_EQ(std::count(summary.begin(), summary.end(), "OTA: P09, P10, P11, P20 (MOSI/MISO/CLK/CS)"), 1);
+        EXPECT_EQ(summary.back(), "P07: Output 1, Relay");
     }
 }
 

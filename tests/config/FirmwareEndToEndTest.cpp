@@ -208,6 +208,20 @@ TEST_F(FirmwareEndToEnd, Cc26xxFirmwareMergedWithTheBootloader)
     EXPECT_EQ(OutEntries(), (std::vector<std::string> { "fw.hex", "fw.txt" }));
 }
 
+TEST_F(FirmwareEndToEnd, Cc26xxFirmwareAsBinary)
+{
+    SetupCc26xx();
+    ASSERT_EQ(Save(TSaveButton::Save, "fw.bin", 2), TStepCode::Ok) << FPrompts.Calls().back().Text;
+    const std::string bin = ReadText(FOut + "fw.bin");
+    // From address 0 to the end of the bootloader's page, holes filled with zeros.
+    ASSERT_EQ(bin.size(), 0x58000u);
+    EXPECT_EQ(bin.substr(0, 8), "CC26x2R1");
+    EXPECT_EQ(bin.substr(0x56040, 23), "ZORVSIGN5\xFF\x09\x0A\x0B\x14ZORVSIGN6");
+    EXPECT_EQ(bin.substr(0x57FD8, 4), "\xC5\x0F\xFE\xC5");
+    EXPECT_EQ(bin.substr(0x56000 - 16, 16), std::string(16, '\0'));
+    EXPECT_EQ(OutEntries(), (std::vector<std::string> { "fw.bin", "fw.txt" }));
+}
+
 TEST_F(FirmwareEndToEnd, Cc26xxConfigurationUpdateAndFullOtaFile)
 {
     SetupCc26xx();

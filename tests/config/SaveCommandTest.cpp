@@ -155,6 +155,7 @@ TEST(SaveCommand, DialogFileTypesPerButton)
     EXPECT_EQ(rig.Dialog.FChoice.Filter, "OTA binary files (*.zigbee)|*.zigbee");
     EXPECT_EQ(rig.Dialog.FChoice.FilterIndex, 1);
     EXPECT_EQ(rig.Dialog.FChoice.DefaultExt, "zigbee");
+    EXPECT_EQ(rig.Dialog.FChoice.QtNameFilters, std::vector<std::string> { "OTA binary files (*.zigbee)" });
     EXPECT_EQ(ChooseDialogFilter(SaveDialogPairs(TSaveButton::Save, rig.Msg), 3).FilterIndex, 1);
 }
 
