@@ -96,8 +96,8 @@ void TInputQueryEdit::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    const bool noInput = FMode == TInputEditMode::NoInput7 || FMode == TInputEditMode::NoInput8
-        || FMode == TInputEditMode::NoInput9;
+    const bool noInput
+        = FMode == TInputEditMode::NoInput7 || FMode == TInputEditMode::NoInput8 || FMode == TInputEditMode::NoInput9;
     if (key == Qt::Key_Backspace) {
         if (noInput)
             event->accept();

@@ -144,8 +144,8 @@ void TInputQueryForm::AddSeparator(const QString& text)
     PlaceInRow(separator, DialogUnitsX(SeparatorUnits));
 }
 
-void TInputQueryForm::Build(const TSmallDialogOptions& options, const QString& caption, const QString& prompt,
-    const QVariant& second)
+void TInputQueryForm::Build(
+    const TSmallDialogOptions& options, const QString& caption, const QString& prompt, const QVariant& second)
 {
     const TMsgArray& messages = options.Messages ? *options.Messages : BuiltInTable();
     FKind = options.ExtraControls.empty() ? options.Kind : int(InputKindExtraOnly);
@@ -221,13 +221,16 @@ void TInputQueryForm::Build(const TSmallDialogOptions& options, const QString& c
     }
     clientWidth = std::max(clientWidth, FRowRight + FMargin);
 
-    FOk = new QPushButton(options.OkCaption.isEmpty()
-            ? QString::fromStdString(messages.ButtonCaption(TMsgButton::Ok)) : options.OkCaption, this);
+    FOk = new QPushButton(options.OkCaption.isEmpty() ? QString::fromStdString(messages.ButtonCaption(TMsgButton::Ok))
+                                                      : options.OkCaption,
+        this);
     FOk->setObjectName(QStringLiteral("btnOK"));
     FOk->setDefault(true);
     connect(FOk, &QPushButton::clicked, this, &QDialog::accept);
     FCancel = new QPushButton(options.CancelCaption.isEmpty()
-            ? QString::fromStdString(messages.ButtonCaption(TMsgButton::Cancel)) : options.CancelCaption, this);
+            ? QString::fromStdString(messages.ButtonCaption(TMsgButton::Cancel))
+            : options.CancelCaption,
+        this);
     FCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
 

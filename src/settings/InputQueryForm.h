@@ -28,8 +28,8 @@ public:
     // Builds title, prompt, the kind's value controls (or the extra controls) and the buttons,
     // and sizes the form. `second` gives the combo items (one per line) and the characters of
     // the AllowedChars edit. Call once. Never fails; kinds without value controls get none.
-    void Build(const TSmallDialogOptions& options, const QString& caption, const QString& prompt,
-        const QVariant& second);
+    void Build(
+        const TSmallDialogOptions& options, const QString& caption, const QString& prompt, const QVariant& second);
     // Moves the form as `options` says. Never fails; a missing anchor centres on the screen.
     void Place(const TSmallDialogOptions& options);
 

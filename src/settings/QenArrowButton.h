@@ -9,7 +9,6 @@
 
 class QFontMetrics;
 
-
 // A push button with a drop-down arrow at its right edge. A left-button press, Enter or Down on
 // the enabled button pops up its DropDown menu under the button (modal until the menu closes),
 // then emits Drop. The caption (the button's text, "Caption" to the property facade) is drawn

@@ -156,8 +156,7 @@ TEST(InputQuery, EnterAcceptsAndEscapeCancelsFromTheEdit)
         bool Want;
     };
     const TCase cases[] = {
-        { Qt::Key_Return, Qt::NoModifier, true },
-        { Qt::Key_Escape, Qt::NoModifier, false },
+        { Qt::Key_Return, Qt::NoModifier, true }, { Qt::Key_Escape, Qt::NoModifier, false },
         { Qt::Key_Return, Qt::ControlModifier, false }, // swallowed: the answer falls back to close
     };
     for (const TCase& c : cases) {
@@ -272,13 +271,13 @@ TEST(InputQuery, DatesAndTimes)
     // Kind 25: both halves come back; Cancel leaves them.
     first = moment1;
     second = moment2;
-    ASSERT_TRUE(InputQueryDlg(nullptr, 25, QString(), Answer([](TInputQueryForm&) {}, "btnOK"), first, second,
-        QString()));
+    ASSERT_TRUE(
+        InputQueryDlg(nullptr, 25, QString(), Answer([](TInputQueryForm&) {}, "btnOK"), first, second, QString()));
     EXPECT_EQ(first, QVariant(moment1));
     EXPECT_EQ(second, QVariant(moment2));
     EXPECT_FALSE(InputQueryDlg(nullptr, 25, QString(),
-        Answer([](TInputQueryForm& form) { Part<QDateEdit>(form, "dtDate2")->setDate(QDate(2030, 1, 1)); },
-            "btnCancel"),
+        Answer(
+            [](TInputQueryForm& form) { Part<QDateEdit>(form, "dtDate2")->setDate(QDate(2030, 1, 1)); }, "btnCancel"),
         first, second, QString()));
     EXPECT_EQ(second, QVariant(moment2));
 
@@ -322,8 +321,8 @@ TEST(InputQuery, RangesEnableOkOnlyWhenOrdered)
         { 23, QDate(2024, 1, 1), QDate(2024, 1, 1), true },
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.Kind) + " " + c.Low.toString().toStdString() + " .. "
-            + c.High.toString().toStdString());
+        SCOPED_TRACE(
+            std::to_string(c.Kind) + " " + c.Low.toString().toStdString() + " .. " + c.High.toString().toStdString());
         TSmallDialogOptions options;
         options.Kind = c.Kind;
         TInputQueryForm form;

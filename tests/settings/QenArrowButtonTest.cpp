@@ -23,8 +23,7 @@ struct TDropResult {
     int Clicks { 0 };
 };
 
-template <typename TPress>
-TDropResult Drop(TqenArrowButton& button, QMenu& menu, TPress press, QAction* pick = nullptr)
+template <typename TPress> TDropResult Drop(TqenArrowButton& button, QMenu& menu, TPress press, QAction* pick = nullptr)
 {
     TDropResult result;
     QSignalSpy drops(&button, &TqenArrowButton::Drop);
@@ -97,7 +96,8 @@ TEST_F(ArrowButton, PressesThatDropTheMenu)
 TEST_F(ArrowButton, MenuDropsUnderTheButtonAndItsChoiceRuns)
 {
     QSignalSpy chosen(Z2m, &QAction::triggered);
-    const TDropResult r = Drop(Button, Menu, [&] { QTest::mousePress(&Button, Qt::LeftButton); }, Z2m);
+    const TDropResult r = Drop(
+        Button, Menu, [&] { QTest::mousePress(&Button, Qt::LeftButton); }, Z2m);
     ASSERT_TRUE(r.MenuShown);
     const QPoint bottomLeft = Button.mapToGlobal(Button.rect().bottomLeft());
     EXPECT_EQ(r.MenuPos.x(), bottomLeft.x());
@@ -147,8 +147,8 @@ TEST(ArrowButtonCaption, FitsLeftOfTheArrow)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Caption);
-        EXPECT_EQ(TqenArrowButton::FitCaption(QString::fromLatin1(c.Caption), metrics,
-                      c.Width * metrics.horizontalAdvance(QLatin1Char('M'))),
+        EXPECT_EQ(TqenArrowButton::FitCaption(
+                      QString::fromLatin1(c.Caption), metrics, c.Width * metrics.horizontalAdvance(QLatin1Char('M'))),
             QString::fromLatin1(c.Want));
     }
 

@@ -98,8 +98,8 @@ TEST(ShellOpen, ProgramsStartWithTheirParameters)
 TEST(ShellOpen, InternetShortcutFallsBackToItsUrl)
 {
     QTemporaryDir dir;
-    const QString withUrl
-        = WriteFile(dir, "Site.URL", "[Other]\nURL=https://wrong.example\n[InternetShortcut]\nURL=https://example.org/a\n");
+    const QString withUrl = WriteFile(
+        dir, "Site.URL", "[Other]\nURL=https://wrong.example\n[InternetShortcut]\nURL=https://example.org/a\n");
     const QString withoutUrl = WriteFile(dir, "Empty.url", "[InternetShortcut]\nIconIndex=0\n");
     const QString plain = WriteFile(dir, "notes.txt", "text");
     struct TCase {
