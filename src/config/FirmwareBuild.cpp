@@ -4,6 +4,7 @@
 #include "config/EditorValue.h"
 #include "config/ExtendedConfig.h"
 #include "config/FirmwareBlocks.h"
+#include "config/GeneratedText.h"
 #include "config/HexPatcher.h"
 #include "config/MonoBitmap.h"
 #include "config/ParamCodecs.h"
@@ -13,7 +14,6 @@
 #include "support/StrUtils.h"
 #include "support/Utils.h"
 
-#include <charconv>
 #include <filesystem>
 
 namespace
@@ -43,38 +43,6 @@ public:
 private:
     TBuildValidation* FValidation;
 };
-
-std::string Decimal(int64_t value)
-{
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
-
-std::string UpperHex(uint32_t value, int digits)
-{
-    char buffer[16];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
-    std::string text(buffer, end);
-    if (int(text.size()) < digits)
-        text.insert(0, size_t(digits) - text.size(), '0');
-    return UpperCaseAscii(text);
-}
-
-// Single-byte record text (Latin-1) back to UTF-8 for the summary.
-std::string Latin1ToUtf8(std::span<const uint8_t> bytes)
-{
-    std::string text;
-    for (uint8_t b : bytes) {
-        if (b < 0x80) {
-            text += char(b);
-        } else {
-            text += char(0xC0 | b >> 6);
-            text += char(0x80 | (b & 0x3F));
-        }
-    }
-    return text;
-}
 
 std::string RecordText(const TDeviceConfig& record, int offset)
 {
@@ -185,7 +153,7 @@ void TFirmwareBuild::AddIdentityLines(TPassLists& lists, const TBuiltConfig& bui
     const std::string yes = Msg("TxtYes");
 
     if (form.Checked("chkManufacturerId") && rec.U16(R::ManufacturerId) != 0xFBBF)
-        summary.push_back(Caption("chkManufacturerId") + ": 0x" + UpperHex(rec.U16(R::ManufacturerId), 4));
+        summary.push_back(Caption("chkManufacturerId") + ": 0x" + UpperHexText(rec.U16(R::ManufacturerId), 4));
     const std::pair<const char*, int> texts[] = { { "chkManufacturerName", R::ManufacturerName },
         { "chkModelId", R::ModelId }, { "chkLocationDescription", R::LocationDescription } };
     for (const auto& [check, offset] : texts) {
@@ -207,7 +175,7 @@ void TFirmwareBuild::AddIdentityLines(TPassLists& lists, const TBuiltConfig& bui
     if (psm && form.Checked("chkPsmWaitCmd"))
         summary.push_back(Caption("chkPsmWaitCmd") + ": " + yes);
     if (rec.U8(R::PsmPollInterval) != 0)
-        summary.push_back(Caption("chkPsmNetPoll") + ": " + Decimal(rec.U8(R::PsmPollInterval)));
+        summary.push_back(Caption("chkPsmNetPoll") + ": " + DecimalText(rec.U8(R::PsmPollInterval)));
     for (const char* check : { "chkDisablePowerReset", "chkDisablePeriodicOnOffReport", "chkDisableReportCfg" })
         if (form.Checked(check))
             summary.push_back(Caption(check) + ": " + yes);
@@ -221,7 +189,7 @@ void TFirmwareBuild::AddIdentityLines(TPassLists& lists, const TBuiltConfig& bui
         summary.push_back(line);
     }
     if (form.Checked("chkReportInt"))
-        summary.push_back(Caption("chkReportInt") + ": " + Decimal(rec.U16(R::ReportInterval)));
+        summary.push_back(Caption("chkReportInt") + ": " + DecimalText(rec.U16(R::ReportInterval)));
 
     const auto ext = built.Extended.Bytes();
     if (ext[TExtendedConfig::FlashCs] != 0xFF) {

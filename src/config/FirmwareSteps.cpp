@@ -3,12 +3,12 @@
 #include "config/DeviceConfig.h"
 #include "config/ExtendedConfig.h"
 #include "config/FirmwareBlocks.h"
+#include "config/GeneratedText.h"
 #include "config/HexPatcher.h"
 #include "config/Tables.h"
 #include "support/StrUtils.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 
 namespace
@@ -34,23 +34,6 @@ private:
     TFileOps& FFiles;
     std::string FPath;
 };
-
-std::string UpperHex(uint32_t value, int digits)
-{
-    char buffer[16];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
-    std::string text(buffer, end);
-    if (int(text.size()) < digits)
-        text.insert(0, size_t(digits) - text.size(), '0');
-    return UpperCaseAscii(text);
-}
-
-std::string Decimal(uint32_t value)
-{
-    char buffer[16];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
 
 // Absolute form of a path, so tools running in another folder find it.
 std::string AbsolutePath(const std::string& path)
@@ -92,20 +75,6 @@ uint16_t BlockU16(const std::vector<uint8_t>& block, size_t offset)
 uint32_t BlockU32(const std::vector<uint8_t>& block, size_t offset)
 {
     return uint32_t(BlockU16(block, offset)) | uint32_t(BlockU16(block, offset + 2)) << 16;
-}
-
-std::string Latin1ToUtf8(std::span<const uint8_t> bytes)
-{
-    std::string text;
-    for (uint8_t b : bytes) {
-        if (b < 0x80) {
-            text += char(b);
-        } else {
-            text += char(0xC0 | b >> 6);
-            text += char(0x80 | (b & 0x3F));
-        }
-    }
-    return text;
 }
 
 } // namespace
@@ -179,7 +148,7 @@ std::string JsonEscape(std::string_view text)
             break;
         default:
             if (static_cast<unsigned char>(c) < 0x20)
-                out += "\\u" + UpperHex(static_cast<unsigned char>(c), 4);
+                out += "\\u" + UpperHexText(static_cast<unsigned char>(c), 4);
             else
                 out += c;
         }
@@ -204,9 +173,9 @@ std::string MakeOtaIndexJson(uint32_t fileVersion, uint16_t manufacturer, uint16
     const std::string url = "\"images/zorv/" + JsonEscape(fileName) + "\"";
     std::string json = "[{\r\n";
     json += " \"force\": true,\r\n";
-    json += " \"fileVersion\": " + Decimal(fileVersion) + ",\r\n";
-    json += " \"manufacturerCode\": " + Decimal(manufacturer) + ",\r\n";
-    json += " \"imageType\": " + Decimal(imageType) + ",\r\n";
+    json += " \"fileVersion\": " + DecimalText(fileVersion) + ",\r\n";
+    json += " \"manufacturerCode\": " + DecimalText(manufacturer) + ",\r\n";
+    json += " \"imageType\": " + DecimalText(imageType) + ",\r\n";
     json += " \"modelId\": \"" + JsonEscape(modelId) + "\",\r\n";
     json += " \"url\": " + url + ",\r\n";
     json += " \"path\": " + url + "\r\n";
@@ -216,7 +185,8 @@ std::string MakeOtaIndexJson(uint32_t fileVersion, uint16_t manufacturer, uint16
 
 std::string OtaFileName(uint16_t manufacturer, uint16_t imageType, uint32_t fileVersion)
 {
-    return UpperHex(manufacturer, 4) + "-" + UpperHex(imageType, 4) + "-" + UpperHex(fileVersion, 8) + ".zigbee";
+    return UpperHexText(manufacturer, 4) + "-" + UpperHexText(imageType, 4) + "-" + UpperHexText(fileVersion, 8)
+        + ".zigbee";
 }
 
 std::string BootloaderImagePath(const TProgramFolders& folders, int chipIndex)
@@ -364,8 +334,8 @@ TStepCode TFirmwareSteps::BuildOtaFile(const std::string& fileName, const TFirmw
     const uint32_t fileVersion = BlockU32(output.ExtendedBlock, ext + TExtendedConfig::FileVersion);
     const std::string produced = work.Path() + OtaFileName(manufacturer, imageType, fileVersion);
     FRunner.Run(ToolPath("zOTAfileGen", false),
-        { oadFile, WithoutTrailingSlash(work.Path()), UpperHex(manufacturer, 4), UpperHex(imageType, 4),
-            UpperHex(fileVersion, 8) },
+        { oadFile, WithoutTrailingSlash(work.Path()), UpperHexText(manufacturer, 4), UpperHexText(imageType, 4),
+            UpperHexText(fileVersion, 8) },
         work.Path(), false);
     FFiles.Remove(oadFile);
     if (!FFiles.Exists(produced))

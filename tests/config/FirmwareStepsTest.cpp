@@ -3,6 +3,7 @@
 #include "config/DeviceConfig.h"
 #include "config/ExtendedConfig.h"
 #include "config/FirmwareBlocks.h"
+#include "config/GeneratedText.h"
 #include "config/HexPatcher.h"
 #include "config/ScriptedRunner.h"
 #include "fixtures/TemplateGenerator.h"
@@ -373,6 +374,19 @@ TEST(OtaIndex, JsonEscape)
 {
     EXPECT_EQ(JsonEscape("a\"b\\c\n\x01/\xC3\xA9"), "a\\\"b\\\\c\\n\\u0001/\xC3\xA9");
     EXPECT_EQ(OtaFileName(0xFBBF, 0x0A, 0x20190621), "FBBF-000A-20190621.zigbee");
+}
+
+TEST(GeneratedText, NumbersAndRecordText)
+{
+    const std::tuple<uint32_t, int, const char*> hex[]
+        = { { 0, 0, "0" }, { 0, 4, "0000" }, { 0xA, 4, "000A" }, { 0xFBBF, 2, "FBBF" }, { 0xFFFFFFFF, 8, "FFFFFFFF" } };
+    for (const auto& [value, digits, want] : hex)
+        EXPECT_EQ(UpperHexText(value, digits), want);
+    EXPECT_EQ(DecimalText(0), "0");
+    EXPECT_EQ(DecimalText(-12), "-12");
+    EXPECT_EQ(DecimalText(4294967295), "4294967295");
+    const uint8_t latin1[] = { 'A', 0xE9, 0x7F, 0xFF };
+    EXPECT_EQ(Latin1ToUtf8(latin1), "A\xC3\xA9\x7F\xC3\xBF");
 }
 
 } // namespace
