@@ -6,7 +6,6 @@
 #include "app/QtFileDialog.h"
 #include "app/SettingsStore.h"
 #include "config/ApplyConfig.h"
-#include "config/BuildValidation.h"
 #include "config/FirmwareBuild.h"
 #include "config/FirmwareFileReader.h"
 #include "config/FirmwareSteps.h"
@@ -14,6 +13,7 @@
 #include "config/SblActivation.h"
 #include "config/StartupSettings.h"
 #include "config/ValidationRules.h"
+#include "config/WindowBuildValidation.h"
 #include "platform/MessageBox.h"
 #include "platform/QtProgramRunner.h"
 #include "scripts/ExportScripts.h"
@@ -35,24 +35,6 @@
 namespace
 {
 
-// The validation rules as a build pass runs them, over the window's issue state.
-class TAppBuildValidation : public TBuildValidation
-{
-public:
-    explicit TAppBuildValidation(TConfigWindow& window)
-        : FWindow(window)
-    {
-    }
-    // See base class for documentation.
-    void BeginPass(bool check) override { FWindow.Issues().BeginBuildPass(check); }
-    void ValidateRow(int row) override { ::ValidateRow(FWindow, row); }
-    std::vector<std::string> Notes() const override { return FWindow.Issues().Notes(); }
-    void EndPass() override { FWindow.Issues().EndBuildPass(); }
-
-private:
-    TConfigWindow& FWindow;
-};
-
 const char* const HelpPage = "https://zorv.example/brenn/features";
 
 } // namespace
@@ -65,7 +47,7 @@ void TfrmMain::btnSaveClick(TSaveButton button)
     const TProgramFolders folders = MakeProgramFolders(AppDir);
     TFileOps files;
     TQtProgramRunner runner;
-    TAppBuildValidation validation(*this);
+    TWindowBuildValidation validation(*this);
     TFirmwareBuildHost buildHost { *this, *FMessageBox, *FDlgSave, files, msg, folders.FirmwareDir };
     buildHost.Validation = &validation;
     buildHost.DescriptionLines = [msg](const TConfigForm& form) {

@@ -1,0 +1,174 @@
+#include "app/WindowTestSupport.h"
+
+#include "app/QtFileDialog.h"
+#include "config/EditorValue.h"
+#include "config/SaveCommand.h"
+#include "fixtures/TemplateGenerator.h"
+#include "support/BigIniFile.h"
+#include "support/FileUtils.h"
+
+#include <QComboBox>
+#include <QDir>
+
+#include <filesystem>
+
+namespace
+{
+
+using TMainWindowCommands = TWindowTest;
+
+bool Shown(const std::string& key)
+{
+    for (const TMessageBox::TShown& box : TMessageBox::Shown())
+        if (box.Key == key)
+            return true;
+    return false;
+}
+
+// Firmware saved from the window's state and read back into a reset window gives the
+// same rows: the window, the build, the patcher and the reader agree.
+TEST_F(TMainWindowCommands, SavedFirmwareReadsBackIntoTheWindow)
+{
+    // A program folder of our own with the CC2530 router template.
+    AppDir = Path("prog") + "/";
+    std::filesystem::create_directories(AppDir + "hex");
+    std::string hex;
+    for (const std::string& line : MakeCc2530RouterTemplate().Lines)
+        hex += line + "\r\n";
+    ASSERT_TRUE(WriteFileAtomically(AppDir + "hex/cc2530.hex", hex));
+
+    auto window = NewWindow();
+    window->SetChecked("chkOut3", true);
+    window->SetText("comboOut3", "P13");
+    window->comboOut1Change(qobject_cast<QComboBox*>(window->Control("comboOut3")));
+    SelectCode(qobject_cast<QComboBox*>(window->Control("comboOutType3")), 8);
+    window->comboOutType1Change(3);
+    SetRowParam(*window, 3, 1, "1234");
+    window->SetChecked("chkOut17", true);
+    window->SetText("comboOut17", "P02");
+    window->comboOut1Change(qobject_cast<QComboBox*>(window->Control("comboOut17")));
+    SelectCode(qobject_cast<QComboBox*>(window->Control("comboBindType17")), 13);
+    window->BindTypeChange(17);
+    window->SetChecked("chkModelId", true);
+    window->SetText("edtModelId", "round.trip");
+
+    const std::string output = Path("out.hex");
+    TMessageBox::SetAutoAnswer(TAnswer::Yes); // go on past the build's questions
+    TQtFileDialog::SetNextFile(output, 1);
+    window->btnSaveClick(TSaveButton::Save);
+    ASSERT_TRUE(std::filesystem::exists(output));
+    EXPECT_TRUE(std::filesystem::exists(Path("out.txt")));
+
+    window->btnResetClick(true);
+    EXPECT_FALSE(window->Checked("chkOut3"));
+    EXPECT_EQ(window->Text("edtModelId"), "zorv.switch");
+    TMessageBox::ClearShown();
+    TQtFileDialog::SetNextFile(output);
+    window->btnReadClick();
+    EXPECT_TRUE(Shown("MsgSuccess"));
+    EXPECT_TRUE(window->Checked("chkOut3"));
+    EXPECT_EQ(window->Text("comboOut3"), "P13");
+    EXPECT_EQ(window->HelpContext("comboOutType3"), 8);
+    EXPECT_EQ(GetRowParam(*window, 3, 1), "1234");
+    EXPECT_TRUE(window->Checked("chkOut17"));
+    EXPECT_EQ(window->HelpContext("comboBindType17"), 13);
+    EXPECT_EQ(window->Text("edtModelId"), "round.trip");
+}
+
+TEST_F(TMainWindowCommands, ReadingAFileWithoutConfigurationChangesNothing)
+{
+    auto window = NewWindow();
+    window->SetChecked("chkOut3", true);
+    const std::string bad = Path("bad.hex");
+    ASSERT_TRUE(WriteFileAtomically(bad, ":00000001FF\r\n"));
+    TQtFileDialog::SetNextFile(bad);
+    window->btnReadClick();
+    EXPECT_TRUE(Shown("MsgFwErr2"));
+    EXPECT_TRUE(window->Checked("chkOut3"));
+    // A cancelled dialog does nothing at all.
+    TMessageBox::ClearShown();
+    TQtFileDialog::SetNextFile(std::nullopt);
+    window->btnReadClick();
+    EXPECT_TRUE(TMessageBox::Shown().empty());
+}
+
+TEST_F(TMainWindowCommands, ExportNeedsAModelIdOfItsOwn)
+{
+    auto window = NewWindow();
+    window->SetChecked("chkModelId", false);
+    window->btnSaveConvClick();
+    EXPECT_TRUE(Shown("MsgUniqId"));
+    EXPECT_TRUE(window->Checked("chkModelId"));
+
+    window->SetText("edtModelId", "my.device");
+    window->SetChecked("chkOut3", true);
+    window->SetText("comboOut3", "P13");
+    window->comboOut1Change(qobject_cast<QComboBox*>(window->Control("comboOut3")));
+    struct TCase {
+        void (TfrmMain::*Command)();
+        const char* File;
+        const char* Needle;
+    };
+    const TCase cases[] = {
+        { &TfrmMain::btnSaveConvClick, "conv.js", "my.device" },
+        { &TfrmMain::pmSaveConvZHA, "quirk.py", "my.device" },
+        { &TfrmMain::pmSaveConvDECONZClick, "ddf.json", "my.device" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        TMessageBox::ClearShown();
+        TQtFileDialog::SetNextFile(Path(c.File));
+        (window.get()->*c.Command)();
+        EXPECT_TRUE(Shown("MsgSuccess")) << (TMessageBox::Shown().empty() ? "" : TMessageBox::Shown()[0].Text);
+        EXPECT_NE(ReadFileBytes(Path(c.File)).value_or("").find(c.Needle), std::string::npos);
+    }
+}
+
+TEST_F(TMainWindowCommands, ResetRestoresTheDefaults)
+{
+    auto window = NewWindow();
+    window->SetChecked("chkOut5", true);
+    window->SetHint("comboOut5", "P05");
+    SelectCode(qobject_cast<QComboBox*>(window->Control("comboOutType5")), 8);
+    window->comboOutType1Change(5);
+    window->SetChecked("chkSwitch20", true);
+    SelectCode(qobject_cast<QComboBox*>(window->Control("comboBindType20")), 32);
+    window->BindTypeChange(20);
+    window->SetChecked("chkSBL", true);
+    window->SetText("edtIcon", "icon.png");
+    TMessageBox::ClearShown();
+    window->btnResetClick(false);
+    EXPECT_FALSE(window->Checked("chkOut5"));
+    EXPECT_EQ(window->Hint("comboOut5"), "");
+    EXPECT_EQ(window->HelpContext("comboOutType5"), 0);
+    EXPECT_FALSE(window->Editor(5, 1));
+    EXPECT_FALSE(window->Checked("chkSwitch20"));
+    EXPECT_EQ(window->HelpContext("comboBindType20"), 0);
+    EXPECT_FALSE(window->Checked("chkSBL"));
+    EXPECT_EQ(window->Text("edtIcon"), "");
+    EXPECT_EQ(window->Text("edtReportInt"), "60");
+    EXPECT_TRUE(Shown("MsgSuccess"));
+}
+
+TEST_F(TMainWindowCommands, LanguageChoiceIsStoredForTheNextStart)
+{
+    auto window = NewWindow();
+    TMessageBox::ClearShown();
+    window->mLangENClick("DE");
+    ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+    EXPECT_EQ(TMessageBox::Shown()[0].Text, "Please, restart the program.");
+    TBigIniFile ini(IniFileName);
+    EXPECT_EQ(ini.ReadString("Common", "Language", ""), "DE");
+}
+
+TEST_F(TMainWindowCommands, DisablePeriodicReports)
+{
+    auto window = NewWindow();
+    window->SetChecked("chkReportInt", false);
+    window->btnReportDisClick();
+    EXPECT_TRUE(window->Checked("chkReportInt"));
+    EXPECT_EQ(window->Text("edtReportInt"), "0");
+    EXPECT_TRUE(window->Enabled("edtReportInt"));
+}
+
+} // namespace
