@@ -247,20 +247,33 @@ TEST(SaveCommand, FailedStepsAreReportedWithTheirCode)
     EXPECT_EQ(index.Prompts.Calls().back().Text, "Unable to make the destination file at step #07");
 }
 
-TEST(SaveCommand, ConfigUpdateKeepsModelIdOfTheBuiltRecord)
+TEST(SaveCommand, IndexModelIdIsTheOneInTheBuiltRecord)
 {
-    TSaveRig rig;
-    SetupForm(rig.Form, 7);
-    rig.Form.SetChecked("chkModelId", true);
-    rig.Form.SetText("edtModelId", " a\"b ");
-    rig.Dialog.FAnswers.push_back(rig.Out + "fw.zigbee");
-    ASSERT_EQ(rig.Run(TSaveButton::OtaUpdateCfg), TStepCode::Ok);
-    EXPECT_EQ(ReadText(rig.Out + "fw.zigbee"), "ota");
-    std::string index = ReadText(rig.Out + "fw.ota_index.json");
-    EXPECT_NE(index.find(" \"modelId\": \" a\\\"b \",\r\n"), std::string::npos) << index;
-    EXPECT_NE(index.find(" \"imageType\": 7,\r\n"), std::string::npos) << index;
-    EXPECT_NE(index.find(" \"manufacturerCode\": 64447,\r\n"), std::string::npos) << index;
-    EXPECT_EQ(rig.Output.MainBlock.size(), 457u);
+    struct TCase {
+        bool Checked;
+        const char* Edit;
+        const char* Want; // as JSON text
+    } cases[] = {
+        { true, " a\"b ", " a\\\"b " }, // stored as typed, escaped in the index
+        { true, "a.model.id.longer.than.16", "a.model.id.longe" }, // the record keeps 16 characters
+        { false, "ignored", "zorv.switch" }, // unchecked: the record's default
+        { true, "", "zorv.switch" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Edit);
+        TSaveRig rig;
+        SetupForm(rig.Form, 7);
+        rig.Form.SetChecked("chkModelId", c.Checked);
+        rig.Form.SetText("edtModelId", c.Edit);
+        rig.Dialog.FAnswers.push_back(rig.Out + "fw.zigbee");
+        ASSERT_EQ(rig.Run(TSaveButton::OtaUpdateCfg), TStepCode::Ok);
+        EXPECT_EQ(ReadText(rig.Out + "fw.zigbee"), "ota");
+        std::string index = ReadText(rig.Out + "fw.ota_index.json");
+        EXPECT_NE(index.find(std::string(" \"modelId\": \"") + c.Want + "\",\r\n"), std::string::npos) << index;
+        EXPECT_NE(index.find(" \"imageType\": 7,\r\n"), std::string::npos) << index;
+        EXPECT_NE(index.find(" \"manufacturerCode\": 64447,\r\n"), std::string::npos) << index;
+        EXPECT_EQ(rig.Output.MainBlock.size(), 457u);
+    }
 }
 
 // --- SBL activation of an existing HEX file ---
@@ -321,6 +334,9 @@ TEST(SblActivation, Refusals)
             [](TSblRig&, const std::string& f) {
                 TScriptedRunner::WriteFile(f, HexJoinLines(MakeBootloaderTemplate().Lines));
             },
+            "fw.hex", MsgText("MsgSblErr"), 1 },
+        { "not a HEX file at all",
+            [](TSblRig&, const std::string& f) { TScriptedRunner::WriteFile(f, std::string("\0\xFF:10\r\n\n:", 8)); },
             "fw.hex", MsgText("MsgSblErr"), 1 },
     };
     for (const auto& c : cases) {
