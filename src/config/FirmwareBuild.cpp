@@ -104,7 +104,10 @@ bool IsInFirmwareFolder(const std::string& fileName, const std::string& firmware
     if (file.empty())
         return false;
     const std::string folder = std::filesystem::path(file).parent_path().string();
-    return LowerCaseAscii(NormalFolder(folder.empty() ? "." : folder)) == LowerCaseAscii(NormalFolder(firmwareDir));
+    const std::string chosen = LowerCaseAscii(NormalFolder(folder.empty() ? "." : folder));
+    const std::string templates = LowerCaseAscii(NormalFolder(firmwareDir));
+    // Subfolders too: the bootloader images live in one and must not be overwritten.
+    return chosen.compare(0, templates.size(), templates) == 0;
 }
 
 TFirmwareBuild::TFirmwareBuild(TFirmwareBuildHost host)

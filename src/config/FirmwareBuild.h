@@ -37,8 +37,9 @@ struct TFirmwareBuildHost {
 // unknown device types and editions add no prefix.
 std::string FirmwareTemplateName(uint8_t edition, int deviceType, int chipIndex);
 
-// True when `fileName` (enclosing double quotes removed) lies directly in `firmwareDir`,
-// compared case-insensitively after making both absolute. False for an empty name.
+// True when `fileName` (enclosing double quotes removed) lies in `firmwareDir` or one of
+// its subfolders, compared case-insensitively after making both absolute. False for an
+// empty name.
 bool IsInFirmwareFolder(const std::string& fileName, const std::string& firmwareDir);
 
 /**

@@ -183,7 +183,8 @@ TEST(FirmwareBuildFolder, FilesInTheTemplateFolderAreRefused)
     EXPECT_TRUE(IsInFirmwareFolder("/app/hex/fw.hex", "/app/hex/"));
     EXPECT_TRUE(IsInFirmwareFolder("\"/app/HEX/fw.hex\"", "/app/hex/"));
     EXPECT_TRUE(IsInFirmwareFolder("/app/tools/../hex/fw.hex", "/app/hex"));
-    EXPECT_FALSE(IsInFirmwareFolder("/app/hex/sub/fw.hex", "/app/hex/"));
+    EXPECT_TRUE(IsInFirmwareFolder("/app/hex/bootloader/cc2652p_bim_offchip.hex", "/app/hex/"));
+    EXPECT_FALSE(IsInFirmwareFolder("/app/hexes/fw.hex", "/app/hex/"));
     EXPECT_FALSE(IsInFirmwareFolder("/app/fw.hex", "/app/hex/"));
     EXPECT_FALSE(IsInFirmwareFolder("", "/app/hex/"));
 }
