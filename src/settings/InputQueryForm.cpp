@@ -75,8 +75,6 @@ QWidget* MainWindow()
 
 } // namespace
 
-TSmallDialogOptions SmallDialogOptions;
-
 TInputQueryForm::TInputQueryForm(QWidget* owner)
     : QDialog(owner)
 {

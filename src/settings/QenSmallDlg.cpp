@@ -20,6 +20,8 @@ bool HasMainWindow()
 
 } // namespace
 
+TSmallDialogOptions SmallDialogOptions;
+
 bool InputQueryDlg(QWidget* owner, int kind, const QString& caption,
     const std::function<void(TInputQueryForm&)>& onShow, QVariant& first, QVariant& second, const QString& prompt)
 {
