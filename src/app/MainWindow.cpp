@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/MsgComponent.h"
 #include "app/ParamEditor.h"
 #include "app/QtFileDialog.h"
 #include "config/ConfigReader.h"
@@ -586,6 +587,20 @@ void TfrmMain::FormCreate()
     FWreg2->setObjectName(QStringLiteral("Wreg2"));
     SetupPersistence();
 
+    // The message table is translated first: lists and captions are built from its texts.
+    auto* msg = new TMsgComponent(FMessages, this);
+    msg->setObjectName(QStringLiteral("Msg"));
+    if (!TranslationFile.empty()) {
+        FWtransl1 = new TWtransl(this);
+        FWtransl1->setObjectName(QStringLiteral("Wtransl1"));
+        FWtransl1->CurrentLanguage = "EN";
+        FWtransl1->DefaultLanguage = "EN";
+        FWtransl1->LanguageFile = TranslationFile;
+        FWtransl1->ComponentProperties = { "CAPTION", "HINT", "TEXT", "TITLE", "toolTip", "AgainCheckCaption",
+            "ErrorCaption", "InformationCaption", "QuestionCaption", "WarningCaption", "MessagesText", "Items" };
+        FWtransl1->Translate(LanguageCode, msg, nullptr, "EN");
+    }
+
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("panMain"));
     auto* layout = new QVBoxLayout(central);
@@ -602,15 +617,8 @@ void TfrmMain::FormCreate()
     BuildMenus();
     RegisterControls();
 
-    if (!TranslationFile.empty()) {
-        FWtransl1 = new TWtransl(this);
-        FWtransl1->setObjectName(QStringLiteral("Wtransl1"));
-        FWtransl1->CurrentLanguage = "EN";
-        FWtransl1->DefaultLanguage = "EN";
-        FWtransl1->LanguageFile = TranslationFile;
-        FWtransl1->ComponentProperties = { "CAPTION", "HINT", "TEXT", "TITLE", "Items" };
-        FWtransl1->Translate(LanguageCode, this);
-    }
+    if (FWtransl1)
+        FWtransl1->Translate(LanguageCode, this, nullptr, "EN");
 
     FVersionText = ReadBaseFirmwareVersion();
     std::string title = "ZORV. ";

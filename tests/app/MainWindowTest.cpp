@@ -3,6 +3,7 @@
 #include "app/ParamEditor.h"
 #include "config/EditorValue.h"
 #include "config/Pins.h"
+#include "support/FileUtils.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -355,6 +356,31 @@ TEST_F(TMainWindowRows, PinCheckReportsOscillatorPinsOnCc2530)
     ASSERT_FALSE(TMessageBox::Shown().empty());
     EXPECT_NE(TMessageBox::Shown().front().Text.find(window->Msg("MsgOscPin")), std::string::npos);
     EXPECT_EQ(window->Hint("comboOut3"), "P23");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(TMainWindowCreation, TranslatesMessagesBeforeBuildingTheLists)
+{
+    const std::string lng = Path("Brenn.DE.lng");
+    ASSERT_TRUE(WriteFileAtomically(lng,
+        "[Languages]\n$EN = English\n$DE = Deutsch\nDefault = DE\n\n"
+        "EN:>Toggle\nDE:>Umschalten\n\nEN:>Board\nDE:>Platine\n\nEN:>Error\nDE:>Fehler\n\n"
+        "EN:>Remember state\nDE:>Zustand merken\n\n"));
+    TranslationFile = lng;
+    LanguageCode = "DE";
+    auto window = NewWindow();
+    // From the message table: the bind commands and the State box.
+    EXPECT_EQ(window->Editor(17, 1)->Items[1].Caption, "Umschalten");
+    EXPECT_EQ(window->Caption("chkLink3"), "Zustand merken");
+    // The window's own captions and the box titles.
+    EXPECT_EQ(window->Caption("lblBoardType"), "Platine");
+    EXPECT_EQ(window->Messages().ErrorCaption(), "Fehler");
+    // Codes stay with their items.
+    EXPECT_EQ(window->Editor(17, 1)->Items[1].Code, 1);
 }
 
 } // namespace
