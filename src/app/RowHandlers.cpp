@@ -95,12 +95,14 @@ void TfrmMain::chkOut1Click(int row, bool fromEnableBox)
     if (row < 0 || row > 32)
         return;
     TPinRow& r = FRows[size_t(row)];
-    if (row == 0) {
-        chkLedClick();
-        return;
-    }
     const bool active = r.Enable->isChecked();
     r.Pin->setEnabled(active);
+    if (row == 0) {
+        // The status LED has only its pin; its other controls follow chkLedClick.
+        if (fromEnableBox && active)
+            comboOut1Change(r.Pin);
+        return;
+    }
     r.Type->setEnabled(active);
     const uint8_t type = GetRowType(*this, row);
     uint8_t pinCode = 0;

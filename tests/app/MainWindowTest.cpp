@@ -384,3 +384,39 @@ TEST_F(TMainWindowCreation, TranslatesMessagesBeforeBuildingTheLists)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(TMainWindowRows, TwoCtrlRightClicksShowTheSblButton)
+{
+    auto window = NewWindow();
+    QWidget* button = window->findChild<QWidget*>("btnActivateSblHex");
+    ASSERT_NE(button, nullptr);
+    window->lblSBLMouseDown(true);
+    window->lblSBLMouseDown(false); // any other press starts again
+    window->lblSBLMouseDown(true);
+    EXPECT_TRUE(button->isHidden());
+    window->lblSBLMouseDown(true);
+    EXPECT_FALSE(button->isHidden());
+}
+
+TEST_F(TMainWindowRows, PresetsSelectPinGroupPins)
+{
+    auto window = NewWindow();
+    SelectCode(Find<QComboBox>(*window, "comboBoard"), 9);
+    window->comboBoardChange(true);
+    window->btnPA_P12_P14Click(10);
+    EXPECT_EQ(window->Text("comboPA_TX_EN"), "P28");
+    EXPECT_EQ(window->Hint("comboPA_RX_EN"), "P29");
+    window->lblExtFlashCfg2Click("P10,P08,P09,P11");
+    EXPECT_EQ(window->Text("comboFlashMOSI"), "P10");
+    EXPECT_EQ(window->Hint("comboFlashCS"), "P11");
+    window->lblExtFlashCfg2Click(""); // "Disable OTA"
+    for (const char* combo : { "comboFlashMOSI", "comboFlashMISO", "comboFlashCLK", "comboFlashCS" }) {
+        EXPECT_EQ(window->ItemIndex(combo), -1) << combo;
+        EXPECT_EQ(window->Hint(combo), "") << combo;
+    }
+}
+
+} // namespace

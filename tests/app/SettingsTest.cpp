@@ -199,3 +199,41 @@ TEST(TSettingsFiles, MigrateAndCleanRewriteOnlyWhatTheyMust)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(TMainWindowSettings, NotesOfTheLoadAppearInOneBox)
+{
+    // Two output rows on one pin: the load collects the conflict instead of showing a box per row.
+    ASSERT_TRUE(WriteFileAtomically(IniFileName,
+        "[Common]\r\nPin active 3=True\r\nPin No 3=P13\r\nPin active 4=True\r\nPin No 4=P13\r\n"
+        "Pin active 5=True\r\nPin No 5=P23\r\n"));
+    auto window = NewWindow();
+    ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+    const TMessageBox::TShown& box = TMessageBox::Shown()[0];
+    EXPECT_EQ(box.Kind, TMsgKind::Warning);
+    EXPECT_EQ(box.Text.rfind(window->Msg("MsgCfgNotes"), 0), 0u);
+    EXPECT_NE(box.Text.find(window->Msg("MsgOscPin")), std::string::npos);
+    // Loading refuses no pin.
+    EXPECT_EQ(window->Text("comboOut3"), "P13");
+    EXPECT_EQ(window->Text("comboOut4"), "P13");
+}
+
+TEST_F(TMainWindowSettings, OldKeysLoseTheirPrefixUnlessTheFileIsNew)
+{
+    const std::string ini = "[Common]\r\nStatechkState_3=False\r\nPin active 3=True\r\n";
+    ASSERT_TRUE(WriteFileAtomically(IniFileName, ini));
+    {
+        auto window = NewWindow();
+        EXPECT_FALSE(window->Checked("chkLink3")); // "State_3" after the migration
+        EXPECT_TRUE(window->Checked("chkOut3"));
+    }
+    EXPECT_EQ(ReadFileBytes(IniFileName).value_or("").find("Statechk"), std::string::npos);
+    // A file under 10 bytes counts as new: it is neither migrated nor read.
+    ASSERT_TRUE(WriteFileAtomically(IniFileName, "Statechk="));
+    auto window = NewWindow();
+    EXPECT_NE(ReadFileBytes(IniFileName).value_or("").find("Statechk"), std::string::npos);
+}
+
+} // namespace
