@@ -65,7 +65,8 @@ void TfrmMain::btnReadClick()
 {
     if (TQtProgramRunner::IsBusy())
         return;
-    FDlgOpen->SetFilter(ChooseDialogFilter({ Msg("TxtHex"), "hex", Msg("TxtBinFile"), "bin" }, FDlgOpen->FilterIndex()));
+    FDlgOpen->SetFilter(
+        ChooseDialogFilter({ Msg("TxtHex"), "hex", Msg("TxtBinFile"), "bin" }, FDlgOpen->FilterIndex()));
     const std::optional<std::string> file = FDlgOpen->Execute();
     if (!file)
         return;
@@ -260,6 +261,7 @@ void TfrmMain::btnReportDisClick()
 void TfrmMain::btnActivateSblHexClick()
 {
     TFileOps files;
-    TSblActivationHost host { *this, *FMessageBox, *FDlgOpen, files, [this](const std::string& key) { return Msg(key); } };
+    TSblActivationHost host { *this, *FMessageBox, *FDlgOpen, files,
+        [this](const std::string& key) { return Msg(key); } };
     ActivateSblHex(host);
 }

@@ -18,7 +18,10 @@
 namespace
 {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 // The tab widget showing `page`, with the page's index; nullptr when it is no tab page.
 QTabWidget* TabOf(QWidget* page, int& index)

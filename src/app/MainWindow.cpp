@@ -99,7 +99,10 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& capti
     return button;
 }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 } // namespace
 
@@ -212,8 +215,8 @@ void TfrmMain::FillDeviceTypeList()
     std::vector<TComboItem> items;
     for (int type = 0; type < 4; ++type) {
         const bool offered = CurrentEdition == EditionLed ? (type == 1 || type == 2)
-            : CurrentEdition >= EditionFlower           ? type == 3
-                                                        : true;
+            : CurrentEdition >= EditionFlower             ? type == 3
+                                                          : true;
         if (offered)
             items.push_back({ Msg(keys[size_t(type)]), type });
     }
@@ -293,7 +296,8 @@ void TfrmMain::CreateBindTypeCombo(int row, const std::vector<TComboItem>& bindL
     holder->setHidden(false);
     r.Editors[1] = combo;
     r.Labels[1] = label;
-    FWreg1->Components.push_back("comboBindType" + std::to_string(row) + ".HelpContext,Bind type " + std::to_string(row));
+    FWreg1->Components.push_back(
+        "comboBindType" + std::to_string(row) + ".HelpContext,Bind type " + std::to_string(row));
 }
 
 QWidget* TfrmMain::BuildMainTab()
@@ -319,8 +323,9 @@ QWidget* TfrmMain::BuildMainTab()
     auto* comboLed = NamedCombo(panLed, "comboLed", 0);
     chkLedInv = NamedCheck(panLed, "chkLedInv", QStringLiteral("Inversed"));
     comboLedMode = NamedCombo(panLed, "comboLedMode");
-    comboLedMode->addItems({ QStringLiteral("Periodic (every 5 seconds)"), QStringLiteral("Periodic (every 30 seconds)"),
-        QStringLiteral("Joining or errors"), QStringLiteral("Sending reports") });
+    comboLedMode->addItems(
+        { QStringLiteral("Periodic (every 5 seconds)"), QStringLiteral("Periodic (every 30 seconds)"),
+            QStringLiteral("Joining or errors"), QStringLiteral("Sending reports") });
     comboLedMode->setCurrentIndex(0);
     for (QWidget* w : std::initializer_list<QWidget*> { chkLed, comboLed, chkLedInv, comboLedMode })
         ledLayout->addWidget(w);
@@ -407,13 +412,15 @@ QWidget* TfrmMain::BuildExpertTab()
     QWidget* p = tsExpert;
     pair(NamedCheck(p, "chkManufacturerId", QStringLiteral("Manufacturer ID")),
         NamedSpin(p, "edtManufacturerId", 0, 65535));
-    pair(NamedCheck(p, "chkManufacturerName", QStringLiteral("Manufacturer name")), NamedEdit(p, "edtManufacturerName"));
+    pair(
+        NamedCheck(p, "chkManufacturerName", QStringLiteral("Manufacturer name")), NamedEdit(p, "edtManufacturerName"));
     pair(NamedCheck(p, "chkModelId", QStringLiteral("Model ID")), NamedEdit(p, "edtModelId"));
     pair(NamedCheck(p, "chkIcon", QStringLiteral("Icon")), NamedEdit(p, "edtIcon"));
     pair(NamedCheck(p, "chkLocationDescription", QStringLiteral("Location description")),
         NamedEdit(p, "edtLocationDescription"));
     pair(NamedCheck(p, "chkLinkKey", QStringLiteral("Network key")), NamedEdit(p, "edtLinkKey"));
-    pair(NamedCheck(p, "chkReportInt", QStringLiteral("Report interval (sec)")), NamedSpin(p, "edtReportInt", 0, 65535));
+    pair(
+        NamedCheck(p, "chkReportInt", QStringLiteral("Report interval (sec)")), NamedSpin(p, "edtReportInt", 0, 65535));
     pair(NamedCheck(p, "chkDisableReportCfg", QStringLiteral("Disable report interval configuration")), nullptr);
     pair(NamedCheck(p, "chkDateCode", QStringLiteral("Date code")), nullptr);
     pair(NamedCheck(p, "chkWatchDog", QStringLiteral("Watchdog")), nullptr);
@@ -768,7 +775,8 @@ void TfrmMain::Wire()
             connect(action, &QAction::triggered, this, [this, handler] { Guard(handler); });
     };
     auto onPin = [this](QComboBox* combo) {
-        connect(combo, &QComboBox::activated, this, [this, combo] { Guard([this, combo] { comboOut1Change(combo); }); });
+        connect(
+            combo, &QComboBox::activated, this, [this, combo] { Guard([this, combo] { comboOut1Change(combo); }); });
     };
 
     connect(comboBoard, &QComboBox::activated, this, [this] { Guard([this] { comboBoardChange(true); }); });
@@ -781,7 +789,8 @@ void TfrmMain::Wire()
         connect(r.Enable, &QCheckBox::clicked, this, [this, row] { Guard([this, row] { chkOut1Click(row, true); }); });
         connect(r.Inv, &QCheckBox::clicked, this, [this, row] { Guard([this, row] { chkOut1Click(row, false); }); });
         connect(r.Type, &QComboBox::activated, this, [this, row] { Guard([this, row] { comboOutType1Change(row); }); });
-        connect(r.Pull, &QComboBox::activated, this, [this, row] { Guard([this, row] { comboPullType1Change(row); }); });
+        connect(
+            r.Pull, &QComboBox::activated, this, [this, row] { Guard([this, row] { comboPullType1Change(row); }); });
         for (QCheckBox* box : { r.Link, r.Switch, r.Hold, r.Double, r.Triple }) {
             if (box)
                 connect(box, &QCheckBox::clicked, this, [this, row, box] { Guard([=] { chkHoldClick(row, box); }); });

@@ -180,8 +180,8 @@ private:
     void FillBoardList();
     void FillDeviceTypeList();
     std::vector<TComboItem> BindCommandItems() const;
-    void CreatePinRows(QWidget* panel, QGridLayout* grid, int line, int row, int number,
-        const std::vector<TComboItem>& typeList);
+    void CreatePinRows(
+        QWidget* panel, QGridLayout* grid, int line, int row, int number, const std::vector<TComboItem>& typeList);
     void CreateBindTypeCombo(int row, const std::vector<TComboItem>& bindList);
     void AddRowRegistryItems(int row);
     void FillPinList(int chipIndex);

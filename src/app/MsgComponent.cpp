@@ -5,7 +5,10 @@
 namespace
 {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 } // namespace
 
@@ -31,13 +34,43 @@ void TMsgComponent::SetMessagesText(const QStringList& texts)
     FMessages.SetMessagesText(lines);
 }
 
-QString TMsgComponent::AgainCheckCaption() const { return Q(FMessages.AgainCheckCaption()); }
-void TMsgComponent::SetAgainCheckCaption(const QString& text) { FMessages.SetAgainCheckCaption(text.toStdString()); }
-QString TMsgComponent::InformationCaption() const { return Q(FMessages.InformationCaption()); }
-void TMsgComponent::SetInformationCaption(const QString& text) { FMessages.SetInformationCaption(text.toStdString()); }
-QString TMsgComponent::WarningCaption() const { return Q(FMessages.WarningCaption()); }
-void TMsgComponent::SetWarningCaption(const QString& text) { FMessages.SetWarningCaption(text.toStdString()); }
-QString TMsgComponent::ErrorCaption() const { return Q(FMessages.ErrorCaption()); }
-void TMsgComponent::SetErrorCaption(const QString& text) { FMessages.SetErrorCaption(text.toStdString()); }
-QString TMsgComponent::QuestionCaption() const { return Q(FMessages.QuestionCaption()); }
-void TMsgComponent::SetQuestionCaption(const QString& text) { FMessages.SetQuestionCaption(text.toStdString()); }
+QString TMsgComponent::AgainCheckCaption() const
+{
+    return Q(FMessages.AgainCheckCaption());
+}
+void TMsgComponent::SetAgainCheckCaption(const QString& text)
+{
+    FMessages.SetAgainCheckCaption(text.toStdString());
+}
+QString TMsgComponent::InformationCaption() const
+{
+    return Q(FMessages.InformationCaption());
+}
+void TMsgComponent::SetInformationCaption(const QString& text)
+{
+    FMessages.SetInformationCaption(text.toStdString());
+}
+QString TMsgComponent::WarningCaption() const
+{
+    return Q(FMessages.WarningCaption());
+}
+void TMsgComponent::SetWarningCaption(const QString& text)
+{
+    FMessages.SetWarningCaption(text.toStdString());
+}
+QString TMsgComponent::ErrorCaption() const
+{
+    return Q(FMessages.ErrorCaption());
+}
+void TMsgComponent::SetErrorCaption(const QString& text)
+{
+    FMessages.SetErrorCaption(text.toStdString());
+}
+QString TMsgComponent::QuestionCaption() const
+{
+    return Q(FMessages.QuestionCaption());
+}
+void TMsgComponent::SetQuestionCaption(const QString& text)
+{
+    FMessages.SetQuestionCaption(text.toStdString());
+}

@@ -74,8 +74,8 @@ std::vector<TComboItem> ComboItems(const QComboBox* combo)
     std::vector<TComboItem> items;
     for (int i = 0; i < combo->count(); ++i) {
         const QVariant data = combo->itemData(i);
-        items.push_back({combo->itemText(i).toStdString(),
-            data.isValid() ? std::optional<int64_t>(data.toLongLong()) : std::nullopt});
+        items.push_back({ combo->itemText(i).toStdString(),
+            data.isValid() ? std::optional<int64_t>(data.toLongLong()) : std::nullopt });
     }
     return items;
 }

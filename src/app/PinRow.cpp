@@ -32,7 +32,8 @@ QComboBox* RowCombo(QWidget* panel, const QString& name, int row)
 
 void TPinRow::SetHidden(bool hidden) const
 {
-    for (QWidget* w : std::initializer_list<QWidget*> { Enable, Pin, Type, Pull, Inv, Link, Switch, Hold, Double, Triple }) {
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { Enable, Pin, Type, Pull, Inv, Link, Switch, Hold, Double, Triple }) {
         if (w)
             w->setHidden(hidden);
     }

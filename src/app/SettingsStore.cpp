@@ -72,7 +72,8 @@ std::pair<int, int> ParamItem(const std::string& name)
         const int value = QString::fromStdString(text).trimmed().toInt(&ok);
         return ok ? value : 0;
     };
-    const int p = number(name.size() > 5 ? name.substr(5, underscore == std::string::npos ? std::string::npos : underscore - 5) : "");
+    const int p = number(
+        name.size() > 5 ? name.substr(5, underscore == std::string::npos ? std::string::npos : underscore - 5) : "");
     const int n = underscore == std::string::npos ? 0 : number(name.substr(underscore + 1));
     return { n, p };
 }
@@ -101,8 +102,9 @@ bool MigrateIniKeys(const std::string& path)
 
 bool CleanSavedIni(const std::string& path, bool presets)
 {
-    static constexpr std::array<std::string_view, 5> PresetPrefixes { "Left=", "Top=", "Height=", "Width=",
-        "Language=" };
+    static constexpr std::array<std::string_view, 5> PresetPrefixes {
+        "Left=", "Top=", "Height=", "Width=", "Language="
+    };
     std::optional<TFileLines> file = ReadLines(path);
     if (!file)
         return false;

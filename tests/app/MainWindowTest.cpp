@@ -237,7 +237,8 @@ TEST_F(TMainWindowForm, CheckAndColourEditorsRoundTrip)
         TEditorState changed = *back;
         SetEditorValue(changed, state.Kind == TEditorKind::Check ? "0" : "255");
         SetEditorValueFields(widget.get(), changed);
-        EXPECT_EQ(GetEditorValue(*ReadEditorWidget(widget.get()), false), state.Kind == TEditorKind::Check ? "0" : "255");
+        EXPECT_EQ(
+            GetEditorValue(*ReadEditorWidget(widget.get()), false), state.Kind == TEditorKind::Check ? "0" : "255");
     }
 }
 

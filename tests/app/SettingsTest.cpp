@@ -1,7 +1,7 @@
 #include "app/WindowTestSupport.h"
 
-#include "app/SettingsStore.h"
 #include "app/QtFileDialog.h"
+#include "app/SettingsStore.h"
 #include "config/EditorValue.h"
 #include "settings/Wreg.h"
 #include "support/FileUtils.h"
@@ -195,7 +195,9 @@ TEST(TSettingsFiles, MigrateAndCleanRewriteOnlyWhatTheyMust)
     std::array<uint8_t, 16> key {};
     key[0] = 0xAB;
     key[15] = 0x01;
-    EXPECT_EQ(LinkKeyToHex(key), "AB0000000000000000000000000000" "01");
+    EXPECT_EQ(LinkKeyToHex(key),
+        "AB0000000000000000000000000000"
+        "01");
 }
 
 } // namespace

@@ -51,7 +51,10 @@ protected:
         CurrentEdition = FSavedEdition;
     }
 
-    std::string Path(const std::string& name) const { return FDir.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Path(const std::string& name) const
+    {
+        return FDir.filePath(QString::fromStdString(name)).toStdString();
+    }
 
     std::unique_ptr<TfrmMain> NewWindow() { return std::make_unique<TfrmMain>(); }
 
