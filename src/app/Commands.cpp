@@ -265,3 +265,11 @@ void TfrmMain::btnActivateSblHexClick()
         [this](const std::string& key) { return Msg(key); } };
     ActivateSblHex(host);
 }
+
+void TfrmMain::btnIconClick()
+{
+    FDlgOpen2->SetFilter(ChooseDialogFilter({ "PNG", "png", "JPG", "jpg", "SVG", "svg" }, 1));
+    FDlgOpen2->SetFileName(Text("edtIcon"));
+    if (const std::optional<std::string> file = FDlgOpen2->Execute())
+        SetText("edtIcon", *file);
+}

@@ -415,7 +415,12 @@ QWidget* TfrmMain::BuildExpertTab()
     pair(
         NamedCheck(p, "chkManufacturerName", QStringLiteral("Manufacturer name")), NamedEdit(p, "edtManufacturerName"));
     pair(NamedCheck(p, "chkModelId", QStringLiteral("Model ID")), NamedEdit(p, "edtModelId"));
-    pair(NamedCheck(p, "chkIcon", QStringLiteral("Icon")), NamedEdit(p, "edtIcon"));
+    auto* iconRow = new QWidget(p);
+    auto* iconLayout = new QHBoxLayout(iconRow);
+    iconLayout->setContentsMargins(0, 0, 0, 0);
+    iconLayout->addWidget(NamedEdit(iconRow, "edtIcon"), 1);
+    iconLayout->addWidget(NamedButton(iconRow, "btnIcon", QStringLiteral("...")));
+    pair(NamedCheck(p, "chkIcon", QStringLiteral("Icon")), iconRow);
     pair(NamedCheck(p, "chkLocationDescription", QStringLiteral("Location description")),
         NamedEdit(p, "edtLocationDescription"));
     pair(NamedCheck(p, "chkLinkKey", QStringLiteral("Network key")), NamedEdit(p, "edtLinkKey"));
@@ -822,6 +827,7 @@ void TfrmMain::Wire()
         onClick(name, [this, link] { lblExtFlashCfg2Click(link->property("Hint").toString().toStdString()); });
     }
     onClick("btnReportDis", [this] { btnReportDisClick(); });
+    onClick("btnIcon", [this] { btnIconClick(); });
     onClick("btnActivateSblHex", [this] { btnActivateSblHexClick(); });
     onClick("btnSave", [this] { btnSaveClick(TSaveButton::Save); });
     onAction("btnOtaUpdateSave", [this] { btnSaveClick(TSaveButton::OtaUpdate); });
@@ -852,7 +858,11 @@ void TfrmMain::Wire()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    Guard([this] { SaveSettings(); });
+    // A settings file that cannot be written is said, not lost silently; the window closes anyway.
+    Guard([this] {
+        if (!SaveSettings())
+            FMessageBox->ShowMessage(TMsgKind::Error, "MsgWriteErr");
+    });
     event->accept();
 }
 

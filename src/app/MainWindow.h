@@ -152,6 +152,8 @@ public:
     void mHelpClick();
     void btnReportDisClick();
     void btnActivateSblHexClick();
+    // Picks the device icon file (PNG, JPG or SVG) for edtIcon.
+    void btnIconClick();
 
     // The file dialogs of the commands: dlgOpen (firmware), dlgSave (firmware output),
     // dlgOpen2 / dlgSave2 (settings files and scripts).

@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Brenn");
     QApplication::setApplicationDisplayName("Quillan Workbench");
+    QApplication::setApplicationVersion(BRENN_VERSION);
     TfrmMain window;
     window.show();
     return QApplication::exec();
