@@ -39,6 +39,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -393,6 +394,16 @@ QWidget* TfrmMain::BuildMainTab()
     }
     column->addWidget(panInputs);
     column->addStretch(1);
+    // The output and input panels line their fixed columns up with each other.
+    for (int c = 0; c < 6; ++c) {
+        int width = 0;
+        for (QGridLayout* grid : { outGrid, inGrid }) {
+            if (QLayoutItem* item = grid->itemAtPosition(0, c))
+                width = std::max(width, item->sizeHint().width());
+        }
+        outGrid->setColumnMinimumWidth(c, width);
+        inGrid->setColumnMinimumWidth(c, width);
+    }
     sbSettings->setWidget(content);
     return tsMain;
 }
@@ -424,8 +435,9 @@ QWidget* TfrmMain::BuildExpertTab()
     pair(NamedCheck(p, "chkLocationDescription", QStringLiteral("Location description")),
         NamedEdit(p, "edtLocationDescription"));
     pair(NamedCheck(p, "chkLinkKey", QStringLiteral("Network key")), NamedEdit(p, "edtLinkKey"));
-    pair(
-        NamedCheck(p, "chkReportInt", QStringLiteral("Report interval (sec)")), NamedSpin(p, "edtReportInt", 0, 65535));
+    auto* reportInt = NamedSpin(p, "edtReportInt", 0, 65535);
+    reportInt->setValue(60);
+    pair(NamedCheck(p, "chkReportInt", QStringLiteral("Report interval (sec)")), reportInt);
     pair(NamedCheck(p, "chkDisableReportCfg", QStringLiteral("Disable report interval configuration")), nullptr);
     pair(NamedCheck(p, "chkDateCode", QStringLiteral("Date code")), nullptr);
     pair(NamedCheck(p, "chkWatchDog", QStringLiteral("Watchdog")), nullptr);
@@ -460,6 +472,7 @@ QWidget* TfrmMain::BuildExpertTab()
     layout->addWidget(gbPaControl, line++, 0, 1, 2);
     layout->setRowStretch(line, 1);
     layout->setColumnStretch(2, 1);
+    layout->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(QLatin1Char('W')) * 24);
     return tsExpert;
 }
 

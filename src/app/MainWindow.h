@@ -28,7 +28,6 @@ class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QTabWidget;
-class QTimer;
 class TMessageBox;
 class TQtFileDialog;
 class TWreg;
@@ -241,7 +240,6 @@ private:
     QGroupBox* gbSBL { nullptr };
     QLabel* lblSBL { nullptr };
     QPushButton* btnActivateSblHex { nullptr };
-    QTimer* UpdateSbTimer { nullptr };
 };
 
 #endif

@@ -84,6 +84,8 @@ TPinRow CreatePinRow(QWidget* panel, QGridLayout* grid, int line, int row)
         r.Slots[size_t(slot)] = holder;
     }
     layout->addStretch(1);
-    grid->addWidget(area, line, PinRowEditorColumn);
+    // Output rows have no option boxes: their editors follow the State box directly.
+    const int firstColumn = row > 16 ? PinRowEditorColumn : 6;
+    grid->addWidget(area, line, firstColumn, 1, PinRowEditorColumn - firstColumn + 1);
     return r;
 }

@@ -275,7 +275,7 @@ void TfrmMain::LoadSettings(bool newSettings)
     FIssues->SetLoading(false);
     FIssues->ShowNotes();
     FWreg2->Load(this);
-    EnsureFormSize(this, 100, 50, 1);
+    EnsureFormSize(this, 100, 50, int(TFormPosition::ScreenCenter));
     chkManufacturerIdClick();
     chkManufacturerNameClick();
     chkModelIdClick();
