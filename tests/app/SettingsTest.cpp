@@ -37,6 +37,7 @@ void Configure(TfrmMain& window)
     window.SetChecked("chkOut12", true);
     window.SetText("comboOut12", "P42");
     window.comboOut1Change(qobject_cast<QComboBox*>(window.Control("comboOut12")));
+    SetRowParam(window, 12, 7, "3"); // a row in use only with 16 channels: Light: Green
     window.SetChecked("chkOut20", true);
     window.SetText("comboOut20", "P05");
     window.comboOut1Change(qobject_cast<QComboBox*>(window.Control("comboOut20")));
@@ -110,6 +111,7 @@ TEST_F(TMainWindowSettings, CloseSavesAndTheNextStartRestores)
     EXPECT_EQ(window->OutputCount(), 16);
     EXPECT_EQ(GetRowParam(*window, 3, 1), "4321");
     EXPECT_TRUE(window->Editor(3, 1));
+    EXPECT_EQ(GetRowParam(*window, 12, 7), "3");
     // The parameter items were written before the control items.
     const std::string text = ReadFileBytes(IniFileName).value_or("");
     EXPECT_NE(text.find("Param1_3=4321"), std::string::npos);
