@@ -332,7 +332,9 @@ void TZhaExposePrepare::AddUart(int ep)
         return;
     ZhaData.UartAdded = true;
     AddGeneralImport("MultistateValue");
-    AddCluster(e->Inputs, 20, "-");
+    // No class of ours replaces the UART's cluster: the standard one stays in the
+    // replacement, else the quirk would hide the UART data from ZHA.
+    AddCluster(e->Inputs, 20);
 }
 
 void TZhaExposePrepare::AddMultistateInput(int ep, int mode, bool withConfig, int bindType)

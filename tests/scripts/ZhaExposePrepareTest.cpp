@@ -343,6 +343,45 @@ TEST(ZhaExposePrepare, ReplacementDeviceTypes)
     }
 }
 
+TEST(ZhaExposePrepare, ReplacementInputClusters)
+{
+    struct TCase {
+        const char* Name;
+        void (*Run)(TZhaExposePrepare&);
+        const char* Signature; // signature input ids of endpoint 2
+        const char* Replacement; // replacement inputs of endpoint 2
+    };
+    const TCase cases[] = {
+        { "on/off", [](TZhaExposePrepare& g) { g.AddOnOff(2, "", "", false); }, "6", "OnOff.cluster_id" },
+        // The UART's cluster has no class of its own: the standard one must stay, or the data is gone.
+        { "UART", [](TZhaExposePrepare& g) { g.AddUart(2); }, "20", "MultistateValue.cluster_id" },
+        { "UART beside on/off",
+            [](TZhaExposePrepare& g) {
+                g.AddOnOff(2, "", "", false);
+                g.AddUart(2);
+            },
+            "6, 20", "OnOff.cluster_id, MultistateValue.cluster_id" },
+        { "second UART adds nothing",
+            [](TZhaExposePrepare& g) {
+                g.AddUart(2);
+                g.AddUart(3);
+            },
+            "20", "MultistateValue.cluster_id" },
+        { "level output drops its analog input", [](TZhaExposePrepare& g) { g.AddLevelControl(2, 0, false, ""); },
+            "6, 8, 12", "OnOff.cluster_id, LevelControl" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto g = Make();
+        c.Run(*g);
+        const std::string text = Fill(*g, "_signature_endpoints_\n----\n_replacement_endpoints_");
+        const size_t split = text.find("----");
+        EXPECT_TRUE(Contains(text.substr(0, split), std::string("# input_clusters=[") + c.Signature + "]")) << text;
+        const std::string rep = text.substr(text.find("            2: {", split));
+        EXPECT_TRUE(Contains(rep, std::string("INPUT_CLUSTERS: [") + c.Replacement + "],")) << rep;
+    }
+}
+
 TEST(ZhaExposePrepare, IncludesEachTemplateTextOnceAndSnippets)
 {
     auto g = Make();
