@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 
+QColor ColorFromValue(uint32_t value);
+
 namespace
 {
 
@@ -26,7 +28,7 @@ constexpr const char* ColorProperty = "Color";
 void ShowColor(QPushButton* button, uint32_t color)
 {
     button->setProperty(ColorProperty, qint64(color & 0xFFFFFF));
-    const QColor c = QColor::fromRgb(QRgb(color & 0xFFFFFF));
+    const QColor c = ColorFromValue(color);
     button->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
 }
 
@@ -61,6 +63,16 @@ void SetValues(QWidget* widget, const TEditorState& state)
 }
 
 } // namespace
+
+QColor ColorFromValue(uint32_t value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+uint32_t ValueFromColor(const QColor& color)
+{
+    return uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
+}
 
 void SetComboItems(QComboBox* combo, const std::vector<TComboItem>& items)
 {

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QColor;
 class QComboBox;
 class QWidget;
 
@@ -44,5 +45,10 @@ int SelectComboCode(QComboBox* combo, int64_t code);
 
 // The code of the selected item; `fallback` when nothing is selected or it has none.
 int64_t SelectedComboCode(const QComboBox* combo, int64_t fallback = 0);
+
+// A colour editor's value keeps the configuration record's byte order: red in the low
+// byte, then green and blue. Never fail.
+QColor ColorFromValue(uint32_t value);
+uint32_t ValueFromColor(const QColor& color);
 
 #endif

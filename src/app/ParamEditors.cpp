@@ -5,10 +5,12 @@
 #include "config/Pins.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
+#include <QPushButton>
 #include <QWidget>
 
 #include <stdexcept>
@@ -80,6 +82,19 @@ void TfrmMain::BuildParamEditors(int row)
             editor = CreateEditorWidget(*state, holder);
             editor->setObjectName(QStringLiteral("ParamEditor%1_%2").arg(row).arg(n));
             holder->layout()->addWidget(editor);
+            if (auto* button = qobject_cast<QPushButton*>(editor)) {
+                connect(button, &QPushButton::clicked, this, [this, button] {
+                    Guard([this, button] {
+                        const std::optional<TEditorState> state = ReadEditorWidget(button);
+                        const QColor color = QColorDialog::getColor(ColorFromValue(state->Color), this);
+                        if (!color.isValid())
+                            return;
+                        TEditorState changed = *state;
+                        changed.Color = ValueFromColor(color);
+                        SetEditorValueFields(button, changed);
+                    });
+                });
+            }
             if (auto* combo = qobject_cast<QComboBox*>(editor)) {
                 connect(combo, &QComboBox::activated, this,
                     [this, combo] { Guard([this, combo] { ComboParamChange(combo); }); });

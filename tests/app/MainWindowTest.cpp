@@ -6,6 +6,7 @@
 #include "support/FileUtils.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -240,6 +241,13 @@ TEST_F(TMainWindowForm, CheckAndColourEditorsRoundTrip)
         EXPECT_EQ(
             GetEditorValue(*ReadEditorWidget(widget.get()), false), state.Kind == TEditorKind::Check ? "0" : "255");
     }
+}
+
+TEST(TParamEditorColours, ValueKeepsTheRecordsByteOrder)
+{
+    EXPECT_EQ(ColorFromValue(0x0000FF), QColor(Qt::red));
+    EXPECT_EQ(ColorFromValue(0xFF0000), QColor(Qt::blue));
+    EXPECT_EQ(ValueFromColor(QColor(0x12, 0x34, 0x56)), 0x563412u);
 }
 
 TEST_F(TMainWindowRows, TypeChangeRebuildsTheRowsEditors)
