@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 
 std::string AppDir;
 std::string IniFileName;
@@ -135,8 +136,11 @@ TStartupSettings DecideStartupSettings(const TStartupEnvironment& env)
     // A settings file that cannot be read, or any failure while choosing the language,
     // leaves the program untranslated without a message.
     try {
-        if (language.empty() && env.ReadSetting)
-            language = env.ReadSetting(result.IniFileName, "Common", "Language");
+        // The settings file is read first, "-l" or not: when it cannot be read, no
+        // language is chosen at all.
+        std::string stored = env.ReadSetting ? env.ReadSetting(result.IniFileName, "Common", "Language") : "";
+        if (language.empty())
+            language = stored;
         if (language.empty())
             language = UpperAscii(env.SystemLanguage);
         if (language.empty() || !env.FindFileNoCase)
@@ -199,6 +203,8 @@ TStartupEnvironment RealStartupEnvironment(const std::vector<std::string>& args)
     env.FindFileNoCase = FindFileNoCase;
     env.ReadSetting = [](const std::string& iniFile, const std::string& section, const std::string& key) {
         TBigIniFile ini(iniFile);
+        if (ini.LoadError())
+            throw std::system_error(ini.LoadError(), iniFile);
         return ini.ReadText(section, key, "");
     };
     env.SystemLanguage = SystemLanguageName();

@@ -30,7 +30,8 @@ struct TStartupEnvironment {
     // The existing regular file whose path equals `path` with the file name compared
     // ignoring ASCII letter case; "" when none.
     std::function<std::string(const std::string& path)> FindFileNoCase;
-    // The value of `key` in `section` of the INI file `iniFile`; may throw.
+    // The value of `key` in `section` of the INI file `iniFile`; throws when the file
+    // exists but cannot be read.
     std::function<std::string(const std::string& iniFile, const std::string& section, const std::string& key)>
         ReadSetting;
     // The system's language as an ISO 639 name ("de"), any letter case.

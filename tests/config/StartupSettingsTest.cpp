@@ -96,6 +96,8 @@ TEST(StartupSettings, Decisions)
          Dir + "Brenn.IT.lng", "IT"},
         {"system language without a file", {"Brenn"}, {{ini}, "", "it"}, 1, ini, "", ""},
         {"unreadable settings file is swallowed", {"Brenn"}, {{ini, Dir + "Brenn.EN.lng"}, "!"}, 1, ini, "", ""},
+        {"-l with an unreadable settings file gives no language", {"Brenn", "-l", "de"},
+         {{ini, Dir + "Brenn.DE.lng"}, "!"}, 1, ini, "", ""},
         {"ES finds the menu's SP file", {"Brenn"}, {{ini, Dir + "Brenn.SP.lng"}, "", "es"}, 1, ini,
          Dir + "Brenn.SP.lng", "SP"},
         {"PT finds the menu's BR file", {"Brenn", "-l", "pt"}, {{ini, Dir + "Brenn.BR.lng"}}, 1, ini,
@@ -186,6 +188,11 @@ TEST(StartupSettings, FindFileNoCaseOnDisk)
     EXPECT_EQ(got.IniFileName, (dir / "Brenn.ini").string());
     EXPECT_EQ(got.TranslationFile, (dir / "Brenn.DE.lng").string());
     EXPECT_EQ(got.LanguageCode, "de");
+
+    // A settings file that exists but cannot be read makes the real reader fail, so that
+    // start-up chooses no language (a folder stands in: it cannot be read even by root).
+    fs::create_directories(dir / "Unreadable.ini");
+    EXPECT_ANY_THROW(env.ReadSetting((dir / "Unreadable.ini").string(), "Common", "Language"));
     fs::remove_all(dir);
 }
 
