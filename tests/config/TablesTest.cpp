@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <span>
 #include <string>
 
 TEST(Tables, ChipFamiliesAndAmplifiers)
@@ -136,4 +138,118 @@ TEST(Tables, SblSignaturesDescribeOneRecord)
         // The record's last twelve data bytes stay as they are.
         EXPECT_EQ(s.Line.substr(17, 24), s.Tail.substr(4));
     }
+}
+
+TEST(Tables, EveryChipLimitsRow)
+{
+    const std::string adc2530 = "[P00][P01][P02][P03][P04][P05][P06][P07]";
+    const std::string pwm2530 = "[P03][P04][P05][P06][P13][P14][P16][P17][P10][P11][P20][P23]";
+    const std::string adc26xx = "[P23][P24][P25][P26][P27][P28][P29][P30]";
+    struct TRow {
+        std::string Pa;
+        std::string Adc;
+        std::string Pwm;
+        std::string Uart;
+    };
+    const TRow rows[ChipCount] {
+        { "", adc2530, pwm2530, "[P02][P03]" },
+        { "[P07][P11][P14]", adc2530, pwm2530, "[P02][P03]" },
+        { "[P07][P11][P14]", adc2530, pwm2530, "[P02][P03]" },
+        { "[P07][P11][P10]", adc2530, pwm2530, "[P02][P03]" },
+        { "*", adc2530, pwm2530, "[P02][P03]" },
+        { "", adc2530, pwm2530, "[P02][P03]" },
+        { "*", adc2530, pwm2530, "[P02][P03]" },
+        { "", adc26xx, "*", "*" },
+        { "", adc26xx, "*", "*" },
+        { "*", adc26xx, "*", "*" },
+        { "*", adc26xx, "*", "*" },
+        { "", adc26xx, "*", "*" },
+    };
+    for (int i = 0; i < ChipCount; ++i) {
+        SCOPED_TRACE(ChipNames[size_t(i)]);
+        const TChipLimits& c = ChipLimits[size_t(i)];
+        EXPECT_EQ(c.Reserved[0], 0);
+        EXPECT_EQ(c.Reserved[1], 0);
+        EXPECT_EQ(c.SensorLimit, 8);
+        EXPECT_EQ(c.PaControlPins, rows[i].Pa);
+        EXPECT_EQ(c.AdcPins, rows[i].Adc);
+        EXPECT_EQ(c.MaxHardwarePwm, 5);
+        EXPECT_EQ(c.PwmPins, rows[i].Pwm);
+        EXPECT_EQ(c.UartPins, rows[i].Uart);
+    }
+}
+
+TEST(Tables, EveryEngineeringUnit)
+{
+    struct TUnit {
+        const char* Symbol;
+        int NoSymbol;
+        int Code;
+        const char* Caption;
+        const char* Property;
+        const char* Alt;
+        const char* Extra;
+    };
+    const TUnit units[19] {
+        { "C", 0, 62, "Temperature", "temperature", "", "" },
+        { "%", 0, 29, "Humidity", "humidity", "", "" },
+        { "Pa", 0, 53, "Pressure", "pressure", "", "" },
+        { "A", 0, 3, "Current", "current", "", "" },
+        { "V", 0, 5, "Voltage", "voltage", "", "" },
+        { "W", 0, 47, "Power", "power", "", "" },
+        { "Wh", 0, 16, "Energy", "energy", "", "" },
+        { "Hz", 0, 27, "Frequency", "frequency", "", "" },
+        { "pf", 1, 15, "Power factor", "power_factor", "", "" },
+        { "lx", 0, 37, "Illuminance", "illuminance", "lux", "" },
+        { "m", 0, 31, "Distance", "", "distance", "" },
+        { "kg", 0, 39, "Weight", "", "weight", "" },
+        { "s", 0, 73, "Seconds", "", "interval", "" },
+        { "ppm", 0, 96, "Air quality", "quality", "airquality", "" },
+        { "raw", 1, 256, "Raw value", "", "value", "value" },
+        { "ERR", 1, 257, "Error", "", "errorcode", "" },
+        { "cnt", 1, 258, "Counter", "", "counter", "" },
+        { "rf", 1, 259, "RF level", "", "rf_level", "" },
+        { "uptime", 1, 260, "Uptime", "", "deviceruntime", "" },
+    };
+    for (size_t i = 0; i < 19; ++i) {
+        SCOPED_TRACE(units[i].Caption);
+        EXPECT_EQ(EngUnits[i].Symbol, units[i].Symbol);
+        EXPECT_EQ(EngUnits[i].NoSymbol, units[i].NoSymbol);
+        EXPECT_EQ(EngUnits[i].UnitCode, units[i].Code);
+        EXPECT_EQ(EngUnits[i].Caption, units[i].Caption);
+        EXPECT_EQ(EngUnits[i].PropertyName, units[i].Property);
+        EXPECT_EQ(EngUnits[i].AltPropertyName, units[i].Alt);
+        EXPECT_EQ(EngUnits[i].ExtraPropertyName, units[i].Extra);
+    }
+}
+
+TEST(Tables, EverySensorAndDisplayModel)
+{
+    struct TModel {
+        const char* Name;
+        int Model;
+        int Flags;
+        int Address;
+    };
+    auto check = [](std::span<const TExtSensorInfo> table, std::initializer_list<TModel> models) {
+        ASSERT_EQ(table.size(), models.size() + 1);
+        size_t i = 0;
+        for (const TModel& m : models) {
+            SCOPED_TRACE(m.Name);
+            EXPECT_EQ(table[i].Name, m.Name);
+            EXPECT_EQ(table[i].Code, uint32_t(m.Address << 16 | m.Flags << 8 | m.Model));
+            ++i;
+        }
+        EXPECT_EQ(table[i].Name, "");
+    };
+    check(TempHumSensorModels,
+        { { "DHT11", 1, 0x83, 0 }, { "DHT12", 2, 0x83, 0 }, { "DHT22", 3, 0x83, 0 }, { "AM2301", 4, 0x83, 0 },
+            { "Sonoff SI7021", 16, 0x83, 0 }, { "SHT20", 6, 0x05, 0x40 }, { "SHT30", 7, 0x05, 0x44 },
+            { "SHT40", 8, 0x45, 0x44 }, { "SHTC3", 9, 0x05, 0x70 }, { "SI7021", 10, 0x05, 0x40 },
+            { "HTU21", 11, 0x05, 0x40 }, { "HDC1080", 12, 0x05, 0x40 }, { "HDC2080", 13, 0x45, 0x40 },
+            { "BMx280", 14, 0x09, 0x76 }, { "TMP102", 15, 0x45, 0x48 } });
+    check(AirQualitySensorModels, { { "CCS811", 1, 0x06, 0x5A }, { "SGP40", 2, 0x44, 0x59 } });
+    check(DisplayModels,
+        { { "TM1637 (7seg)", 1, 0x02, 0 }, { "TM1638 (7seg)", 2, 0x40, 0 }, { "HD44780 (LCD)", 3, 0x40, 0x27 },
+            { "SSD1306 (OLED)", 4, 0x40, 0x3C } });
 }
