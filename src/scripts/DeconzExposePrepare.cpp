@@ -26,10 +26,19 @@ TDeconzExposePrepare::TDeconzExposePrepare(const TExposeContext& context)
 
 void TDeconzExposePrepare::AppendItem(const std::string& item)
 {
-    DeconzItems = StripTrailing(DeconzItems, ItemTrail);
-    if (!DeconzItems.empty())
-        DeconzItems += std::string(",") + CrLf;
-    DeconzItems += StripTrailing(item, ItemTrail);
+    FItems.push_back(StripTrailing(item, ItemTrail));
+    JoinItems();
+}
+
+void TDeconzExposePrepare::JoinItems()
+{
+    DeconzItems.clear();
+    for (const auto& item : FItems) {
+        DeconzItems = StripTrailing(DeconzItems, ItemTrail);
+        if (!DeconzItems.empty())
+            DeconzItems += std::string(",") + CrLf;
+        DeconzItems += item;
+    }
 }
 
 std::string TDeconzExposePrepare::FillItemTemplate(const std::string& text, int ep, int cluster, int attr,
@@ -75,8 +84,12 @@ void TDeconzExposePrepare::AddAnalogValue(
 {
     const std::string ept = std::to_string(ep);
     // An unnamed value would give the bare item name "state/"; deCONZ needs a word there.
-    std::string item
-        = Pad8 + "{" + CrLf + Pad10 + "\"name\": \"state/" + EscapeJson(name.empty() ? "value" : name) + "\"," + CrLf;
+    const std::string itemName = name.empty() ? "value" : name;
+    auto group = FAnalogGroups.find(ep);
+    // One sub-device cannot hold two items of one name.
+    if (group != FAnalogGroups.end() && group->second.Names.count(itemName))
+        return;
+    std::string item = Pad8 + "{" + CrLf + Pad10 + "\"name\": \"state/" + EscapeJson(itemName) + "\"," + CrLf;
     if (!description.empty()) {
         std::string text = description;
         if (!unit.empty())
@@ -96,7 +109,18 @@ void TDeconzExposePrepare::AddAnalogValue(
                 + ", \"fn\": \"zcl:attr\"}," + CrLf;
     }
     item += Pad10 + "\"static\": 0, \"default\": 0" + CrLf + Pad8 + "}";
-    AppendItem(FillItemTemplate(Templates[4], ep, 12, 85, { { "_items_", item } }));
+    // deCONZ tells sub-devices apart by endpoint and cluster only: every analog value
+    // of an endpoint becomes an item of the endpoint's first analog sub-device.
+    if (group == FAnalogGroups.end()) {
+        FAnalogGroups[ep] = { FItems.size(), item, { itemName } };
+        AppendItem(FillItemTemplate(Templates[4], ep, 12, 85, { { "_items_", item } }));
+        return;
+    }
+    TAnalogGroup& g = group->second;
+    g.Names.insert(itemName);
+    g.Items += std::string(",") + CrLf + item;
+    FItems[g.Index] = StripTrailing(FillItemTemplate(Templates[4], ep, 12, 85, { { "_items_", g.Items } }), ItemTrail);
+    JoinItems();
 }
 
 void TDeconzExposePrepare::AddEngUnitValue(

@@ -3,14 +3,18 @@
 
 #include "scripts/CustomExposePrepare.h"
 
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 /**
  * Builds the sub-device part of a deCONZ device description file: each
- * add-operation fills one item template and appends it to DeconzItems. User text
- * is escaped for JSON strings.
+ * add-operation fills one item template and appends it to DeconzItems, except
+ * that the analog values of one endpoint are items of one sub-device (deCONZ
+ * tells sub-devices apart by endpoint and cluster only). User text is escaped
+ * for JSON strings.
  */
 class TDeconzExposePrepare : public TCustomExposePrepare
 {
@@ -34,10 +38,23 @@ public:
     std::string DeconzItems;
 
 private:
+    // The analog sub-device of one endpoint: its place in FItems, its state items
+    // so far and their names.
+    struct TAnalogGroup {
+        size_t Index { 0 };
+        std::string Items;
+        std::set<std::string> Names;
+    };
+
     void AppendItem(const std::string& item);
+    // DeconzItems from FItems, joined as AppendItem joins them.
+    void JoinItems();
     // `extra` placeholders are filled in the same pass as the numbers.
     std::string FillItemTemplate(const std::string& text, int ep, int cluster, int attr,
         const std::vector<std::pair<std::string, std::string>>& extra = {}) const;
+
+    std::vector<std::string> FItems; // every appended item, stripped
+    std::map<int, TAnalogGroup> FAnalogGroups; // by endpoint
 };
 
 #endif

@@ -231,7 +231,8 @@ void AddVariantCases(std::vector<TCase>& cases)
             cases.push_back(c);
         }
     // The UART's data cluster has no replacement class: ZHA must keep the standard one.
-    cases.push_back({ "var_uart", 1, TBoard::Cc2530Router, OneRow(2, 5, 1), { { "action" }, { "MultistateValue" }, {} } });
+    cases.push_back(
+        { "var_uart", 1, TBoard::Cc2530Router, OneRow(2, 5, 1), { { "action" }, { "MultistateValue" }, {} } });
     cases.push_back({ "var_modbus_five", 1, TBoard::Cc2530Router,
         OneRow(4, 34, 1, [](TFakeConfigForm& f) { SetParam(f, 4, 6, "5"); }),
         { { "val1_l4", "val5_l4" }, { "ZorvAnalogInputEp4" }, { "$TYPE_CONSUMPTION_SENSOR" } } });

@@ -141,6 +141,60 @@ TEST(DeconzExposePrepare, AnalogItemsByAccess)
     }
 }
 
+// deCONZ tells sub-devices apart by endpoint and cluster only, so all analog
+// values of one endpoint are items of one sub-device.
+TEST(DeconzExposePrepare, AnalogValuesOfOneEndpointShareOneSubDevice)
+{
+    auto item = [](const char* name) {
+        auto g = WithTemplate(4, "_items_");
+        g->AddAnalogValue(4, "r", name, "", "");
+        return g->DeconzItems;
+    };
+    const std::string a = item("val1"), b = item("val2"), c = item("val3");
+    ASSERT_FALSE(a.empty());
+    struct TCase {
+        const char* Name;
+        void (*Run)(TDeconzExposePrepare&);
+        std::string Want;
+    };
+    const TCase cases[] = {
+        { "one value", [](TDeconzExposePrepare& g) { g.AddAnalogValue(4, "r", "val1", "", ""); }, "{4: [" + a + "]}" },
+        { "two values, one sub-device",
+            [](TDeconzExposePrepare& g) {
+                g.AddAnalogValue(4, "r", "val1", "", "");
+                g.AddAnalogValue(4, "r", "val2", "", "");
+            },
+            "{4: [" + a + ",\r\n" + b + "]}" },
+        { "values keep the place of the endpoint's first one",
+            [](TDeconzExposePrepare& g) {
+                g.AddAnalogValue(4, "r", "val1", "", "");
+                g.AddLevelControl(5, 0, false, "");
+                g.AddAnalogValue(4, "r", "val2", "", "");
+                g.AddAnalogValue(4, "r", "val3", "", "");
+            },
+            "{4: [" + a + ",\r\n" + b + ",\r\n" + c + "]},\r\nL5" },
+        { "other endpoints get their own",
+            [](TDeconzExposePrepare& g) {
+                g.AddAnalogValue(4, "r", "val1", "", "");
+                g.AddAnalogValue(6, "r", "val1", "", "");
+            },
+            "{4: [" + a + "]},\r\n{6: [" + a + "]}" },
+        { "a name already there is not repeated",
+            [](TDeconzExposePrepare& g) {
+                g.AddAnalogValue(4, "r", "val1", "", "");
+                g.AddAnalogValue(4, "r", "val1", "Again", "");
+            },
+            "{4: [" + a + "]}" },
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.Name);
+        auto g = WithTemplate(4, "{_endpoint_: [_items_]},\r\n");
+        g->Templates[6] = "L_endpoint_";
+        t.Run(*g);
+        EXPECT_EQ(g->DeconzItems, t.Want);
+    }
+}
+
 TEST(DeconzExposePrepare, EngUnitValueUsesAlternateName)
 {
     struct TCase {

@@ -4,7 +4,7 @@
 
 Each DDF must parse as JSON and have the shape deCONZ loads: the schema, manufacturer name,
 model ID, product, sleeper flag and status, and sub-devices each with a type, a REST API
-path, a unique-ID template and items; no placeholder may be left, and the sub-device
+path, a unique-ID template (no two alike) and items; no placeholder may be left, and the sub-device
 types the case expects must be there. Every failure names the case and what is wrong.
 """
 import json
@@ -76,6 +76,14 @@ def check_case(folder, case):
         return errors + ["subdevices is not a list"]
     for n, sub in enumerate(subdevices):
         check_subdevice(sub, "subdevice %d" % (n + 1), errors)
+    # deCONZ keeps one resource per unique ID: sub-devices that share one would be merged or lost.
+    seen = set()
+    for n, sub in enumerate(subdevices):
+        uuid = sub.get("uuid") if isinstance(sub, dict) else None
+        if isinstance(uuid, list):
+            if tuple(map(str, uuid)) in seen:
+                errors.append("subdevice %d uuid %r is used by an earlier sub-device" % (n + 1, uuid))
+            seen.add(tuple(map(str, uuid)))
     types = {sub.get("type") for sub in subdevices if isinstance(sub, dict)}
     for wanted in case["deconzTypes"]:
         if wanted not in types:
