@@ -63,16 +63,37 @@ std::string FormatFloat3(double value)
 {
     if (!std::isfinite(value))
         return "0.0";
-    std::array<char, 64> buf {};
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 3);
+    // The shortest decimal text that reads back as the value, rounded by its digits:
+    // a half at the fourth decimal goes away from zero, as the pattern does.
+    std::array<char, 400> buf {};
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
     if (r.ec != std::errc())
         return "0.0";
     std::string s(buf.data(), r.ptr);
-    while (s.size() >= 2 && s.back() == '0' && s[s.size() - 2] != '.')
-        s.pop_back();
-    if (s == "-0.0")
-        s = "0.0";
-    return s;
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative)
+        s.erase(0, 1);
+    const size_t dot = s.find('.');
+    std::string frac = dot == std::string::npos ? std::string() : s.substr(dot + 1);
+    const bool up = frac.size() > 3 && frac[3] >= '5';
+    frac.resize(3, '0');
+    std::string digits = s.substr(0, dot) + frac;
+    if (up) {
+        size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0)
+            digits.insert(0, "1");
+        else
+            ++digits[i - 1];
+    }
+    frac = digits.substr(digits.size() - 3);
+    while (frac.size() > 1 && frac.back() == '0')
+        frac.pop_back();
+    std::string out = digits.substr(0, digits.size() - 3) + "." + frac;
+    if (negative && out != "0.0")
+        out.insert(0, "-");
+    return out;
 }
 
 std::string StripTrailing(const std::string& text, const std::string& chars)

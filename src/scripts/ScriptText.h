@@ -29,7 +29,8 @@ std::string HexPrefixed(uint32_t value, int digits);
 std::string HexUpper(uint32_t value, int digits);
 
 // A number in the "####0.0##" style: at least one integer digit, one to three
-// decimals, "." as separator, no grouping (20 -> "20.0", -40.125 -> "-40.125").
+// decimals, "." as separator, no grouping, halves away from zero (20 -> "20.0",
+// -40.125 -> "-40.125", 0.0625 -> "0.063").
 // Non-finite values give "0.0".
 std::string FormatFloat3(double value);
 

@@ -15,6 +15,12 @@ TEST(ScriptText, FormatFloat3)
         { 123456.7, "123456.7" },
         { -999, "-999.0" },
         { 0.1, "0.1" },
+        // Halves round away from zero, as the pattern does, also where the binary value is exact.
+        { 0.0625, "0.063" },
+        { -0.0625, "-0.063" },
+        { 1.0005, "1.001" },
+        { 9.9996, "10.0" },
+        { 1e21, "1000000000000000000000.0" },
     };
     for (const auto& [value, want] : cases) {
         SCOPED_TRACE(want);
