@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -681,6 +682,7 @@ void TfrmMain::FormCreate()
     if (newSettings)
         CenterFormOnCursorMonitor(this, 0, 0);
     LoadSettings(newSettings);
+    FitWindowHeight(FInputCount != 16);
 }
 
 void TfrmMain::RegisterControls()
@@ -748,6 +750,38 @@ void TfrmMain::ApplyChannelCount()
     if (!FIssues->Loading()) {
         for (int row = 9; row <= FOutputCount; ++row)
             comboOutType1Change(row);
+    }
+    FitWindowHeight(!FIssues->Loading());
+}
+
+void TfrmMain::FitWindowHeight(bool resizeWindow)
+{
+    // With 8 channels the rows fit on a usual screen: the window takes their height and
+    // keeps it. With 16 channels (or a small screen) it can be resized and the rows scroll.
+    QWidget* content = sbSettings->widget();
+    // Rows were just shown or hidden: their layouts must count again.
+    for (QWidget* child : content->findChildren<QWidget*>())
+        child->updateGeometry();
+    for (QLayout* layout : content->findChildren<QLayout*>())
+        layout->invalidate();
+    content->layout()->activate();
+    // Layout hints, so the height is right also before the window was ever shown.
+    const int need = sizeHint().height() - sbSettings->sizeHint().height() + content->sizeHint().height()
+        + 2 * sbSettings->frameWidth();
+    const QScreen* screen = this->screen();
+    const int available = screen ? screen->availableGeometry().height() : need;
+    const int frame = frameGeometry().height() - height();
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    if (FOutputCount != 16 && available >= need + frame) {
+        if (resizeWindow)
+            resize(width(), need);
+        setFixedHeight(height());
+        sbSettings->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else {
+        if (resizeWindow)
+            resize(width(), std::min(available - frame, need));
+        sbSettings->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
 }
 

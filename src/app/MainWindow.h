@@ -188,6 +188,8 @@ private:
     void FillPinList(int chipIndex);
     void RefreshPinLists(int chipIndex);
     void ApplyChannelCount();
+    // Fits the window's height to the rows in use; `resizeWindow` false only sets the limits.
+    void FitWindowHeight(bool resizeWindow);
     void RegisterControls();
     void Wire();
     std::string ReadBaseFirmwareVersion() const;

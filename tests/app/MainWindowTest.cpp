@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 
 #include <filesystem>
@@ -396,6 +397,22 @@ TEST_F(TMainWindowCreation, TranslatesMessagesBeforeBuildingTheLists)
 
 namespace
 {
+
+TEST_F(TMainWindowRows, SixteenChannelsMakeTheWindowResizable)
+{
+    auto window = NewWindow();
+    auto* rows = Find<QScrollArea>(*window, "sbSettings");
+    SelectCode(Find<QComboBox>(*window, "comboDevType"), 2);
+    window->comboBoardChange(true);
+    EXPECT_EQ(window->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_LT(window->minimumHeight(), window->maximumHeight());
+    EXPECT_EQ(rows->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    // Back to 8: a fixed height exactly when the rows fit, else they scroll.
+    SelectCode(Find<QComboBox>(*window, "comboDevType"), 0);
+    window->comboBoardChange(true);
+    const bool fixed = window->minimumHeight() == window->maximumHeight();
+    EXPECT_EQ(rows->verticalScrollBarPolicy(), fixed ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
 
 TEST_F(TMainWindowRows, TwoCtrlRightClicksShowTheSblButton)
 {
