@@ -552,9 +552,12 @@ void TZhaExposePrepare::EndDevice(std::string& deviceTemplate)
                 continue;
             std::string head, attrLines;
             for (const auto& a : attrs.Lines) {
-                attrLines += "        0x" + HexUpper(uint32_t(a.Id), 4) + ": (\"" + EscapePython(a.ValueId)
+                const std::string valueId = TrimText(a.ValueId);
+                attrLines += "        0x" + HexUpper(uint32_t(a.Id), 4) + ": (\"" + EscapePython(valueId)
                     + "\", t.Single, True)," + CrLf;
-                head += FillAttrTemplate(row, Templates[1], ep, a.Unit, a.Description, a.ValueId, a.Id) + CrLf;
+                head
+                    += FillAttrTemplate(row, Templates[1], ep, TrimText(a.Unit), TrimText(a.Description), valueId, a.Id)
+                    + CrLf;
             }
             const TCustomCluster& cc = ZhaCustomClusters[row];
             converters += "class " + std::string(cc.Prefix) + "Ep" + ept + "(" + cc.BaseClass + "):" + CrLf + head

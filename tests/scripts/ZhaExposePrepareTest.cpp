@@ -175,6 +175,34 @@ TEST(ZhaExposePrepare, AnalogValuesAndCustomAttributes)
     EXPECT_EQ(in[0].Names, "TemperatureMeasurement.cluster_id\r\nZorvAnalogInput\r\nZorvAnalogInputEp4");
 }
 
+TEST(ZhaExposePrepare, AttributeFieldsAreTrimmed)
+{
+    struct TCase {
+        const char* Name;
+        const char* Description;
+        const char* Unit;
+        const char* Want; // attribute line + filled template
+    };
+    const TCase cases[] = {
+        { "level", "Tank", "m", "(\"level\", t.Single, True)|level|Tank|m|" },
+        { " level\t", "  Tank ", " m ", "(\"level\", t.Single, True)|level|Tank|m|" },
+        { "ncpm2", " NC PM2.5 ", " #/cm3", "(\"ncpm2\", t.Single, True)|ncpm2|NC PM2.5|#/cm3|" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto g = Make();
+        g->AddAnalogValue(4, "R", c.Name, c.Description, c.Unit);
+        g->Templates[1] = "_attr_value_id_|_attr_description_|_attr_unit_|";
+        const std::string text = Fill(*g, "_converters_");
+        const size_t head = text.find("):\r\n") + 4;
+        const size_t attr = text.find("0x0000: ") + 8;
+        EXPECT_EQ(text.substr(attr, text.find(",\r\n", attr) - attr) + "|"
+                + text.substr(head, text.find("\r\n", head) - head),
+            c.Want)
+            << text;
+    }
+}
+
 TEST(ZhaExposePrepare, EngUnitValueNames)
 {
     struct TCase {
