@@ -28,6 +28,13 @@ bool IsEmptyValue(const QVariant& value)
     return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
+// No value at all (nothing read, a nil object): the stored entry is deleted. An empty text is a
+// value and is stored as such, so a cleared field loads back cleared.
+bool IsNoValue(const QVariant& value)
+{
+    return !value.isValid() || value.isNull();
+}
+
 bool HoldsText(const QVariant& value)
 {
     return value.typeId() == QMetaType::QString && !value.toString().isEmpty();
@@ -371,7 +378,7 @@ bool TWreg::ProcessItems(bool save, std::string* errorKey)
                 }
                 if (storage == TStorageKind::Custom) {
                     WriteCustomValue(item.PropName, index, itemType, section, line->Key, value);
-                } else if (IsEmptyValue(value)) {
+                } else if (IsNoValue(value)) {
                     if (storage == TStorageKind::Ini)
                         ini->DeleteKey(section, line->Key);
                     else

@@ -419,6 +419,7 @@ TEST_F(WregTest, KindsThroughTheIniFile)
         QVariant Value; // set on the probe before saving
         const char* Stored;
         QVariant Loaded; // read back from the probe after loading
+        QVariant Reset { qint64(0) }; // set before loading
     };
     const TCase cases[] = {
         { "probe.Number,Number", qint64(4294967295LL), "-1", qint64(4294967295LL) },
@@ -426,8 +427,12 @@ TEST_F(WregTest, KindsThroughTheIniFile)
         // 64-bit values go through the 32-bit integer storage.
         { "probe.Big,Big", qint64(0x100000005LL), "5", qint64(5) }, { "probe.Ratio,Ratio", 0.1, "0.1", 0.1 },
         { "probe.Lines,Lines", QStringList { "a b", "", "50%" }, "a b%0D%0A%0D%0A50%%%0D%0A",
-            QStringList { "a b", "", "50%" } },
+            QStringList { "a b", "", "50%" }, QStringList() },
         { "frmMain.comboBoard.ItemIndex,Board", qint64(3), "3", qint64(3) }, // a window named first
+        // An empty text is stored as an empty text, not deleted, so it loads back as empty.
+        { "probe.Lines,Lines", QStringList(), "", QStringList(), QStringList { "stale" } },
+        { "edtModelId.Text,ModelId", QString(), "", QString(""), QString("stale") },
+        { "comboLed.Hint,Pin LED", QString(), "", QString(""), QString("stale") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Line);
@@ -440,8 +445,10 @@ TEST_F(WregTest, KindsThroughTheIniFile)
         const std::string line = c.Line;
         const std::string path = line.substr(0, line.find(','));
         const std::string property = path.substr(path.rfind('.') + 1);
-        QObject* object = path.rfind("probe", 0) == 0 ? static_cast<QObject*>(probe)
-                                                      : static_cast<QObject*>(w->Find<QComboBox>("comboBoard"));
+        std::string component = path.substr(0, path.rfind('.'));
+        component = component.substr(component.rfind('.') + 1);
+        QObject* object = TPropertyFacade::FindComponent(w->Window.get(), component);
+        ASSERT_NE(object, nullptr);
         ASSERT_TRUE(TPropertyFacade::SetValue(object, property, c.Value));
         TWreg wreg;
         wreg.INIFile = ini.toStdString();
@@ -449,8 +456,7 @@ TEST_F(WregTest, KindsThroughTheIniFile)
         ASSERT_TRUE(wreg.Save(w->Window.get()));
         TBigIniFile file(ini.toStdString());
         EXPECT_EQ(file.ReadString("Common", line.substr(line.find(',') + 1), "<none>"), c.Stored);
-        ASSERT_TRUE(TPropertyFacade::SetValue(
-            object, property, property == "Lines" ? QVariant(QStringList()) : QVariant(qint64(0))));
+        ASSERT_TRUE(TPropertyFacade::SetValue(object, property, c.Reset));
         ASSERT_TRUE(wreg.Load(w->Window.get()));
         EXPECT_EQ(TPropertyFacade::GetValue(object, property), c.Loaded);
     }
