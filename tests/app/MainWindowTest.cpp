@@ -356,16 +356,47 @@ TEST_F(TMainWindowRows, BoardChangeSetsRowCountsAndGroups)
     }
 }
 
-TEST_F(TMainWindowRows, PinCheckReportsOscillatorPinsOnCc2530)
+struct TPinCheckCase {
+    int Chip;
+    const char* Pin;
+    const char* Key; // nullptr: no box
+};
+
+TEST_F(TMainWindowRows, PinChecksReportOscillatorAndAmplifierPins)
 {
+    const TPinCheckCase cases[] = {
+        { 0, "P23", "MsgOscPin" }, { 0, "P24", "MsgOscPin" },
+        { 5, "P23", nullptr }, // no 32 kHz oscillator on this board
+        { 7, "P23", nullptr }, // CC26xx
+        { 4, "P12", "MsgPAErr" }, // the amplifier's TX enable pin
+    };
+    for (const TPinCheckCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Chip) + c.Pin);
+        auto window = NewWindow();
+        SelectCode(Find<QComboBox>(*window, "comboBoard"), c.Chip);
+        window->comboBoardChange(true);
+        window->btnPA_P12_P14Click(0);
+        window->SetChecked("chkOut3", true);
+        window->SetText("comboOut3", c.Pin);
+        TMessageBox::ClearShown();
+        window->comboOut1Change(Find<QComboBox>(*window, "comboOut3"));
+        if (!c.Key) {
+            EXPECT_TRUE(TMessageBox::Shown().empty());
+            continue;
+        }
+        ASSERT_EQ(TMessageBox::Shown().size(), 1u); // the amplifier error skips the oscillator check
+        EXPECT_NE(TMessageBox::Shown()[0].Text.find(window->Msg(c.Key)), std::string::npos);
+        EXPECT_EQ(TMessageBox::Shown()[0].Text.rfind(window->Caption("chkOut3") + ": ", 0), 0u);
+    }
+    // The amplifier's own combos may take its pins.
     auto window = NewWindow();
-    window->SetChecked("chkOut3", true);
-    window->SetText("comboOut3", "P23");
+    SelectCode(Find<QComboBox>(*window, "comboBoard"), 4);
+    window->comboBoardChange(true);
+    window->SetText("comboPA_TX_EN", "P12");
     TMessageBox::ClearShown();
-    window->comboOut1Change(Find<QComboBox>(*window, "comboOut3"));
-    ASSERT_FALSE(TMessageBox::Shown().empty());
-    EXPECT_NE(TMessageBox::Shown().front().Text.find(window->Msg("MsgOscPin")), std::string::npos);
-    EXPECT_EQ(window->Hint("comboOut3"), "P23");
+    window->comboOut1Change(Find<QComboBox>(*window, "comboPA_TX_EN"));
+    EXPECT_TRUE(TMessageBox::Shown().empty());
+    EXPECT_EQ(window->Hint("comboPA_TX_EN"), "P12");
 }
 
 } // namespace
