@@ -108,6 +108,50 @@ TEST(ParamEncoding, TableHasTwentyFiveRowsAndNoHandCodedType)
             EXPECT_TRUE(t != 5 && t != 7 && t != 34) << int(t);
 }
 
+TEST(ParamEncoding, RowTypesEditionsAndLinkFlags)
+{
+    struct TRow {
+        int Type;
+        int Type2;
+        int LinkFlag;
+        uint8_t Edition; // 0: every edition
+    } rows[25] {
+        { 14, 0, 0, 0 },
+        { 51, 0, 0, 0 },
+        { 50, 0, 0, 0 },
+        { 49, 0, 0, 0 },
+        { 33, 0, 0, 0 },
+        { 43, 0, 0, 0 },
+        { 6, 0, 0, 0 },
+        { 19, 0, 0, 0 },
+        { 23, 0, 0, 0 },
+        { 24, 0, 0, 0 },
+        { 35, 0, 0, 0 },
+        { 61, 0, 0, 0 },
+        { 18, 0, 0, 0 },
+        { 17, 0, 0, 0 },
+        { 20, 17, 0, EditionLed },
+        { 42, 0, 0, 0 },
+        { 40, 0, 1, 0 },
+        { 56, 0, 0, 0 },
+        { 59, 0, 0, 0 },
+        { 58, 0, 0, 0 },
+        { 39, 0, 0, 0 },
+        { 60, 0, 0, EditionKeypad },
+        { 25, 26, 1, 0 },
+        { 16, 0, 1, EditionLed },
+        { 52, 0, 0, EditionFlower },
+    };
+    for (size_t i = 0; i < 25; ++i) {
+        SCOPED_TRACE("descriptor row " + std::to_string(i));
+        EXPECT_EQ(ParamEncodings[i].Type, rows[i].Type);
+        EXPECT_EQ(ParamEncodings[i].Type2, rows[i].Type2);
+        EXPECT_EQ(ParamEncodings[i].Reserved, 0);
+        EXPECT_EQ(ParamEncodings[i].LinkFlag, rows[i].LinkFlag);
+        EXPECT_EQ(ParamEncodings[i].Edition, rows[i].Edition);
+    }
+}
+
 TEST(ParamEncoding, RowLookupFollowsTableOrderAndEdition)
 {
     struct TCase {
