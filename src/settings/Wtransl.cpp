@@ -14,6 +14,7 @@
 #include "settings/PropertyFacade.h"
 #include "settings/WtranslatorCustoms.h"
 #include "support/BigIniFile.h"
+#include "support/LanguageLocale.h"
 
 namespace
 {
@@ -68,6 +69,7 @@ std::string Location(QObject* object, const std::string& property)
 
 TWtransl::TWtransl(QObject* owner)
     : QObject(owner)
+    , FCreationLocale(GetThreadLocaleId())
 {
     FSettings.Locale = FCreationLocale;
 }
@@ -136,6 +138,9 @@ bool TWtransl::Translate(const std::string& toLang, QObject* component, std::str
                 LanguageFile, FSourceLanguage, FTargetLanguage, *FDictionaries, FSettings, FCreationLocale, &unused);
             for (const std::string& source : unused)
                 FUntranslated.AddUnused(source);
+            // The locale the file asks for, or the one in force when the translator was made.
+            if (FSettings.Locale > 0 && FSettings.Locale <= INT32_MAX)
+                SetThreadLocaleId(static_cast<uint32_t>(FSettings.Locale));
         }
         if (FCacheTimer)
             FCacheTimer->SetEnabled(false);

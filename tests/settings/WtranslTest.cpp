@@ -15,6 +15,7 @@
 #include "settings/TestWindow.h"
 #include "settings/Wtransl.h"
 #include "settings/WtranslatorCustoms.h"
+#include "support/LanguageLocale.h"
 
 // A control with an object property holding a string list, as the custom translators see it.
 class TListHolder : public QWidget
@@ -190,6 +191,39 @@ TEST_F(WtranslTest, TextAloneDefaultLanguageAndMissingFile)
     EXPECT_FALSE(missing.Translate("DE", nullptr, &untouched, "EN"));
     EXPECT_EQ(untouched, "Output");
     EXPECT_EQ(missing.CacheTimer(), nullptr);
+}
+
+TEST_F(WtranslTest, LanguageFileLocaleBecomesTheThreadLocale)
+{
+    const uint32_t before = GetThreadLocaleId();
+    struct TCase {
+        const char* Header;
+        uint32_t Want; // the creation locale is 0x0409
+    };
+    const TCase cases[] = {
+        { "Locale=$419\n", 0x0419 },
+        { "Locale=0x0407\n", 0x0407 },
+        { "", 0x0409 },
+        { "Locale=junk\n", 0x0409 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Header);
+        SetThreadLocaleId(0x0409);
+        TWtransl translator;
+        SetThreadLocaleId(0x0411); // what the parse replaces
+        translator.LanguageFile = WriteLanguageFile(FDir, c.Header, "locale.lng");
+        translator.CacheIntervalMs = 30;
+        std::string text = "Output";
+        ASSERT_TRUE(translator.Translate("DE", nullptr, &text, "EN"));
+        EXPECT_EQ(translator.Settings().Locale, c.Want);
+        EXPECT_EQ(GetThreadLocaleId(), c.Want);
+        // Once the dictionaries are dropped, the next parse starts again from the creation locale.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !translator.HasDictionaries(); }, 5000));
+        translator.LanguageFile = WriteLanguageFile(FDir, "", "plain.lng");
+        ASSERT_TRUE(translator.Translate("DE", nullptr, &text, "EN"));
+        EXPECT_EQ(GetThreadLocaleId(), 0x0409u);
+    }
+    SetThreadLocaleId(before);
 }
 
 TEST_F(WtranslTest, EventCanVetoAndReplace)
