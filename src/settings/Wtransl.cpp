@@ -159,7 +159,9 @@ bool TWtransl::Translate(const std::string& toLang, QObject* component, std::str
                 if (FSettings.BiDiMode != 0)
                     QApplication::setLayoutDirection(Qt::RightToLeft);
                 for (QWidget* form : QApplication::topLevelWidgets()) {
-                    if (TPropertyFacade::Tag(form) == 9999)
+                    // Dialogs and menus of a window are its components: that window's walk
+                    // translates them.
+                    if (form->parentWidget() || TPropertyFacade::Tag(form) == 9999)
                         continue;
                     if (TPropertyFacade::Tag(form) != 9998)
                         TranslateComponent(form);

@@ -2,9 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTemporaryDir>
@@ -167,10 +169,28 @@ TEST_F(WtranslTest, WholeApplicationRunSetsTheCurrentLanguage)
     TWtransl translator;
     translator.LanguageFile = WriteLanguageFile(FDir, "");
     translator.CurrentLanguage = "EN";
+    // A dialog and a menu of the main window are its components, not forms of their own.
+    auto* dialog = new QDialog(w->Window.get());
+    dialog->setObjectName("dlgPins");
+    auto* dialogLabel = new QLabel("Output", dialog);
+    dialogLabel->setObjectName("lblDialog");
+    auto* menu = new QMenu("Main", w->Window.get());
+    menu->setObjectName("mnuMain");
+    std::map<std::string, int> lookups;
+    translator.OnPropertyTranslate = [&](TWtransl*, QObject* object, const std::string& property, const std::string&,
+                                         std::string&, bool, bool&) {
+        ++lookups[object->objectName().toStdString() + "." + property];
+    };
     ASSERT_TRUE(translator.Translate("DE"));
     EXPECT_EQ(translator.CurrentLanguage, "DE");
     EXPECT_EQ(w->Find<QCheckBox>("chkOut1")->text(), "Ausgang");
     EXPECT_EQ(label->text(), "Output"); // a window with Tag 9999 is left alone
+    EXPECT_EQ(dialogLabel->text(), "Ausgang");
+    EXPECT_EQ(menu->title(), "Haupt");
+    for (const char* key : { "chkOut1.CAPTION", "lblDialog.CAPTION", "mnuMain.CAPTION", "dlgPins.HINT" }) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(lookups[key], 1); // translated once, never twice
+    }
 }
 
 TEST_F(WtranslTest, TextAloneDefaultLanguageAndMissingFile)
