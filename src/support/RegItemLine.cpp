@@ -53,6 +53,8 @@ std::optional<TRegItemLine> ParseRegItemLine(const std::string& line)
         item.SubPath = item.ValueName.substr(0, last);
         item.Key = item.ValueName.substr(last + 1);
     }
+    if (item.Key.empty())
+        return std::nullopt; // the INI engine takes an empty key as "erase the whole section"
     return item;
 }
 

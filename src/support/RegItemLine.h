@@ -12,8 +12,8 @@ struct TRegItemLine {
     std::string Key; // "Pin"
 };
 
-// Parses an item line; nullopt for blank and ";" comment lines and for lines with an empty path
-// or an empty value name.
+// Parses an item line; nullopt for blank and ";" comment lines and for lines with an empty path,
+// an empty value name or no key after the value name's last "\".
 std::optional<TRegItemLine> ParseRegItemLine(const std::string& line);
 
 // INI section of an item with the given sub-path under `prefix` ("Common" for items without a

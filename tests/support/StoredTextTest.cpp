@@ -99,6 +99,10 @@ const TLineCase LineCases[] = {
     { ",Board", false, "", "", "" },
     { "comboBoard.ItemIndex,", false, "", "", "" },
     { "comboBoard.ItemIndex, ;comment", false, "", "", "" },
+    // No key after the last "\": the INI engine would take an empty key as "erase the section".
+    { "edtModelId.Text,Expert\\", false, "", "", "" },
+    { "edtModelId.Text,\\", false, "", "", "" },
+    { "edtModelId.Text,\\\\\\", false, "", "", "" },
 };
 
 TEST(RegItemLine, Grammar)
