@@ -156,6 +156,16 @@ std::vector<TComboItem> TfrmMain::PinItems(int chipIndex, bool withVirtual)
     return items;
 }
 
+std::string TfrmMain::DesignText(const std::string& text) const
+{
+    // Captions numbered per row are made from a translated word, as the row template
+    // was translated before the rows were cloned from it.
+    std::string translated = text;
+    if (FWtransl1)
+        FWtransl1->Translate(LanguageCode, nullptr, &translated, "EN");
+    return translated;
+}
+
 std::vector<TComboItem> TfrmMain::BindCommandItems() const
 {
     const std::string level = Msg("TxtLinkedIn0") + " ";
@@ -245,7 +255,7 @@ void TfrmMain::CreatePinRows(
 {
     TPinRow r = CreatePinRow(panel, grid, line, row);
     const bool input = row > 16;
-    r.Enable->setText(QString::fromLatin1(input ? "Input %1" : "Output %1").arg(number));
+    r.Enable->setText(Q(DesignText(input ? "Input" : "Output") + " " + std::to_string(number)));
     SetComboItems(r.Type, typeList);
     r.Type->setCurrentIndex(0);
     SetComboItems(r.Pull, PullTypeItems());
@@ -365,7 +375,7 @@ QWidget* TfrmMain::BuildMainTab()
     }
     column->addWidget(panOutputs);
 
-    auto* lblInput = NamedLabel(content, "lblInput", QStringLiteral("Input"));
+    auto* lblInput = NamedLabel(content, "lblInput", Q(DesignText("Input")));
     lblInput->setHidden(true);
     auto* panInputs = new QWidget(content);
     panInputs->setObjectName(QStringLiteral("panInputs"));

@@ -181,6 +181,8 @@ private:
     void FillBoardList();
     void FillDeviceTypeList();
     std::vector<TComboItem> BindCommandItems() const;
+    // A caption of the window's design in the interface language.
+    std::string DesignText(const std::string& text) const;
     void CreatePinRows(
         QWidget* panel, QGridLayout* grid, int line, int row, int number, const std::vector<TComboItem>& typeList);
     void CreateBindTypeCombo(int row, const std::vector<TComboItem>& bindList);

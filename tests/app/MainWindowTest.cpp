@@ -410,7 +410,7 @@ TEST_F(TMainWindowCreation, TranslatesMessagesBeforeBuildingTheLists)
     ASSERT_TRUE(WriteFileAtomically(lng,
         "[Languages]\n$EN = English\n$DE = Deutsch\nDefault = DE\n\n"
         "EN:>Toggle\nDE:>Umschalten\n\nEN:>Board\nDE:>Platine\n\nEN:>Error\nDE:>Fehler\n\n"
-        "EN:>Remember state\nDE:>Zustand merken\n\n"));
+        "EN:>Remember state\nDE:>Zustand merken\n\nEN:>Output\nDE:>Ausgang\n\n"));
     TranslationFile = lng;
     LanguageCode = "DE";
     auto window = NewWindow();
@@ -419,6 +419,7 @@ TEST_F(TMainWindowCreation, TranslatesMessagesBeforeBuildingTheLists)
     EXPECT_EQ(window->Caption("chkLink3"), "Zustand merken");
     // The window's own captions and the box titles.
     EXPECT_EQ(window->Caption("lblBoardType"), "Platine");
+    EXPECT_EQ(window->Caption("chkOut3"), "Ausgang 3");
     EXPECT_EQ(window->Messages().ErrorCaption(), "Fehler");
     // Codes stay with their items.
     EXPECT_EQ(window->Editor(17, 1)->Items[1].Code, 1);
