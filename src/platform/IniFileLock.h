@@ -9,7 +9,8 @@
 class TIniFileLock
 {
 public:
-    // Lock named after the INI file path (see RegIniLockName); nothing is locked yet.
+    // Lock named after the INI file path (see RegIniLockName; a name too long for a file name
+    // keeps its end plus a hash of the whole); nothing is locked yet.
     explicit TIniFileLock(const std::string& iniFile);
     // Releases the lock when held.
     ~TIniFileLock();

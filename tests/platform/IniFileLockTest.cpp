@@ -46,6 +46,30 @@ TEST(IniFileLock, WaitTimesOutWithAClearError)
     EXPECT_TRUE(other.Enter(100));
 }
 
+TEST(IniFileLock, LongPathsStillLock)
+{
+    QTemporaryDir dir;
+    const std::string deep = dir.path().toStdString() + "/" + std::string(120, 'd') + "/" + std::string(120, 'e') + "/";
+    struct TCase {
+        std::string Ini;
+        std::string Other; // a different file that must not share the lock
+    };
+    const TCase cases[] = {
+        { deep + "Brenn.ini", deep + "BrennLED.ini" },
+        { deep + std::string(200, 'x') + "1.ini", deep + std::string(200, 'x') + "2.ini" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ini.size());
+        TIniFileLock holder(c.Ini);
+        ASSERT_TRUE(holder.Enter(100)) << holder.Error();
+        EXPECT_LE(holder.LockPath().size() - holder.LockPath().rfind('/') - 1, 255u);
+        TIniFileLock waiter(c.Ini);
+        EXPECT_FALSE(waiter.Enter(50)); // the same file: the same lock
+        TIniFileLock other(c.Other);
+        EXPECT_TRUE(other.Enter(100)) << other.Error();
+    }
+}
+
 TEST(IniFileLock, DeadHolderReleasesTheLock)
 {
     QTemporaryDir dir;

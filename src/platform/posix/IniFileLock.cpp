@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
+#include "support/QenStringHashListBase.h"
 #include "support/RegItemLine.h"
 
 TIniFileLock::TIniFileLock(const std::string& iniFile)
@@ -18,7 +20,16 @@ TIniFileLock::TIniFileLock(const std::string& iniFile)
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const char* temp = std::getenv("TMPDIR");
     std::string folder = runtime && *runtime ? runtime : (temp && *temp ? temp : "/tmp");
-    FLockPath = folder + "/brenn-" + RegIniLockName(iniFile) + ".lock";
+    std::string name = RegIniLockName(iniFile);
+    // A file name has at most 255 bytes: a longer lock name keeps its end (the INI file's own
+    // name) and a hash of the whole name, so deep folders still lock and never share a lock.
+    constexpr size_t MaxName = 200;
+    if (name.size() > MaxName) {
+        char hash[9];
+        std::snprintf(hash, sizeof hash, "%08x", static_cast<unsigned>(QenXxHash32(name)));
+        name = name.substr(name.size() - MaxName) + "_" + hash;
+    }
+    FLockPath = folder + "/brenn-" + name + ".lock";
 }
 
 TIniFileLock::~TIniFileLock()
