@@ -454,7 +454,7 @@ QWidget* TfrmMain::BuildExpertTab()
     pair(NamedCheck(p, "chkWatchDog", QStringLiteral("Watchdog")), nullptr);
     pair(NamedCheck(p, "chkPsmWaitCmd", QStringLiteral("PSM mode: wait for commands")), nullptr);
     pair(NamedCheck(p, "chkPsmNetPoll", QStringLiteral("PSM mode: net poll interval (sec)")),
-        NamedSpin(p, "edtPsmNetPoll", 0, 65535));
+        NamedSpin(p, "edtPsmNetPoll", 0, 255));
     pair(NamedCheck(p, "chkDisablePowerReset", QStringLiteral("Disable reset by power cycling")), nullptr);
     pair(NamedCheck(p, "chkDisablePeriodicOnOffReport", QStringLiteral("Disable periodic on-off report")), nullptr);
     pair(NamedButton(p, "btnReportDis", QStringLiteral("Disable periodic reports")), nullptr);
@@ -481,6 +481,9 @@ QWidget* TfrmMain::BuildExpertTab()
     presets->addStretch(1);
     pa->addLayout(presets, 2, 0, 1, 2);
     layout->addWidget(gbPaControl, line++, 0, 1, 2);
+    // The record holds 16 single-byte characters per identity text and one byte of poll interval.
+    for (const char* name : { "edtManufacturerName", "edtModelId", "edtLocationDescription" })
+        tsExpert->findChild<QLineEdit*>(QString::fromLatin1(name))->setMaxLength(16);
     layout->setRowStretch(line, 1);
     layout->setColumnStretch(2, 1);
     layout->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(QLatin1Char('W')) * 24);
