@@ -48,17 +48,19 @@ std::vector<std::string> SplitFiles(const std::string& files)
     return names;
 }
 
+// The owner chain of a component: the windows that hold it, outermost first, then the component.
+// Windows own their components, so the panels and menus a control sits in are no part of it.
 std::string Location(QObject* object, const std::string& property)
 {
     std::string chain;
     for (QObject* step = object; step; step = step->parent()) {
-        if (step->objectName().isEmpty() && step != object)
+        auto* widget = qobject_cast<QWidget*>(step);
+        const bool owner = widget && widget->isWindow() && widget->windowType() != Qt::Popup;
+        if (step != object && !owner)
             continue;
         const std::string piece
             = std::string("[") + step->metaObject()->className() + "]" + step->objectName().toStdString();
         chain = chain.empty() ? piece : piece + " -> " + chain;
-        if (auto* widget = qobject_cast<QWidget*>(step); widget && widget->isWindow())
-            break;
     }
     if (!property.empty())
         chain += "." + property;

@@ -397,12 +397,31 @@ TEST_F(WtranslTest, ObjectLocationsAndUnusedTexts)
     auto* combo = new QComboBox(&form);
     combo->setObjectName("comboBoard");
     combo->addItems({ "Output", "Unknown board" });
+    // The form owns every component: the panels a control sits on are no part of its location.
+    auto* panel = new QWidget(&form);
+    panel->setObjectName("panTop");
+    auto* placed = new QComboBox(panel);
+    placed->setObjectName("comboType");
+    placed->addItem("Unknown type");
+    auto* dialog = new QDialog(&form);
+    dialog->setObjectName("dlgPins");
+    auto* dialogPanel = new QWidget(dialog);
+    dialogPanel->setObjectName("panPins");
+    auto* label = new QLabel("Unknown pin", dialogPanel);
+    label->setObjectName("lblPin");
+    auto* menu = new QMenu(&form);
+    menu->setObjectName("mnuLanguage");
+    QAction* action = menu->addAction("Unknown language");
+    action->setObjectName("mLangXX");
     {
         TWtransl translator;
         translator.LanguageFile = WriteLanguageFile(FDir, "//saveuntrobj\n", "obj.lng");
         ASSERT_TRUE(translator.Translate("DE", &form, nullptr, "EN"));
         EXPECT_EQ(translator.Untranslated().Entries(),
-            std::vector<std::string> { "Unknown board=[QWidget]frmMain -> [QComboBox]comboBoard.Items" });
+            (std::vector<std::string> { "Unknown board=[QWidget]frmMain -> [QComboBox]comboBoard.Items",
+                "Unknown type=[QWidget]frmMain -> [QComboBox]comboType.Items",
+                "Unknown pin=[QWidget]frmMain -> [QDialog]dlgPins -> [QLabel]lblPin.CAPTION",
+                "Unknown language=[QWidget]frmMain -> [QAction]mLangXX.CAPTION" }));
     }
     {
         TWtransl translator;
