@@ -694,7 +694,8 @@ void TfrmMain::FormCreate()
     btnPA_P12_P14Click(0);
     if (newSettings)
         CenterFormOnCursorMonitor(this, 0, 0);
-    LoadSettings(newSettings);
+    // A settings file the window cannot take is reported; the window still opens.
+    Guard([this, newSettings] { LoadSettings(newSettings); });
     FitWindowHeight(FInputCount != 16);
 }
 
