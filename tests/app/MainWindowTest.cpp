@@ -446,6 +446,59 @@ TEST_F(TMainWindowRows, SixteenChannelsMakeTheWindowResizable)
     EXPECT_EQ(rows->verticalScrollBarPolicy(), fixed ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
+struct TOptionCase {
+    const char* Box;
+    void (TfrmMain::*Handler)();
+    std::vector<const char*> Companions;
+};
+
+TEST_F(TMainWindowRows, OptionBoxesEnableTheirCompanions)
+{
+    const TOptionCase cases[] = {
+        { "chkManufacturerId", &TfrmMain::chkManufacturerIdClick, { "edtManufacturerId" } },
+        { "chkManufacturerName", &TfrmMain::chkManufacturerNameClick, { "edtManufacturerName" } },
+        { "chkLocationDescription", &TfrmMain::chkLocationDescriptionClick, { "edtLocationDescription" } },
+        { "chkLinkKey", &TfrmMain::chkLinkKeyClick, { "edtLinkKey" } },
+        { "chkReportInt", &TfrmMain::chkReportIntClick, { "edtReportInt", "chkDisableReportCfg" } },
+        { "chkSBL", &TfrmMain::chkSBLClick, { "comboSBL", "lblSBL" } },
+        { "chkLed", &TfrmMain::chkLedClick, { "comboLed", "comboLedMode", "chkLedInv" } },
+    };
+    auto window = NewWindow();
+    for (const TOptionCase& c : cases) {
+        for (bool on : { true, false }) {
+            SCOPED_TRACE(std::string(c.Box) + (on ? " on" : " off"));
+            window->SetChecked(c.Box, on);
+            (window.get()->*c.Handler)();
+            for (const char* companion : c.Companions)
+                EXPECT_EQ(window->Enabled(companion), on) << companion;
+        }
+    }
+    // The icon follows the model ID and its own box.
+    window->SetChecked("chkModelId", true);
+    window->SetChecked("chkIcon", false);
+    window->chkModelIdClick();
+    EXPECT_TRUE(window->Enabled("chkIcon"));
+    EXPECT_FALSE(window->Enabled("edtIcon"));
+    window->SetChecked("chkIcon", true);
+    window->chkModelIdClick();
+    EXPECT_TRUE(window->Enabled("edtIcon"));
+    window->SetChecked("chkModelId", false);
+    window->chkModelIdClick();
+    EXPECT_FALSE(window->Enabled("chkIcon"));
+    EXPECT_FALSE(window->Enabled("edtIcon"));
+    // The PSM boxes exist for the PSM device type only.
+    SelectCode(Find<QComboBox>(*window, "comboDevType"), 3);
+    window->comboBoardChange(true);
+    EXPECT_TRUE(window->Enabled("chkPsmWaitCmd"));
+    window->SetChecked("chkPsmNetPoll", true);
+    window->chkReportIntClick();
+    EXPECT_TRUE(window->Enabled("edtPsmNetPoll"));
+    SelectCode(Find<QComboBox>(*window, "comboDevType"), 0);
+    window->comboBoardChange(true);
+    EXPECT_FALSE(window->Enabled("chkPsmWaitCmd"));
+    EXPECT_FALSE(window->Enabled("edtPsmNetPoll"));
+}
+
 TEST_F(TMainWindowRows, TwoCtrlRightClicksShowTheSblButton)
 {
     auto window = NewWindow();
