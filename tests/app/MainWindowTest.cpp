@@ -56,15 +56,14 @@ struct TEditionCase {
     uint8_t Edition;
     int Boards;
     std::vector<int> DeviceTypes;
+    int Rows; // rows in use per side on the first start
 };
 
 TEST_F(TMainWindowCreation, ListsFollowTheEdition)
 {
     const TEditionCase cases[] = {
-        { EditionRegular, 12, { 0, 1, 2, 3 } },
-        { EditionLed, 12, { 1, 2 } },
-        { EditionFlower, 6, { 3 } },
-        { EditionKeypad, 6, { 3 } },
+        { EditionRegular, 12, { 0, 1, 2, 3 }, 8 }, { EditionLed, 12, { 1, 2 }, 8 }, { EditionFlower, 6, { 3 }, 8 },
+        { EditionKeypad, 6, { 3 }, 16 }, // the Keypad edition always uses 16 channels
     };
     for (const TEditionCase& c : cases) {
         SCOPED_TRACE(int(c.Edition));
@@ -76,6 +75,8 @@ TEST_F(TMainWindowCreation, ListsFollowTheEdition)
         for (const TComboItem& item : window->Items("comboDevType"))
             types.push_back(int(item.Code.value_or(-1)));
         EXPECT_EQ(types, c.DeviceTypes);
+        EXPECT_EQ(window->OutputCount(), c.Rows);
+        EXPECT_EQ(window->Visible("chkOut16"), c.Rows == 16);
         // Flower and Keypad offer CC2530 and the five CC26xx boards.
         if (c.Boards == 6)
             EXPECT_EQ(window->Items("comboBoard")[1].Code, 7);
