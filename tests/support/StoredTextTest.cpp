@@ -27,6 +27,10 @@ const TCodecCase CodecCases[] = {
     { "x  ", "x++" },
     { " ", "+" },
     { "", "" },
+    // Every class of byte: controls and "+" as hex, DEL and the other printable bytes as they are.
+    { "a\tb\x01", "a%09b%01" },
+    { "~\x7F!", "~\x7F!" },
+    { "\xFF", "%FF" },
 };
 
 TEST(StoredText, EncodesAndRoundTrips)
@@ -45,7 +49,7 @@ TEST(StoredText, DecodesOldAndOddForms)
         { "100%", "100%" }, // lone "%" at the end kept
         { "%G1", "%G1" }, // not hexadecimal: "%" kept, decoding goes on
         { "%4", "%4" }, // only one character after "%"
-        { "A", "%41" }, { "%", "%%" }, { "a  b", "a++b" },
+        { "A", "%41" }, { "%", "%%" }, { "a  b", "a++b" }, { "\xC3\xA9", "%c3%a9" }, { "%41", "%%41" },
         { "\xC3\xA9", "\xC3\xA9" }, // raw bytes above 127 are taken as they are
     };
     for (const auto& c : cases) {
