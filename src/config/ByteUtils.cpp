@@ -1,22 +1,8 @@
 #include "config/ByteUtils.h"
 
+#include "support/Integer.h"
+
 #include <algorithm>
-
-namespace
-{
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes)
 {
@@ -26,8 +12,8 @@ bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes)
             digits += c;
     bytes.clear();
     for (size_t i = 0; i + 1 < digits.size(); i += 2) {
-        int hi = HexDigit(digits[i]);
-        int lo = HexDigit(digits[i + 1]);
+        int hi = HexDigitValue(digits[i]);
+        int lo = HexDigitValue(digits[i + 1]);
         bytes.push_back(hi < 0 || lo < 0 ? 0 : uint8_t(hi << 4 | lo));
     }
     return !bytes.empty();

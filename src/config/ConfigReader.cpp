@@ -1,5 +1,7 @@
 #include "config/ConfigReader.h"
 
+#include "support/Integer.h"
+
 #include "config/FirmwareBlocks.h"
 #include "config/HexPatcher.h"
 #include "config/Tables.h"
@@ -13,24 +15,13 @@ namespace
 
 using R = TDeviceConfig;
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Two hex digits as a byte; 0 when either is not a hex digit.
 uint8_t HexByte(std::string_view text, size_t at)
 {
     if (at + 2 > text.size())
         return 0;
-    int high = HexDigit(text[at]);
-    int low = HexDigit(text[at + 1]);
+    int high = HexDigitValue(text[at]);
+    int low = HexDigitValue(text[at + 1]);
     return (high < 0 || low < 0) ? 0 : uint8_t(high << 4 | low);
 }
 

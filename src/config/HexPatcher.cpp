@@ -1,5 +1,7 @@
 #include "config/HexPatcher.h"
 
+#include "support/Integer.h"
+
 #include "config/Predicates.h"
 #include "config/Tables.h"
 #include "support/FileUtils.h"
@@ -12,22 +14,11 @@ namespace
 constexpr char HexDigits[] = "0123456789ABCDEF";
 constexpr size_t HeaderSize = 9; // ":" + length, address and type digits
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Value of two hex digits; -1 when either is not a digit.
 int PairValue(std::string_view text, size_t at)
 {
-    int hi = HexValue(text[at]);
-    int lo = HexValue(text[at + 1]);
+    int hi = HexDigitValue(text[at]);
+    int lo = HexDigitValue(text[at + 1]);
     return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
 }
 

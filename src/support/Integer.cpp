@@ -1,8 +1,6 @@
 #include "support/Integer.h"
 
-namespace {
-
-int HexDigit(char c)
+int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -12,6 +10,8 @@ int HexDigit(char c)
         return c - 'A' + 10;
     return -1;
 }
+
+namespace {
 
 std::string_view TrimBlanks(std::string_view text)
 {
@@ -41,7 +41,7 @@ std::optional<int64_t> ParseInteger(std::string_view text)
             return std::nullopt;
         uint64_t value = 0;
         for (char c : text) {
-            int d = HexDigit(c);
+            int d = HexDigitValue(c);
             if (d < 0)
                 return std::nullopt;
             value = value << 4 | static_cast<uint64_t>(d);

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string_view>
 
+// Value of one hexadecimal digit (either case); -1 for any other character.
+int HexDigitValue(char c);
+
 // The one text-to-number conversion of the program. Accepts surrounding blanks
 // (characters below 33), an optional sign, then decimal digits, or "$" / "0x" /
 // "0X" followed by hexadecimal digits.

@@ -1,20 +1,11 @@
 #include "support/StoredText.h"
 
+#include "support/Integer.h"
+
 namespace
 {
 
 const char* const HexDigits = "0123456789ABCDEF";
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -61,8 +52,8 @@ std::string DecodeStoredText(const std::string& stored)
                 continue;
             }
             if (i + 2 < stored.size()) {
-                const int high = HexValue(stored[i + 1]);
-                const int low = HexValue(stored[i + 2]);
+                const int high = HexDigitValue(stored[i + 1]);
+                const int low = HexDigitValue(stored[i + 2]);
                 if (high >= 0 && low >= 0) {
                     out += static_cast<char>(high * 16 + low);
                     i += 2;

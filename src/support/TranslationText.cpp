@@ -1,20 +1,6 @@
 #include "support/TranslationText.h"
 
-namespace
-{
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
+#include "support/Integer.h"
 
 TEscapedText EscapeTranslationText(const std::string& text)
 {
@@ -51,8 +37,8 @@ std::string UnescapeTranslation(const std::string& value, bool hasControls, bool
     if (hasControls) {
         std::string out;
         for (size_t i = 0; i < step.size(); ++i) {
-            if (step[i] == '%' && i + 2 < step.size() && HexValue(step[i + 1]) >= 0 && HexValue(step[i + 2]) >= 0) {
-                out += static_cast<char>(HexValue(step[i + 1]) * 16 + HexValue(step[i + 2]));
+            if (step[i] == '%' && i + 2 < step.size() && HexDigitValue(step[i + 1]) >= 0 && HexDigitValue(step[i + 2]) >= 0) {
+                out += static_cast<char>(HexDigitValue(step[i + 1]) * 16 + HexDigitValue(step[i + 2]));
                 i += 2;
             } else {
                 out += step[i];
