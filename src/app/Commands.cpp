@@ -41,8 +41,11 @@ const char* const HelpPage = "https://zorv.example/brenn/features";
 
 void TfrmMain::btnSaveClick(TSaveButton button)
 {
-    if (TQtProgramRunner::IsBusy())
+    if (TQtProgramRunner::IsBusy()) {
+        // Two commands would share the output fields and delete each other's files.
+        FMessageBox->ShowMessage(TMsgKind::Warning, "MsgToolBusy");
         return;
+    }
     const TMsgLookup msg = [this](const std::string& key) { return Msg(key); };
     const TProgramFolders folders = MakeProgramFolders(AppDir);
     TFileOps files;
@@ -63,8 +66,11 @@ void TfrmMain::btnSaveClick(TSaveButton button)
 
 void TfrmMain::btnReadClick()
 {
-    if (TQtProgramRunner::IsBusy())
+    if (TQtProgramRunner::IsBusy()) {
+        // Two commands would share the output fields and delete each other's files.
+        FMessageBox->ShowMessage(TMsgKind::Warning, "MsgToolBusy");
         return;
+    }
     FDlgOpen->SetFilter(
         ChooseDialogFilter({ Msg("TxtHex"), "hex", Msg("TxtBinFile"), "bin" }, FDlgOpen->FilterIndex()));
     const std::optional<std::string> file = FDlgOpen->Execute();

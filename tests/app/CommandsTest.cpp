@@ -1,6 +1,7 @@
 #include "app/WindowTestSupport.h"
 
 #include "app/QtFileDialog.h"
+#include "platform/QtProgramRunner.h"
 #include "config/EditorValue.h"
 #include "config/SaveCommand.h"
 #include "fixtures/TemplateGenerator.h"
@@ -9,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -169,6 +171,35 @@ TEST_F(TMainWindowCommands, DisablePeriodicReports)
     EXPECT_TRUE(window->Checked("chkReportInt"));
     EXPECT_EQ(window->Text("edtReportInt"), "0");
     EXPECT_TRUE(window->Enabled("edtReportInt"));
+}
+
+} // namespace
+
+namespace
+{
+
+using TMainWindowBusy = TWindowTest;
+
+// While a tool runs, Save and Read say so and start nothing: two commands would share
+// the output fields and delete each other's files.
+TEST_F(TMainWindowBusy, SaveAndReadRefuseWhileAToolRuns)
+{
+    auto window = NewWindow();
+    bool saveRefused = false;
+    bool readRefused = false;
+    QTimer::singleShot(50, [&] {
+        ASSERT_TRUE(TQtProgramRunner::IsBusy());
+        TMessageBox::ClearShown();
+        window->btnSaveClick(TSaveButton::Save);
+        saveRefused = Shown("MsgToolBusy") && TMessageBox::Shown().size() == 1;
+        TMessageBox::ClearShown();
+        window->btnReadClick();
+        readRefused = Shown("MsgToolBusy") && TMessageBox::Shown().size() == 1;
+    });
+    TQtProgramRunner runner;
+    EXPECT_EQ(runner.Run("/bin/sh", { "-c", "sleep 0.3" }, FDir.path().toStdString(), false), 0);
+    EXPECT_TRUE(saveRefused);
+    EXPECT_TRUE(readRefused);
 }
 
 } // namespace
