@@ -239,6 +239,11 @@ bool TWtransl::Excluded(QObject* component, const std::string& property) const
             || ((mask & 8) && name == "strings") || ((mask & 16) && name == "text") || ((mask & 32) && name == "pages"))
             return true;
     }
+    // A component with a caption (button, label, action, menu, group, page, window) has no text
+    // or title of its own: here both name its caption, which is translated, or masked, only as
+    // the caption.
+    if ((name == "text" || name == "title") && TPropertyFacade::KindOf(component, "Caption") != TTypeKind::tkUnknown)
+        return true;
     if (name == "text") {
         // An edit's text is the user's data, and so is the selection of a drop-down list.
         if (qobject_cast<QLineEdit*>(component) || qobject_cast<QAbstractSpinBox*>(component)

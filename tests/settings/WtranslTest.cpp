@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +192,61 @@ TEST_F(WtranslTest, WholeApplicationRunSetsTheCurrentLanguage)
     for (const char* key : { "chkOut1.CAPTION", "lblDialog.CAPTION", "mnuMain.CAPTION", "dlgPins.HINT" }) {
         SCOPED_TRACE(key);
         EXPECT_EQ(lookups[key], 1); // translated once, never twice
+    }
+}
+
+TEST_F(WtranslTest, ACaptionIsTranslatedOnceAndItsMaskHolds)
+{
+    // Buttons, labels, actions, groups and windows have a caption and no text or title of their
+    // own: "TEXT" and "TITLE" must neither translate the caption again nor undo a mask keeping it.
+    struct TCase {
+        const char* Name;
+        int Tag;
+        const char* Want;
+    };
+    const TCase cases[] = {
+        { "lblOut", 0, "Ausgang" },
+        { "lblOut", 10002, "Output" },
+        { "btnOut", 0, "Ausgang" },
+        { "btnOut", 10002, "Output" },
+        { "chkOut", 10002, "Output" },
+        { "actOut", 0, "Ausgang" },
+        { "actOut", 10002, "Output" },
+        { "grpOut", 0, "Ausgang" },
+        { "grpOut", 10002, "Output" },
+        { "dlgOut", 0, "Ausgang" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + " " + std::to_string(c.Tag));
+        QWidget form;
+        form.setObjectName("frmCaption");
+        new QLabel("Output", &form);
+        new QPushButton("Output", &form);
+        new QCheckBox("Output", &form);
+        auto* action = new QAction("Output", &form);
+        auto* group = new QGroupBox("Output", &form);
+        auto* dialog = new QDialog(&form);
+        dialog->setWindowTitle("Output");
+        const QList<QObject*> objects = { form.findChild<QLabel*>(), form.findChild<QPushButton*>(),
+            form.findChild<QCheckBox*>(), action, group, dialog };
+        const char* names[] = { "lblOut", "btnOut", "chkOut", "actOut", "grpOut", "dlgOut" };
+        for (int i = 0; i < objects.size(); ++i)
+            objects[i]->setObjectName(names[i]);
+        QObject* object = form.findChild<QObject*>(c.Name);
+        object->setProperty("Tag", c.Tag);
+        TWtransl translator;
+        translator.LanguageFile = WriteLanguageFile(FDir, "");
+        translator.ComponentProperties = { "CAPTION", "HINT", "TEXT", "TITLE" };
+        std::map<std::string, int> lookups;
+        translator.OnPropertyTranslate = [&](TWtransl*, QObject* o, const std::string& property, const std::string&,
+                                             std::string&, bool, bool&) {
+            ++lookups[o->objectName().toStdString() + "." + property];
+        };
+        ASSERT_TRUE(translator.Translate("DE", &form, nullptr, "EN"));
+        EXPECT_EQ(Caption(object), QString(c.Want));
+        EXPECT_EQ(lookups[std::string(c.Name) + ".CAPTION"], c.Tag == 0 ? 1 : 0);
+        EXPECT_EQ(lookups[std::string(c.Name) + ".TEXT"], 0);
+        EXPECT_EQ(lookups[std::string(c.Name) + ".TITLE"], 0);
     }
 }
 
