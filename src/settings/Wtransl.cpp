@@ -314,6 +314,13 @@ void TWtransl::AdjustFonts(QObject* component)
         widget->setLayoutDirection(Qt::RightToLeft);
     const bool grow = IsFarEast(FSettings.Charset) && FScaledFontSize > 0 && widget->testAttribute(Qt::WA_SetFont);
     if (grow) {
+        // A focus font (link labels) grows with the font it stands in for.
+        const QVariant focus = widget->property("FocusFont");
+        if (focus.typeId() == QMetaType::QFont) {
+            QFont font = focus.value<QFont>();
+            font.setPointSizeF(font.pointSizeF() + 2);
+            widget->setProperty("FocusFont", font);
+        }
         QFont font = widget->font();
         font.setPointSizeF(font.pointSizeF() + 2);
         widget->setFont(font);

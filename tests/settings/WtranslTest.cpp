@@ -16,6 +16,7 @@
 
 #include "platform/QenTimerEx.h"
 #include "settings/PropertyFacade.h"
+#include "settings/ShellLink.h"
 #include "settings/TestWindow.h"
 #include "settings/Wtransl.h"
 #include "settings/WtranslatorCustoms.h"
@@ -435,6 +436,14 @@ TEST_F(WtranslTest, CharsetAndReadingOrder)
         own->setFont(ownFont);
         auto* inherits = new QLabel("Output", &form);
         inherits->setObjectName("lblInherits");
+        auto* link = new TShellLink(&form);
+        link->setObjectName("lnkHome");
+        QFont linkFont = link->font();
+        linkFont.setPointSizeF(10);
+        link->setFont(linkFont);
+        linkFont.setPointSizeF(11);
+        linkFont.setUnderline(true);
+        link->SetFocusFont(linkFont);
         TWtransl translator;
         translator.LanguageFile = WriteLanguageFile(FDir, c.Header);
         ASSERT_TRUE(translator.Translate("DE", &form, nullptr, "EN"));
@@ -444,6 +453,9 @@ TEST_F(WtranslTest, CharsetAndReadingOrder)
         EXPECT_EQ(own->layoutDirection() == Qt::RightToLeft, c.RightToLeft);
         EXPECT_EQ(TPropertyFacade::Tag(&form), c.FormGrowth > 0 ? 9998 : 0);
         EXPECT_EQ(own->text(), "Ausgang");
+        // A link label's focus font grows with its font.
+        EXPECT_DOUBLE_EQ(link->font().pointSizeF(), 10 + c.OwnFontGrowth);
+        EXPECT_DOUBLE_EQ(link->FocusFont().pointSizeF(), 11 + c.OwnFontGrowth);
     }
 }
 
