@@ -34,6 +34,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -692,11 +693,13 @@ void TfrmMain::FormCreate()
     pcSettings->setCurrentWidget(tsMain);
     Wire();
     btnPA_P12_P14Click(0);
-    if (newSettings)
-        CenterFormOnCursorMonitor(this, 0, 0);
     // A settings file the window cannot take is reported; the window still opens.
     Guard([this, newSettings] { LoadSettings(newSettings); });
     FitWindowHeight(FInputCount != 16);
+    if (newSettings) {
+        FitWindowWidth();
+        CenterFormOnCursorMonitor(this, 0, 0);
+    }
 }
 
 void TfrmMain::RegisterControls()
@@ -766,6 +769,21 @@ void TfrmMain::ApplyChannelCount()
             comboOutType1Change(row);
     }
     FitWindowHeight(!FIssues->Loading());
+}
+
+void TfrmMain::FitWindowWidth()
+{
+    // At the first start show whole pin rows where the screen allows, so a new user sees
+    // the parameter editors without scrolling; later starts keep the stored size.
+    QWidget* content = sbSettings->widget();
+    content->layout()->activate();
+    const int need = sizeHint().width() - sbSettings->sizeHint().width() + content->sizeHint().width()
+        + 2 * sbSettings->frameWidth() + sbSettings->verticalScrollBar()->sizeHint().width();
+    const QScreen* screen = this->screen();
+    const int available = screen ? screen->availableGeometry().width() : need;
+    const int frame = frameGeometry().width() - width();
+    if (width() < need)
+        resize(std::min(need, available - frame), height());
 }
 
 void TfrmMain::FitWindowHeight(bool resizeWindow)

@@ -192,6 +192,7 @@ private:
     void ApplyChannelCount();
     // Fits the window's height to the rows in use; `resizeWindow` false only sets the limits.
     void FitWindowHeight(bool resizeWindow);
+    void FitWindowWidth();
     void RegisterControls();
     void Wire();
     std::string ReadBaseFirmwareVersion() const;
