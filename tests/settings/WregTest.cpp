@@ -425,7 +425,8 @@ TEST_F(WregTest, KindsThroughTheIniFile)
         { "probe.Number,Number", qint64(4294967295LL), "-1", qint64(4294967295LL) },
         { "probe.Number,Number", qint64(2147483648LL), "-2147483648", qint64(2147483648LL) },
         // 64-bit values go through the 32-bit integer storage.
-        { "probe.Big,Big", qint64(0x100000005LL), "5", qint64(5) }, { "probe.Ratio,Ratio", 0.1, "0.1", 0.1 },
+        { "probe.Big,Big", qint64(0x100000005LL), "5", qint64(5) },
+        { "probe.Ratio,Ratio", 0.1, "0.1", 0.1 },
         { "probe.Lines,Lines", QStringList { "a b", "", "50%" }, "a b%0D%0A%0D%0A50%%%0D%0A",
             QStringList { "a b", "", "50%" }, QStringList() },
         { "frmMain.comboBoard.ItemIndex,Board", qint64(3), "3", qint64(3) }, // a window named first

@@ -4,8 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QGroupBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -180,10 +180,10 @@ TEST_F(WtranslTest, WholeApplicationRunSetsTheCurrentLanguage)
     auto* menu = new QMenu("Main", w->Window.get());
     menu->setObjectName("mnuMain");
     std::map<std::string, int> lookups;
-    translator.OnPropertyTranslate = [&](TWtransl*, QObject* object, const std::string& property, const std::string&,
-                                         std::string&, bool, bool&) {
-        ++lookups[object->objectName().toStdString() + "." + property];
-    };
+    translator.OnPropertyTranslate
+        = [&](TWtransl*, QObject* object, const std::string& property, const std::string&, std::string&, bool, bool&) {
+              ++lookups[object->objectName().toStdString() + "." + property];
+          };
     ASSERT_TRUE(translator.Translate("DE"));
     EXPECT_EQ(translator.CurrentLanguage, "DE");
     EXPECT_EQ(w->Find<QCheckBox>("chkOut1")->text(), "Ausgang");
@@ -239,10 +239,10 @@ TEST_F(WtranslTest, ACaptionIsTranslatedOnceAndItsMaskHolds)
         translator.LanguageFile = WriteLanguageFile(FDir, "");
         translator.ComponentProperties = { "CAPTION", "HINT", "TEXT", "TITLE" };
         std::map<std::string, int> lookups;
-        translator.OnPropertyTranslate = [&](TWtransl*, QObject* o, const std::string& property, const std::string&,
-                                             std::string&, bool, bool&) {
-            ++lookups[o->objectName().toStdString() + "." + property];
-        };
+        translator.OnPropertyTranslate
+            = [&](TWtransl*, QObject* o, const std::string& property, const std::string&, std::string&, bool, bool&) {
+                  ++lookups[o->objectName().toStdString() + "." + property];
+              };
         ASSERT_TRUE(translator.Translate("DE", &form, nullptr, "EN"));
         EXPECT_EQ(Caption(object), QString(c.Want));
         EXPECT_EQ(lookups[std::string(c.Name) + ".CAPTION"], c.Tag == 0 ? 1 : 0);
