@@ -16,6 +16,7 @@
 #include "config/WindowBuildValidation.h"
 #include "platform/MessageBox.h"
 #include "platform/QtProgramRunner.h"
+#include "settings/ShellOpener.h"
 #include "scripts/ExportScripts.h"
 #include "scripts/ExportWalk.h"
 #include "settings/Wreg.h"
@@ -24,7 +25,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -35,7 +35,8 @@
 namespace
 {
 
-const char* const HelpPage = "https://zorv.example/brenn/features";
+// The help page ships beside the program.
+const char* const HelpPage = "Brenn-help.html";
 
 } // namespace
 
@@ -254,7 +255,7 @@ void TfrmMain::mLangENClick(const std::string& code)
 
 void TfrmMain::mHelpClick()
 {
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(HelpPage)));
+    ShellOpen(QString::fromLatin1(HelpPage), QString(), ShellOpenFromAppDir);
 }
 
 void TfrmMain::btnReportDisClick()

@@ -2,6 +2,7 @@
 
 #include "app/QtFileDialog.h"
 #include "platform/QtProgramRunner.h"
+#include "settings/RecordingOpener.h"
 #include "config/EditorValue.h"
 #include "config/SaveCommand.h"
 #include "fixtures/TemplateGenerator.h"
@@ -200,6 +201,26 @@ TEST_F(TMainWindowBusy, SaveAndReadRefuseWhileAToolRuns)
     EXPECT_EQ(runner.Run("/bin/sh", { "-c", "sleep 0.3" }, FDir.path().toStdString(), false), 0);
     EXPECT_TRUE(saveRefused);
     EXPECT_TRUE(readRefused);
+}
+
+} // namespace
+
+namespace
+{
+
+using TMainWindowHelp = TWindowTest;
+
+// Help opens the page that ships beside the program, not a web address that may not exist.
+TEST_F(TMainWindowHelp, OpensTheHelpPageBesideTheProgram)
+{
+    auto window = NewWindow();
+    TRecordingOpener opener;
+    window->mHelpClick();
+    ASSERT_EQ(opener.Calls.size(), 1);
+    EXPECT_EQ(opener.Calls[0].What, "url");
+    EXPECT_TRUE(opener.Calls[0].Target.startsWith("file://")) << opener.Calls[0].Target.toStdString();
+    EXPECT_TRUE(opener.Calls[0].Target.endsWith("/Brenn-help.html")) << opener.Calls[0].Target.toStdString();
+    EXPECT_TRUE(std::filesystem::exists(std::string(BRENN_APP_DIR) + "/Brenn-help.html"));
 }
 
 } // namespace
