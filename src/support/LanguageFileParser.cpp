@@ -207,7 +207,8 @@ int ParseLanguageText(std::string_view bytes, const std::string& source, const s
     int count = 0;
     int lineNumber = 0;
     std::vector<std::string> block;
-    size_t pos = 0;
+    // A UTF-8 byte-order mark, as editors often write one, is no part of the first line.
+    size_t pos = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     while (pos < bytes.size()) {
         size_t end = bytes.find('\n', pos);
         const bool lastLine = end == std::string_view::npos;

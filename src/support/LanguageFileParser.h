@@ -21,7 +21,8 @@ struct TLanguageSettings {
 
 // Parses one language file held in memory for the pair (source, target) into `dictionaries`
 // (not cleared here); in save mode 3 every stored source text is appended to `unused`.
-// Returns the number of pairs stored; malformed lines and unknown directives are ignored.
+// Returns the number of pairs stored; malformed lines and unknown directives are ignored, and so
+// is a leading UTF-8 byte-order mark.
 int ParseLanguageText(std::string_view bytes, const std::string& source, const std::string& target,
     TWtranslLanguagesList& dictionaries, TLanguageSettings& settings, std::vector<std::string>* unused = nullptr);
 

@@ -137,6 +137,7 @@ TEST(LanguageFile, Directives)
         { "locale dollar", "Locale=$407\n", 0, 1, 0, 0, 0, 0, 0x407 },
         { "locale junk", "Locale=abc\n", 0, 1, 0, 0, 0, 0, 7 },
         { "line 20", late, 0, 1, 0, 0, 0, 0, 7 },
+        { "byte-order mark", "\xEF\xBB\xBF//saveuntr\n", 0, 1, 0, 0, 1, 0, 7 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -170,6 +171,8 @@ TEST(LanguageFile, BlocksAndLineEnds)
         { "indented lines", "   EN:>Yes   \n  DE:>Ja\n   \n", "Yes", "Ja", 1 },
         { "prefix is case-sensitive", "en:>Yes\nDE:>Ja\n\n", "Yes", "", 0 },
         { "directive line stays out", "Charset=windows-1252\nEN:>Yes\nDE:>Ja\n\n", "Yes", "Ja", 1 },
+        // Editors often save UTF-8 with a byte-order mark: it is no part of the first line.
+        { "byte-order mark", "\xEF\xBB\xBF" "EN:>Yes\nDE:>Ja\n\n", "Yes", "Ja", 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
