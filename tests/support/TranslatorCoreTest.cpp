@@ -172,7 +172,10 @@ TEST(LanguageFile, BlocksAndLineEnds)
         { "prefix is case-sensitive", "en:>Yes\nDE:>Ja\n\n", "Yes", "", 0 },
         { "directive line stays out", "Charset=windows-1252\nEN:>Yes\nDE:>Ja\n\n", "Yes", "Ja", 1 },
         // Editors often save UTF-8 with a byte-order mark: it is no part of the first line.
-        { "byte-order mark", "\xEF\xBB\xBF" "EN:>Yes\nDE:>Ja\n\n", "Yes", "Ja", 1 },
+        { "byte-order mark",
+            "\xEF\xBB\xBF"
+            "EN:>Yes\nDE:>Ja\n\n",
+            "Yes", "Ja", 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
