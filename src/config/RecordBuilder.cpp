@@ -5,6 +5,7 @@
 #include "config/SingleByteText.h"
 #include "config/Tables.h"
 #include "support/Integer.h"
+#include "support/StrUtils.h"
 
 #include <algorithm>
 #include <ctime>
@@ -126,13 +127,7 @@ uint32_t TRecordBuilder::SecondsSince2000(const TLocalTime& time)
 
 bool TRecordBuilder::ParseNetworkKey(const std::string& text, std::array<uint8_t, 16>& key)
 {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) < 33)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) < 33)
-        --end;
-    std::string_view trimmed(text.data() + begin, end - begin);
+    const std::string_view trimmed = TrimBlanksView(text);
 
     std::array<uint8_t, 16> bytes {};
     for (size_t g = 0; g < 16; ++g) {

@@ -1,5 +1,7 @@
 #include "support/Integer.h"
 
+#include "support/StrUtils.h"
+
 int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -11,22 +13,9 @@ int HexDigitValue(char c)
     return -1;
 }
 
-namespace {
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && static_cast<unsigned char>(text.front()) < 33)
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) < 33)
-        text.remove_suffix(1);
-    return text;
-}
-
-} // namespace
-
 std::optional<int64_t> ParseInteger(std::string_view text)
 {
-    text = TrimBlanks(text);
+    text = TrimBlanksView(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';

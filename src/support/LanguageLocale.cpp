@@ -1,6 +1,7 @@
 #include "support/LanguageLocale.h"
 
 #include "support/Integer.h"
+#include "support/StrUtils.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -24,25 +25,6 @@ constexpr TLanguageLocale KnownLanguages[] = {
     {"tr", 0x041F}, {"id", 0x0421}, {"uk", 0x0422}, {"be", 0x0423}, {"sl", 0x0424}, {"et", 0x0425},
     {"lv", 0x0426}, {"lt", 0x0427}, {"fa", 0x0429}, {"vi", 0x042A}, {"sr", 0x081A}, {"kk", 0x043F},
 };
-
-std::string LowerAscii(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return result;
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && static_cast<unsigned char>(text.front()) < 33)
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) < 33)
-        text.remove_suffix(1);
-    return text;
-}
 
 uint32_t InitialLocale()
 {
@@ -120,7 +102,7 @@ std::optional<uint32_t> DefaultAnsiCodePage(uint32_t lcid)
 
 std::optional<uint32_t> LocaleIdOfLanguage(std::string_view isoName)
 {
-    std::string name = LowerAscii(TrimBlanks(isoName));
+    std::string name = LowerCaseAscii(TrimBlanksView(isoName));
     for (const auto& known : KnownLanguages) {
         if (known.Iso == name)
             return known.Lcid;
@@ -136,7 +118,7 @@ std::string SystemLanguageName()
             continue;
         std::string name(value);
         name = name.substr(0, name.find_first_of("_.@-"));
-        name = LowerAscii(name);
+        name = LowerCaseAscii(name);
         if (name.empty() || name == "c" || name == "posix")
             return "en";
         return name;
@@ -146,7 +128,7 @@ std::string SystemLanguageName()
 
 int64_t ParseLocaleNumber(std::string_view text)
 {
-    std::string value = LowerAscii(TrimBlanks(text));
+    std::string value = LowerCaseAscii(TrimBlanksView(text));
     if (value.rfind("0x", 0) == 0)
         value = "$" + value.substr(2);
     if (value.empty() || (value[0] != '$' && (value[0] < '0' || value[0] > '9')))
@@ -169,7 +151,7 @@ uint32_t ReadLanguageLocale(const std::string& fileName)
         return current;
     std::string line;
     for (int lineNumber = 1; lineNumber <= 19 && std::getline(in, line); ++lineNumber) {
-        std::string_view trimmed = TrimBlanks(line);
+        std::string_view trimmed = TrimBlanksView(line);
         if (trimmed.substr(0, 50).find("Locale=") == std::string_view::npos)
             continue;
         std::string_view value = trimmed.substr(trimmed.find('=') + 1).substr(0, 255);

@@ -50,6 +50,9 @@ std::string JoinStrings(const std::vector<std::string>& lines, std::string_view 
 // `text` without the bytes below 33 at both ends. Never fails.
 std::string TrimBlanks(std::string_view text);
 
+// TrimBlanks as a view into `text` (valid while `text` is). Never fails.
+std::string_view TrimBlanksView(std::string_view text);
+
 // ASCII-only upper and lower case (bytes above 0x7F unchanged). Never fail.
 std::string UpperCaseAscii(std::string_view text);
 std::string LowerCaseAscii(std::string_view text);

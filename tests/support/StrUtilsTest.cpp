@@ -176,6 +176,12 @@ TEST(TrimAndCase, Ascii)
 {
     EXPECT_EQ(TrimBlanks(" \t\x01 a b \r\n"), "a b");
     EXPECT_EQ(TrimBlanks("   "), "");
+    // The view form points into its input.
+    const std::string padded = "\t x y \x7F\x1F";
+    const std::string_view trimmed = TrimBlanksView(padded);
+    EXPECT_EQ(trimmed, "x y \x7F");
+    EXPECT_EQ(trimmed.data(), padded.data() + 2);
+    EXPECT_EQ(TrimBlanksView(" \r\n"), "");
     EXPECT_EQ(UpperCaseAscii("abz\xC3\xA4"), "ABZ\xC3\xA4");
     EXPECT_EQ(LowerCaseAscii("ABZ\xC3\x84"), "abz\xC3\x84");
 }
