@@ -1,20 +1,11 @@
 #include "toolcore/HexImage.h"
 
+#include "support/Integer.h"
+
 #include <algorithm>
 
 namespace
 {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 bool Fail(THexReadError* error, size_t line, const char* reason)
 {
@@ -74,8 +65,8 @@ std::optional<THexImage> THexImage::Parse(std::string_view text, THexReadError* 
         std::vector<uint8_t> bytes;
         bytes.reserve((line.size() - 1) / 2);
         for (size_t i = 1; i < line.size(); i += 2) {
-            int hi = HexDigit(line[i]);
-            int lo = HexDigit(line[i + 1]);
+            int hi = HexDigitValue(line[i]);
+            int lo = HexDigitValue(line[i + 1]);
             if (hi < 0 || lo < 0) {
                 Fail(error, lineNo, "invalid hexadecimal digit");
                 return std::nullopt;
