@@ -287,12 +287,12 @@ void TZhaExposePrepare::AddLevelControl(int ep, int lightRole, bool withoutAnalo
         AddCluster(e->Inputs, 12, "-");
 }
 
-void TZhaExposePrepare::AddColorLight(int ep)
+void TZhaExposePrepare::AddColorClusters(int ep, int kind, const std::string& colorNames)
 {
     auto* e = Endpoint(ep);
     if (!e)
         return;
-    KindUsed[7] = true;
+    KindUsed[size_t(kind)] = true;
     e->ColorLight = true;
     AddGeneralImport("OnOff");
     AddGeneralImport("LevelControl");
@@ -303,26 +303,17 @@ void TZhaExposePrepare::AddColorLight(int ep)
     AddCluster(e->Outputs, 6, "-");
     AddCluster(e->Inputs, 12, "-");
     AddCluster(e->Inputs, 8, std::string("LevelControl") + CrLf + "LightLink");
-    AddCluster(e->Inputs, 768);
+    AddCluster(e->Inputs, 768, colorNames);
+}
+
+void TZhaExposePrepare::AddColorLight(int ep)
+{
+    AddColorClusters(ep, 7, "");
 }
 
 void TZhaExposePrepare::AddColorTempLight(int ep)
 {
-    auto* e = Endpoint(ep);
-    if (!e)
-        return;
-    KindUsed[8] = true;
-    e->ColorLight = true;
-    AddGeneralImport("OnOff");
-    AddGeneralImport("LevelControl");
-    AddImport(ColorLine);
-    AddImport(LightLinkLine);
-    AddGeneralImport("AnalogInput");
-    AddCluster(e->Inputs, 6);
-    AddCluster(e->Outputs, 6, "-");
-    AddCluster(e->Inputs, 12, "-");
-    AddCluster(e->Inputs, 8, std::string("LevelControl") + CrLf + "LightLink");
-    AddCluster(e->Inputs, 768, "ZorvColorTemp");
+    AddColorClusters(ep, 8, "ZorvColorTemp");
 }
 
 void TZhaExposePrepare::AddUart(int ep)

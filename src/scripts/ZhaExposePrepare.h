@@ -103,6 +103,8 @@ private:
     bool AddCluster(std::vector<TZhaCluster>& list, int id, const std::string& names = "");
     void AddAttrLine(TZhaExposeClusterAttrs& attrs, const std::string& valueId, const std::string& description, int id,
         const std::string& unit);
+    // A colour light of sub-device kind `kind` whose Color cluster carries `colorNames`.
+    void AddColorClusters(int ep, int kind, const std::string& colorNames);
 };
 
 #endif
