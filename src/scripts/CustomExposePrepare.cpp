@@ -4,6 +4,7 @@
 #include "scripts/ScriptText.h"
 #include "scripts/Z2MExposePrepare.h"
 #include "scripts/ZhaExposePrepare.h"
+#include "support/StrUtils.h"
 
 #include <filesystem>
 #include <fstream>

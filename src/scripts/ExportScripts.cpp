@@ -161,7 +161,7 @@ std::optional<TScriptError> BuildZ2MScript(const TConfigForm& form, const TExpos
 
     std::string snippets;
     for (const auto& raw : SplitLines(g.Includes)) {
-        const std::string name = TrimText(raw);
+        const std::string name = TrimBlanks(raw);
         if (name.empty())
             continue;
         if (auto snippet = LoadLines(folder + name))

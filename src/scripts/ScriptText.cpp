@@ -183,32 +183,3 @@ std::vector<std::string> SplitText(const std::string& text, const std::string& s
     }
 }
 
-std::string TrimText(const std::string& text)
-{
-    size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) < 33)
-        ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) < 33)
-        --e;
-    return text.substr(b, e - b);
-}
-
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string cur;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(cur);
-            cur.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty())
-        lines.push_back(cur);
-    return lines;
-}

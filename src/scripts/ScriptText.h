@@ -47,9 +47,5 @@ std::string EscapePython(const std::string& text);
 
 // Splits at every occurrence of `separator` (non-empty); an empty text gives one empty item.
 std::vector<std::string> SplitText(const std::string& text, const std::string& separator);
-// Removes characters below 33 at both ends.
-std::string TrimText(const std::string& text);
-// Lines of `text` split at CR LF, LF or CR; a trailing line end adds no empty line.
-std::vector<std::string> SplitLines(const std::string& text);
 
 #endif

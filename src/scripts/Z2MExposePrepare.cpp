@@ -1,6 +1,7 @@
 #include "scripts/Z2MExposePrepare.h"
 
 #include "scripts/ScriptText.h"
+#include "support/StrUtils.h"
 
 #include <algorithm>
 
@@ -303,7 +304,7 @@ void TZ2MExposePrepare::AddEnum(int, const std::string& name, const std::string&
 {
     std::string joined;
     for (const auto& raw : SplitText(items, "|")) {
-        const std::string item = TrimText(raw);
+        const std::string item = TrimBlanks(raw);
         if (item.empty())
             continue;
         if (!joined.empty())

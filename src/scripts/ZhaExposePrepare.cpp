@@ -2,6 +2,7 @@
 
 #include "scripts/CrcUtils.h"
 #include "scripts/ScriptText.h"
+#include "support/StrUtils.h"
 
 #include <filesystem>
 #include <fstream>
@@ -522,7 +523,7 @@ void TZhaExposePrepare::EndDevice(std::string& deviceTemplate)
             includes += text + CrLf + CrLf;
     }
     for (const auto& raw : SplitLines(ZhaData.Includes)) {
-        const std::string line = TrimText(raw);
+        const std::string line = TrimBlanks(raw);
         if (line.empty())
             continue;
         std::error_code ec;
@@ -543,11 +544,11 @@ void TZhaExposePrepare::EndDevice(std::string& deviceTemplate)
                 continue;
             std::string head, attrLines;
             for (const auto& a : attrs.Lines) {
-                const std::string valueId = TrimText(a.ValueId);
+                const std::string valueId = TrimBlanks(a.ValueId);
                 attrLines += "        0x" + HexUpper(uint32_t(a.Id), 4) + ": (\"" + EscapePython(valueId)
                     + "\", t.Single, True)," + CrLf;
                 head
-                    += FillAttrTemplate(row, Templates[1], ep, TrimText(a.Unit), TrimText(a.Description), valueId, a.Id)
+                    += FillAttrTemplate(row, Templates[1], ep, TrimBlanks(a.Unit), TrimBlanks(a.Description), valueId, a.Id)
                     + CrLf;
             }
             const TCustomCluster& cc = ZhaCustomClusters[row];

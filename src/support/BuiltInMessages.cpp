@@ -1,6 +1,7 @@
 #include "support/BuiltInMessages.h"
 
 #include "support/MsgArray.h"
+#include "support/StrUtils.h"
 
 #include <cstddef>
 
@@ -14,6 +15,6 @@ std::string_view BuiltInMessagesText()
 
 void LoadBuiltInMessages(TMsgArray& messages)
 {
-    messages.SetMessagesArray(TMsgArray::SplitLines(BuiltInMessagesText()));
+    messages.SetMessagesArray(SplitLines(BuiltInMessagesText()));
     messages.Loaded();
 }

@@ -92,26 +92,6 @@ TMsgArray::TMsgArray()
     LinesToLists();
 }
 
-std::vector<std::string> TMsgArray::SplitLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
 void TMsgArray::SetMessagesArray(const std::vector<std::string>& lines)
 {
     FMessagesArray = lines;

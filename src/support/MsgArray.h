@@ -30,10 +30,6 @@ public:
     TMsgArray(const TMsgArray&) = delete;
     TMsgArray& operator=(const TMsgArray&) = delete;
 
-    // The message lines of a text, one per text line (CR LF, LF or CR ends a line).
-    // Never fails: a malformed line later reads as a line with empty fields.
-    static std::vector<std::string> SplitLines(std::string_view text);
-
     // Replaces the message lines and refreshes the four field lists and the key index.
     // Never fails; missing fields read as empty.
     void SetMessagesArray(const std::vector<std::string>& lines);

@@ -98,8 +98,6 @@ TEST(ScriptText, SplitTrimStrip)
 {
     EXPECT_EQ(SplitText("a|b||c", "|"), (std::vector<std::string> { "a", "b", "", "c" }));
     EXPECT_EQ(SplitText("", "|"), (std::vector<std::string> { "" }));
-    EXPECT_EQ(SplitLines("a\r\nb\nc\r\r\n"), (std::vector<std::string> { "a", "b", "c", "" }));
-    EXPECT_EQ(TrimText("\t x y \r\n"), "x y");
     EXPECT_EQ(StripTrailing("item,\r\n , ", "\t\n\r ,"), "item");
     EXPECT_EQ(StripTrailing(",,", ","), "");
 }

@@ -2,6 +2,7 @@
 
 #include "scripts/GoldenFile.h"
 #include "scripts/ScriptText.h"
+#include "support/StrUtils.h"
 
 #include <gtest/gtest.h>
 

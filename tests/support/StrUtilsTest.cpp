@@ -139,6 +139,14 @@ TEST(SplitByChar, Table)
     }
 }
 
+TEST(SplitLines, LineEnds)
+{
+    EXPECT_EQ(SplitLines("a\r\nb\nc\r\r\n"), (TLines { "a", "b", "c", "" }));
+    EXPECT_EQ(SplitLines("a\rb"), (TLines { "a", "b" }));
+    EXPECT_EQ(SplitLines("\n"), (TLines { "" }));
+    EXPECT_EQ(SplitLines(""), TLines {});
+}
+
 TEST(SplitByString, Table)
 {
     EXPECT_EQ(SplitByString("a, b, c", ", "), (TLines { "a", "b", "c" }));
