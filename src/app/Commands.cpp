@@ -17,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "platform/QtProgramRunner.h"
 #include "settings/ShellOpener.h"
+#include "scripts/Base64.h"
 #include "scripts/ExportScripts.h"
 #include "scripts/ExportWalk.h"
 #include "settings/Wreg.h"
@@ -276,7 +277,12 @@ void TfrmMain::btnActivateSblHexClick()
 void TfrmMain::btnIconClick()
 {
     FDlgOpen2->SetFilter(ChooseDialogFilter({ "PNG", "png", "JPG", "jpg", "SVG", "svg" }, 1));
-    FDlgOpen2->SetFileName(Text("edtIcon"));
-    if (const std::optional<std::string> file = FDlgOpen2->Execute())
-        SetText("edtIcon", *file);
+    const std::string current = Text("edtIcon");
+    FDlgOpen2->SetFileName(current.rfind("data:", 0) == 0 ? std::string() : current);
+    // The field takes the picture itself as a data URI, so the converter carries it
+    // without the file; a file that cannot become one stays as its name.
+    if (const std::optional<std::string> file = FDlgOpen2->Execute()) {
+        const std::string uri = IconDataUri(*file);
+        SetText("edtIcon", uri.empty() ? *file : uri);
+    }
 }

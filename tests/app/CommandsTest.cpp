@@ -127,6 +127,39 @@ TEST_F(TMainWindowCommands, ExportNeedsAModelIdOfItsOwn)
     }
 }
 
+// A picked icon picture goes into the field as a data URI, so the converter can carry it;
+// a file that cannot become one stays as the file name.
+TEST_F(TMainWindowCommands, IconBrowseStoresADataUri)
+{
+    auto window = NewWindow();
+    const struct {
+        const char* File;
+        const char* Bytes;
+        std::string Want; // empty: the file name itself
+    } cases[] = {
+        { "icon.PNG", "abc", "data:image/png;base64,YWJj" },
+        { "photo.jpg", "ab", "data:image/jpeg;base64,YWI=" },
+        { "logo.svg", "a", "data:image/svg+xml;base64,YQ==" },
+        { "photo.jpeg", "abc", "" },
+        { "anim.gif", "abc", "" },
+        { "empty.png", "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::string file = Path(c.File);
+        ASSERT_TRUE(WriteFileAtomically(file, c.Bytes));
+        window->SetText("edtIcon", "");
+        TQtFileDialog::SetNextFile(file);
+        window->btnIconClick();
+        EXPECT_EQ(window->Text("edtIcon"), c.Want.empty() ? file : c.Want);
+    }
+    // A cancelled dialog leaves the field as it was.
+    window->SetText("edtIcon", "kept");
+    TQtFileDialog::SetNextFile(std::nullopt);
+    window->btnIconClick();
+    EXPECT_EQ(window->Text("edtIcon"), "kept");
+}
+
 TEST_F(TMainWindowCommands, ResetRestoresTheDefaults)
 {
     auto window = NewWindow();

@@ -4,6 +4,7 @@
 #include "app/SettingsStore.h"
 #include "config/EditorValue.h"
 #include "settings/Wreg.h"
+#include "support/BigIniFile.h"
 #include "support/FileUtils.h"
 
 #include <QCheckBox>
@@ -116,6 +117,72 @@ TEST_F(TMainWindowSettings, CloseSavesAndTheNextStartRestores)
     const std::string text = ReadFileBytes(IniFileName).value_or("");
     EXPECT_NE(text.find("Param1_3=4321"), std::string::npos);
     EXPECT_LT(text.find("Param1_3"), text.find("Pin active 3"));
+}
+
+// Settings files stay exchangeable: every item lands in the section and under the key
+// that earlier settings files use.
+TEST_F(TMainWindowSettings, ItemsKeepTheirSectionsAndKeys)
+{
+    {
+        auto window = NewWindow();
+        Configure(*window);
+        window->SetChecked("chkIcon", true);
+        window->SetText("edtIcon", "icon.png");
+        window->btnPA_P12_P14Click(10);
+        window->lblExtFlashCfg2Click("P09,P08,P10,P20");
+        window->close();
+    }
+    const TBigIniFile ini(IniFileName);
+    const struct {
+        const char* Section;
+        const char* Key;
+        const char* Value;
+    } cases[] = {
+        { "Common", "Board", "9" },
+        { "Common", "Device type", "2" },
+        { "Common", "LED active", "True" },
+        { "Common", "Pin LED", "P07" },
+        { "Common", "LED mode", "0" },
+        { "Common", "Pin active 3", "True" },
+        { "Common", "Pin No 3", "P13" },
+        { "Common", "Pin Type 3", "8" },
+        { "Common", "Pull Type 3", "2" },
+        { "Common", "Pin inversed 3", "False" },
+        { "Common", "State_3", "True" },
+        { "Common", "Pin active 20", "True" },
+        { "Common", "Link_20", "True" },
+        { "Common", "Switch_20", "True" },
+        { "Common", "Hold_20", "False" },
+        { "Common", "Double_20", "False" },
+        { "Common", "Tripple_20", "False" },
+        { "Common", "Bind type 20", "13" },
+        { "Common", "Param1_3", "4321" },
+        { "Expert", "ModelIdEn", "True" },
+        { "Expert", "ModelId", "my.device" },
+        { "Expert", "Icon enabled", "True" },
+        { "Expert", "Icon", "icon.png" },
+        { "Expert", "ReportInt", "321" },
+        { "Expert.SBL", "Enabled", "True" },
+        { "Expert.SBL", "Pin", "P15" },
+        { "PA", "TX EN", "P28" },
+        { "PA", "RX EN", "P29" },
+        { "Expert.OTA", "MOSI", "P09" },
+        { "Expert.OTA", "MISO", "P08" },
+        { "Expert.OTA", "CLK", "P10" },
+        { "Expert.OTA", "CS", "P20" },
+        { "Common", "LED inverted", "False" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Section) + "/" + c.Key);
+        EXPECT_EQ(ini.ReadString(c.Section, c.Key, "<missing>"), c.Value);
+    }
+    for (const char* key : { "Left", "Top", "Width", "Height" })
+        EXPECT_TRUE(ini.ValueExists("Common", key)) << key;
+    for (const char* key : { "ManufacturerIdEn", "ManufacturerId", "ManufacturerNameEn", "ManufacturerName",
+             "LocationDescriptionEn", "LinkKeyEn", "LinkKey", "ReportIntEn", "Disable report interval config",
+             "DateCode", "WatchDog", "PSM mode wait commands", "PSM mode net poll enabled",
+             "PSM mode net poll interval", "Disable reset", "Disable periodic on-off report" })
+        EXPECT_TRUE(ini.ValueExists("Expert", key)) << key;
 }
 
 TEST_F(TMainWindowSettings, SavedFileLoadsIntoAResetWindow)
