@@ -7,8 +7,6 @@
 #include "support/StrUtils.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 const std::array<const char*, ExposeKindCount> DefaultTemplateNames {
     "zorv_device",
@@ -125,23 +123,13 @@ bool TCustomExposePrepare::LoadTemplates(const std::string& folder, std::string*
         std::error_code ec;
         if (path.empty() || !std::filesystem::is_regular_file(path, ec))
             continue;
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream buffer;
-        if (in)
-            buffer << in.rdbuf();
-        if (!in || in.bad()) {
+        std::optional<std::string> text = LoadTemplateText(path);
+        if (!text) {
             if (failedPath)
                 *failedPath = path;
             return false;
         }
-        std::string raw = buffer.str();
-        // Output is UTF-8 without a byte-order mark, so a template's own mark is dropped.
-        if (raw.rfind("\xEF\xBB\xBF", 0) == 0)
-            raw.erase(0, 3);
-        std::string text;
-        for (const auto& line : SplitLines(raw))
-            text += line + CrLf;
-        Templates[size_t(k)] = text;
+        Templates[size_t(k)] = *text;
     }
     return true;
 }

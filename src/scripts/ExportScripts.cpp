@@ -31,23 +31,6 @@ std::string TrimLeft(const std::string& text)
     return text.substr(begin);
 }
 
-// Template text as the generators load it: every line ended by CR LF.
-std::optional<std::string> LoadLines(const std::string& path)
-{
-    if (!FileExistsNotDir(path))
-        return std::nullopt;
-    auto bytes = ReadFileBytes(path);
-    if (!bytes)
-        return std::nullopt;
-    std::string raw = *bytes;
-    if (raw.rfind("\xEF\xBB\xBF", 0) == 0)
-        raw.erase(0, 3);
-    std::string text;
-    for (const auto& line : SplitLines(raw))
-        text += line + CrLf;
-    return text;
-}
-
 std::string Folder(const std::string& folder)
 {
     return folder.empty() || folder.back() == '/' ? folder : folder + "/";
@@ -128,7 +111,7 @@ std::optional<TScriptError> BuildZ2MScript(const TConfigForm& form, const TExpos
     const std::string& templateFolder, const TMsgLookup& msg, std::string& text)
 {
     const std::string folder = Folder(templateFolder);
-    const auto templ = LoadLines(folder + "zorv_exposes.js");
+    const auto templ = LoadTemplateText(folder + "zorv_exposes.js");
     if (!templ)
         return TScriptError { "MsgJsErr", "MsgTplMissing", folder + "zorv_exposes.js" };
 
@@ -164,7 +147,7 @@ std::optional<TScriptError> BuildZ2MScript(const TConfigForm& form, const TExpos
         const std::string name = TrimBlanks(raw);
         if (name.empty())
             continue;
-        if (auto snippet = LoadLines(folder + name))
+        if (auto snippet = LoadTemplateText(folder + name))
             snippets += *snippet + CrLf;
     }
     std::string meta;

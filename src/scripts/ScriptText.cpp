@@ -1,9 +1,13 @@
 #include "scripts/ScriptText.h"
 
+#include "support/FileUtils.h"
+#include "support/StrUtils.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 std::string FillPlaceholders(const std::string& text, const std::vector<TPlaceholder>& placeholders)
 {
@@ -183,3 +187,20 @@ std::vector<std::string> SplitText(const std::string& text, const std::string& s
     }
 }
 
+
+std::optional<std::string> LoadTemplateText(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
+    std::optional<std::string> raw = ReadFileBytes(path);
+    if (!raw)
+        return std::nullopt;
+    std::string_view bytes(*raw);
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    std::string text;
+    for (const auto& line : SplitLines(bytes))
+        text += line + CrLf;
+    return text;
+}

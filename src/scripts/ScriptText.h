@@ -2,6 +2,7 @@
 #define BRENN_SCRIPTS_SCRIPTTEXT_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,5 +48,10 @@ std::string EscapePython(const std::string& text);
 
 // Splits at every occurrence of `separator` (non-empty); an empty text gives one empty item.
 std::vector<std::string> SplitText(const std::string& text, const std::string& separator);
+
+// A template or snippet file as the generators use it: a leading UTF-8 byte-order mark
+// dropped (output is UTF-8 without one) and every line ended by CR LF.
+// nullopt when `path` is not a regular file or cannot be read.
+std::optional<std::string> LoadTemplateText(const std::string& path);
 
 #endif

@@ -5,10 +5,8 @@
 #include "support/StrUtils.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace
 {
@@ -154,24 +152,6 @@ std::string Join(const std::vector<std::string>& items)
         out += i;
     }
     return out;
-}
-
-std::string ReadSnippet(const std::string& path)
-{
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return "";
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    if (in)
-        buffer << in.rdbuf();
-    std::string raw = buffer.str();
-    if (raw.rfind("\xEF\xBB\xBF", 0) == 0)
-        raw.erase(0, 3);
-    std::string text;
-    for (const auto& line : SplitLines(raw))
-        text += line + CrLf;
-    return text;
 }
 
 const std::string Pad12(12, ' ');
@@ -528,7 +508,7 @@ void TZhaExposePrepare::EndDevice(std::string& deviceTemplate)
             continue;
         std::error_code ec;
         if (std::filesystem::is_regular_file(TemplateFolder + line, ec))
-            includes += ReadSnippet(TemplateFolder + line) + CrLf + CrLf;
+            includes += LoadTemplateText(TemplateFolder + line).value_or("") + CrLf + CrLf;
     }
 
     // 3. Custom cluster classes, signature and replacement endpoints.

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 TEST(ScriptText, FormatFloat3)
 {
     const std::pair<double, const char*> cases[] = {
@@ -100,4 +105,26 @@ TEST(ScriptText, SplitTrimStrip)
     EXPECT_EQ(SplitText("", "|"), (std::vector<std::string> { "" }));
     EXPECT_EQ(StripTrailing("item,\r\n , ", "\t\n\r ,"), "item");
     EXPECT_EQ(StripTrailing(",,", ","), "");
+}
+
+TEST(ScriptText, LoadTemplateText)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("brenn_template_text_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::pair<std::string, std::string> cases[] = {
+        { "\xEF\xBB\xBF" "a\nb", "a\r\nb\r\n" }, // the mark goes, every line gets CR LF
+        { "a\r\n\rb\r\n", "a\r\n\r\nb\r\n" },
+        { "x\xEF\xBB\xBF", "x\xEF\xBB\xBF\r\n" }, // only a leading mark is dropped
+        { "", "" },
+    };
+    for (const auto& [bytes, want] : cases) {
+        SCOPED_TRACE(want);
+        const fs::path file = dir / "t.js";
+        std::ofstream(file, std::ios::binary) << bytes;
+        EXPECT_EQ(LoadTemplateText(file.string()), want);
+    }
+    EXPECT_EQ(LoadTemplateText((dir / "missing.js").string()), std::nullopt);
+    EXPECT_EQ(LoadTemplateText(dir.string()), std::nullopt);
+    fs::remove_all(dir);
 }
