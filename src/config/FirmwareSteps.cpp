@@ -235,6 +235,11 @@ TStepCode TFirmwareSteps::ConvertHexToBin(const std::string& fileName)
 TStepCode TFirmwareSteps::SignOadImage(const std::string& hexFile, const std::string& workFolder, std::string& oadFile)
 {
     oadFile.clear();
+    // No private folder: the HEX text is consumed all the same.
+    if (workFolder.empty()) {
+        FFiles.Remove(hexFile);
+        return TStepCode::NoOadImage;
+    }
     if (!FFiles.Exists(hexFile))
         return TStepCode::NoOadImage;
     const std::string base = workFolder + std::filesystem::path(hexFile).stem().string() + "_oad";
@@ -253,10 +258,6 @@ TStepCode TFirmwareSteps::BuildOtaFirmware(const std::string& fileName, const TF
     if (!FFiles.Exists(file))
         return TStepCode::InputMissing;
     TWorkFolder work(FFiles, FolderOf(file));
-    if (!work.Ok()) {
-        FFiles.Remove(file);
-        return TStepCode::NoOadImage;
-    }
     std::string oadFile;
     if (TStepCode code = SignOadImage(file, work.Path(), oadFile); code != TStepCode::Ok)
         return code;
@@ -318,10 +319,6 @@ TStepCode TFirmwareSteps::BuildOtaFile(const std::string& fileName, const TFirmw
     if (!FFiles.Exists(file))
         return TStepCode::InputMissing;
     TWorkFolder work(FFiles, FolderOf(file));
-    if (!work.Ok()) {
-        FFiles.Remove(file);
-        return TStepCode::NoOadImage;
-    }
     std::string oadFile;
     if (TStepCode code = SignOadImage(file, work.Path(), oadFile); code != TStepCode::Ok)
         return code;

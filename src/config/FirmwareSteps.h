@@ -99,8 +99,10 @@ public:
 
     /**
      * Signs `hexFile` as an OAD image inside `workFolder` and deletes `hexFile`.
+     * @param workFolder the step's private folder; empty when none could be made, which
+     *        deletes `hexFile` and gives NoOadImage
      * @param oadFile receives the OAD image's path (inside workFolder)
-     * @return Ok, or NoOadImage when the input is missing or no image was produced.
+     * @return Ok, or NoOadImage when the input is missing, there is no work folder or no image was produced.
      */
     TStepCode SignOadImage(const std::string& hexFile, const std::string& workFolder, std::string& oadFile);
 

@@ -229,6 +229,7 @@ struct TAccess : FirmwareSteps {
     static void NoSrec(FirmwareSteps& t) { static_cast<TAccess&>(t).FSrecWrites = false; }
     static void NoOad(FirmwareSteps& t) { static_cast<TAccess&>(t).FOadWrites = false; }
     static void NoOta(FirmwareSteps& t) { static_cast<TAccess&>(t).FOtaWrites = false; }
+    static void NoWorkFolder(FirmwareSteps& t) { static_cast<TAccess&>(t).FFiles.FFailWorkFolder = true; }
     static void FailRename(FirmwareSteps& t) { static_cast<TAccess&>(t).FFiles.FFailRenameNames.insert("fw.hex"); }
     static void FailWrite(FirmwareSteps& t, const char* name)
     {
@@ -251,6 +252,7 @@ const TCodeCase kCodeCases[] = {
     { "OtaFileOk", {}, RunOtaFile, TStepCode::Ok, { "fw.hex", "fw.ota_index.json" } },
     { "OtaFileInputMissing", TAccess::NoInput, RunOtaFile, TStepCode::InputMissing, {} },
     { "OtaFileNoOadImage", TAccess::NoOad, RunOtaFile, TStepCode::NoOadImage, {} },
+    { "OtaFileNoWorkFolder", TAccess::NoWorkFolder, RunOtaFile, TStepCode::NoOadImage, {} },
     { "OtaFileNothingProduced", TAccess::NoOta, RunOtaFile, TStepCode::NoOtaFile, {} },
     { "OtaFileRenameFails", TAccess::FailRename, RunOtaFile, TStepCode::RenameFailed, {} },
     { "OtaFileIndexNotWritten", [](FirmwareSteps& t) { TAccess::FailWrite(t, "fw.ota_index.json"); }, RunOtaFile,
@@ -260,9 +262,11 @@ const TCodeCase kCodeCases[] = {
     { "ConfigImageNotWritten", [](FirmwareSteps& t) { TAccess::FailWrite(t, "config.bin"); }, RunConfig,
         TStepCode::InputMissing, {} },
     { "ConfigRenameFails", TAccess::FailRename, RunConfig, TStepCode::RenameFailed, {} },
+    { "ConfigNoWorkFolder", TAccess::NoWorkFolder, RunConfig, TStepCode::InputMissing, {} },
     { "FirmwareOk", {}, RunFirmware, TStepCode::Ok, { "fw.hex" } },
     { "FirmwareInputMissing", TAccess::NoInput, RunFirmware, TStepCode::InputMissing, {} },
     { "FirmwareNoOadImage", TAccess::NoOad, RunFirmware, TStepCode::NoOadImage, {} },
+    { "FirmwareNoWorkFolder", TAccess::NoWorkFolder, RunFirmware, TStepCode::NoOadImage, {} },
     { "FirmwareMergeFails", TAccess::NoSrec, RunFirmware, TStepCode::MergeFailed, {} },
     { "FirmwareNoFlashPinArea",
         [](FirmwareSteps& t) {
