@@ -187,7 +187,6 @@ std::vector<std::string> SplitText(const std::string& text, const std::string& s
     }
 }
 
-
 std::optional<std::string> LoadTemplateText(const std::string& path)
 {
     std::error_code ec;

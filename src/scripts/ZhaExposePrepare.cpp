@@ -527,8 +527,8 @@ void TZhaExposePrepare::EndDevice(std::string& deviceTemplate)
                 const std::string valueId = TrimBlanks(a.ValueId);
                 attrLines += "        0x" + HexUpper(uint32_t(a.Id), 4) + ": (\"" + EscapePython(valueId)
                     + "\", t.Single, True)," + CrLf;
-                head
-                    += FillAttrTemplate(row, Templates[1], ep, TrimBlanks(a.Unit), TrimBlanks(a.Description), valueId, a.Id)
+                head += FillAttrTemplate(
+                            row, Templates[1], ep, TrimBlanks(a.Unit), TrimBlanks(a.Description), valueId, a.Id)
                     + CrLf;
             }
             const TCustomCluster& cc = ZhaCustomClusters[row];

@@ -113,7 +113,7 @@ TEST(ScriptText, LoadTemplateText)
     const fs::path dir = fs::temp_directory_path() / ("brenn_template_text_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::pair<std::string, std::string> cases[] = {
-        { "\xEF\xBB\xBF" "a\nb", "a\r\nb\r\n" }, // the mark goes, every line gets CR LF
+        { std::string("\xEF\xBB\xBF") + "a\nb", "a\r\nb\r\n" }, // the mark goes, every line gets CR LF
         { "a\r\n\rb\r\n", "a\r\n\r\nb\r\n" },
         { "x\xEF\xBB\xBF", "x\xEF\xBB\xBF\r\n" }, // only a leading mark is dropped
         { "", "" },
