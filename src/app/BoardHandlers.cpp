@@ -7,6 +7,7 @@
 #include "config/Predicates.h"
 #include "config/ValidationRules.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -29,6 +30,12 @@ void TfrmMain::comboBoardChange(bool bySender)
     for (QWidget* page : { tsOTA, tsSBL }) {
         page->setEnabled(FIsCC26xx);
         pcSettings->setTabVisible(pcSettings->indexOf(page), FIsCC26xx);
+    }
+    // OTA upgrade files are made for the CC26xx family only; on a CC2530 they would be a
+    // plain HEX file under a ".zigbee" name.
+    for (const char* name : { "btnOtaUpdateSave", "btnOtaUpdateCfgSave" }) {
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+            action->setEnabled(FIsCC26xx);
     }
     chkSBLClick();
     if (!FIsCC26xx && (pcSettings->currentWidget() == tsSBL || pcSettings->currentWidget() == tsOTA))

@@ -5,6 +5,7 @@
 #include "config/Pins.h"
 #include "support/FileUtils.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -352,6 +353,14 @@ TEST_F(TMainWindowRows, BoardChangeSetsRowCountsAndGroups)
         EXPECT_EQ(window->Checked("chkOut12"), c.Rows == 16 || previousRows == 8);
         EXPECT_EQ(window->Visible("gbPaControl"), c.Pa);
         EXPECT_EQ(window->Visible("tsOTA"), IsChipCC26xx(c.Chip));
+        if (c.Pa) {
+            EXPECT_EQ(window->Caption("lblPA_TX_EN"), window->Msg("TxtPA_TXEN"));
+            EXPECT_EQ(window->Caption("lblPA_RX_EN"), window->Msg(IsChipCC26xx(c.Chip) ? "TxtPA_HIGH" : "TxtPA_RXEN"));
+        }
+        // OTA upgrade files exist for the CC26xx family only, like the OTA page.
+        for (const char* action : { "btnOtaUpdateSave", "btnOtaUpdateCfgSave" })
+            EXPECT_EQ(window->findChild<QAction*>(QString::fromLatin1(action))->isEnabled(), IsChipCC26xx(c.Chip))
+                << action;
         EXPECT_EQ(window->ChipIndex(), c.Chip);
         EXPECT_EQ(window->DeviceType(), c.DeviceType);
     }
@@ -511,6 +520,67 @@ TEST_F(TMainWindowRows, TwoCtrlRightClicksShowTheSblButton)
     EXPECT_TRUE(button->isHidden());
     window->lblSBLMouseDown(true);
     EXPECT_FALSE(button->isHidden());
+}
+
+struct TParamChoiceCase {
+    const char* Name;
+    int Chip;
+    int DevType;
+    const char* Pin;
+    int Type;
+    int Param;
+    const char* Item; // caption of the chosen item, or its index as "#n"
+    const char* Key; // the box shown, or nullptr
+    int WantIndex; // the selection afterwards
+    const char* WantParam1; // parameter 1 afterwards, or nullptr when not looked at
+};
+
+// A choice in a parameter list is checked at once against the board.
+TEST_F(TMainWindowRows, ParameterChoicesAreCheckedAgainstTheBoard)
+{
+    const TParamChoiceCase cases[] = {
+        { "slow PWM off its pins", 0, 0, "P13", 25, 1, "#8", "MsgPwmSlowCC2530", 8, nullptr },
+        { "slow PWM on P05", 0, 0, "P05", 25, 1, "#8", nullptr, 8, nullptr },
+        { "fast PWM", 0, 0, "P13", 25, 1, "#7", nullptr, 7, nullptr },
+        { "slow PWM on CC26xx", 7, 0, "P13", 25, 1, "#8", nullptr, 8, nullptr },
+        { "TVOC model with its address", 0, 1, "P13", 24, 2, "CCS811", nullptr, 0, "90" },
+        { "TVOC model not on CC2530", 0, 1, "P13", 24, 2, "SGP40", "MsgNoCC2530", -1, nullptr },
+        { "TVOC model on CC26xx", 7, 1, "P13", 24, 2, "SGP40", nullptr, 1, "89" },
+        { "I2C temperature model not on CC2530", 0, 0, "P13", 23, 2, "SHT40", "MsgNoCC2530", -1, nullptr },
+        { "group switch comparing mode", 0, 0, "P13", 33, 2, "#4", "MsgNoCC2530", -1, nullptr },
+        { "group switch plain mode", 0, 0, "P13", 33, 2, "#3", nullptr, 3, nullptr },
+        { "group switch comparing mode on CC26xx", 7, 0, "P13", 33, 2, "#4", nullptr, 4, nullptr },
+    };
+    for (const TParamChoiceCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto window = NewWindow();
+        SelectCode(Find<QComboBox>(*window, "comboBoard"), c.Chip);
+        SelectCode(Find<QComboBox>(*window, "comboDevType"), c.DevType);
+        window->comboBoardChange(true);
+        window->SetChecked("chkOut3", true);
+        window->SetText("comboOut3", c.Pin);
+        window->comboOut1Change(Find<QComboBox>(*window, "comboOut3"));
+        ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType3"), c.Type), 0);
+        window->comboOutType1Change(3);
+        ASSERT_EQ(window->HelpContext("comboOutType3"), c.Type);
+        auto* list = Find<QComboBox>(*window, "ParamEditor3_" + std::to_string(c.Param));
+        ASSERT_NE(list, nullptr);
+        const int index = c.Item[0] == '#' ? std::atoi(c.Item + 1) : list->findText(QString::fromLatin1(c.Item));
+        ASSERT_GE(index, 0);
+        list->setCurrentIndex(index);
+        TMessageBox::ClearShown();
+        window->ComboParamChange(list);
+        if (c.Key) {
+            ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+            EXPECT_EQ(TMessageBox::Shown()[0].Kind, TMsgKind::Error);
+            EXPECT_NE(TMessageBox::Shown()[0].Text.find(window->Msg(c.Key)), std::string::npos);
+        } else {
+            EXPECT_TRUE(TMessageBox::Shown().empty());
+        }
+        EXPECT_EQ(list->currentIndex(), c.WantIndex);
+        if (c.WantParam1)
+            EXPECT_EQ(GetRowParam(*window, 3, 1), c.WantParam1);
+    }
 }
 
 TEST_F(TMainWindowRows, PresetsSelectPinGroupPins)
