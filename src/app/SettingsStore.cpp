@@ -276,13 +276,7 @@ void TfrmMain::LoadSettings(bool newSettings)
     FIssues->ShowNotes();
     FWreg2->Load(this);
     EnsureFormSize(this, 100, 50, int(TFormPosition::ScreenCenter));
-    chkManufacturerIdClick();
-    chkManufacturerNameClick();
-    chkModelIdClick();
-    chkLocationDescriptionClick();
-    chkLinkKeyClick();
-    chkReportIntClick();
-    chkLedClick();
+    RefreshOptionControls();
 }
 
 bool TfrmMain::SaveSettings()
