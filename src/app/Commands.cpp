@@ -39,6 +39,25 @@ namespace
 // The help page ships beside the program.
 const char* const HelpPage = "Brenn-help.html";
 
+// Runs `action` with both settings stores pointed at `file`, then points them back to
+// the first one's file, also when `action` throws.
+template <typename TAction>
+void WithSettingsFile(TWreg& controls, TWreg& parameters, const std::string& file, TAction&& action)
+{
+    const std::string previous = controls.INIFile;
+    controls.INIFile = file;
+    parameters.INIFile = file;
+    try {
+        action();
+    } catch (...) {
+        controls.INIFile = previous;
+        parameters.INIFile = previous;
+        throw;
+    }
+    controls.INIFile = previous;
+    parameters.INIFile = previous;
+}
+
 } // namespace
 
 void TfrmMain::btnSaveClick(TSaveButton button)
@@ -162,20 +181,10 @@ void TfrmMain::btnSaveIniClick()
     const std::optional<std::string> file = FDlgSave2->Execute();
     if (!file)
         return;
-    const std::string previous = FWreg1->INIFile;
-    FWreg1->INIFile = *file;
-    FWreg2->INIFile = *file;
     bool saved = false;
     std::string errorKey;
-    try {
-        saved = FWreg1->Save(this, &errorKey) && FWreg2->Save(this, &errorKey);
-    } catch (...) {
-        FWreg1->INIFile = previous;
-        FWreg2->INIFile = previous;
-        throw;
-    }
-    FWreg1->INIFile = previous;
-    FWreg2->INIFile = previous;
+    WithSettingsFile(
+        *FWreg1, *FWreg2, *file, [&] { saved = FWreg1->Save(this, &errorKey) && FWreg2->Save(this, &errorKey); });
     // A failed write is reported instead of passing silently.
     if (!saved) {
         FMessageBox->ShowMessage(TMsgKind::Error, errorKey.empty() ? "MsgWriteErr" : errorKey);
@@ -191,18 +200,7 @@ void TfrmMain::btnReadIniClick()
     if (!file)
         return;
     btnResetClick(true);
-    const std::string previous = FWreg1->INIFile;
-    FWreg1->INIFile = *file;
-    FWreg2->INIFile = *file;
-    try {
-        LoadSettings(false);
-    } catch (...) {
-        FWreg1->INIFile = previous;
-        FWreg2->INIFile = previous;
-        throw;
-    }
-    FWreg1->INIFile = previous;
-    FWreg2->INIFile = previous;
+    WithSettingsFile(*FWreg1, *FWreg2, *file, [&] { LoadSettings(false); });
 }
 
 void TfrmMain::btnResetClick(bool silent)
