@@ -1,8 +1,10 @@
 #include "app/WindowTestSupport.h"
 
 #include "app/ParamEditor.h"
+#include "app/QtFileDialog.h"
 #include "config/EditorValue.h"
 #include "config/Pins.h"
+#include "config/SaveCommand.h"
 #include "support/FileUtils.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTabWidget>
 
 #include <filesystem>
 
@@ -599,6 +602,114 @@ TEST_F(TMainWindowRows, PresetsSelectPinGroupPins)
         EXPECT_EQ(window->ItemIndex(combo), -1) << combo;
         EXPECT_EQ(window->Hint(combo), "") << combo;
     }
+}
+
+} // namespace
+namespace
+{
+// An input row of another type than GPIO has no bind command and no button options.
+TEST_F(TMainWindowRows, InputRowTypeOtherThanGpioSwitchesOffBindAndOptions)
+{
+    auto window = NewWindow();
+    window->SetChecked("chkOut20", true);
+    window->chkOut1Click(20, true);
+    EXPECT_TRUE(window->Enabled("comboBindType20"));
+    EXPECT_TRUE(window->Enabled("chkLink20"));
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType20"), 31), 0);
+    window->comboOutType1Change(20);
+    EXPECT_FALSE(window->Enabled("comboBindType20"));
+    EXPECT_FALSE(window->Enabled("lblBindType20"));
+    EXPECT_FALSE(window->Enabled("chkLink20"));
+    EXPECT_FALSE(window->Enabled("chkSwitch20"));
+    EXPECT_FALSE(window->Enabled("chkHold20"));
+    EXPECT_FALSE(window->Enabled("chkTriple20"));
+}
+
+TEST_F(TMainWindowRows, ResetShowsTheMainPageUnlessSilent)
+{
+    auto window = NewWindow();
+    auto* tabs = Find<QTabWidget>(*window, "pcSettings");
+    tabs->setCurrentIndex(1);
+    window->btnResetClick(true);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    window->btnResetClick(false);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+// Code 61 is in no LED-edition list: stored, it loads as GPIO.
+TEST_F(TMainWindowRows, LedEditionLoadsAnUnofferedTypeAsGpio)
+{
+    CurrentEdition = EditionLed;
+    ASSERT_TRUE(
+        WriteFileAtomically(IniFileName, "[Common]\r\nPin active 3=True\r\nPin Type 3=61\r\nPin Type 20=61\r\n"));
+    auto window = NewWindow();
+    EXPECT_EQ(window->ItemIndex("comboOutType3"), 0);
+    EXPECT_EQ(window->HelpContext("comboOutType3"), 0);
+    EXPECT_EQ(window->HelpContext("comboOutType20"), 0);
+}
+
+TEST_F(TMainWindowRows, StatusLedBoxSwitchesItsControls)
+{
+    auto window = NewWindow();
+    window->SetChecked("chkLed", true);
+    window->chkLedClick();
+    EXPECT_TRUE(window->Enabled("comboLedMode"));
+    EXPECT_TRUE(window->Enabled("chkLedInv"));
+    EXPECT_TRUE(window->Enabled("comboLed"));
+    window->SetChecked("chkLed", false);
+    window->chkLedClick();
+    EXPECT_FALSE(window->Enabled("comboLedMode"));
+    EXPECT_FALSE(window->Enabled("chkLedInv"));
+    EXPECT_FALSE(window->Enabled("comboLed"));
+}
+
+// The proposed script name is the model ID made safe for the host, in the folder of the
+// last script; a trailing blank is a model ID of its own.
+TEST_F(TMainWindowRows, ExportProposesTheModelIdAsFileName)
+{
+    auto window = NewWindow();
+    window->SetChecked("chkModelId", true);
+    window->SetText("edtModelId", "zorv.switch ");
+    TMessageBox::ClearShown();
+    TQtFileDialog::SetNextFile(std::nullopt);
+    window->pmSaveConvZHA();
+    EXPECT_TRUE(TMessageBox::Shown().empty());
+    EXPECT_EQ(window->DialogSave2().FileName(), "zorv_switch .py");
+    window->SetText("edtModelId", "a.b=c/");
+    TQtFileDialog::SetNextFile(std::nullopt);
+    window->btnSaveConvClick();
+    EXPECT_EQ(window->DialogSave2().FileName(), "a.b=c.js");
+    TQtFileDialog::SetNextFile(Path("x/q.json"));
+    std::filesystem::create_directories(Path("x"));
+    window->pmSaveConvDECONZClick();
+    TQtFileDialog::SetNextFile(std::nullopt);
+    window->pmSaveConvZHA();
+    EXPECT_EQ(window->DialogSave2().FileName(), Path("x") + "/a_bc.py");
+}
+
+TEST_F(TMainWindowRows, SaveWithoutSblAnsweredNoShowsTheSblPage)
+{
+    auto window = NewWindow();
+    SelectCode(Find<QComboBox>(*window, "comboBoard"), 7);
+    window->comboBoardChange(false);
+    window->SetChecked("chkSBL", false);
+    TMessageBox::SetAutoAnswer(TAnswer::No);
+    window->btnSaveClick(TSaveButton::Save);
+    auto* tabs = Find<QTabWidget>(*window, "pcSettings");
+    EXPECT_EQ(tabs->currentWidget()->objectName().toStdString(), "tsSBL");
+}
+
+TEST_F(TMainWindowRows, ReadSettingsShowsTheNotesOfTheLoad)
+{
+    const std::string file = Path("other.ini");
+    ASSERT_TRUE(WriteFileAtomically(file, "[Common]\r\nPin active 3=True\r\nPin No 3=P23\r\n"));
+    auto window = NewWindow();
+    TMessageBox::ClearShown();
+    TQtFileDialog::SetNextFile(file);
+    window->btnReadIniClick();
+    ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+    EXPECT_NE(TMessageBox::Shown()[0].Text.find(window->Msg("MsgOscPin")), std::string::npos);
+    EXPECT_EQ(window->Text("comboOut3"), "P23");
 }
 
 } // namespace
