@@ -117,10 +117,7 @@ std::optional<TScriptError> BuildZ2MScript(const TConfigForm& form, const TExpos
 
     TZ2MExposePrepare g(context);
     TExposeData data;
-    data.Generator = &g;
-    g.BeginDevice();
-    BuildZ2MPins(data, form, false, msg);
-    BuildZ2MPins(data, form, true, msg);
+    WalkZ2MDevice(g, data, form, msg);
     std::string unused;
     g.EndDevice(unused);
 

@@ -220,15 +220,20 @@ std::string JoinList(const std::vector<std::string>& list, const std::string& in
     return result;
 }
 
+void WalkZ2MDevice(TZ2MExposePrepare& g, TExposeData& data, const TConfigForm& form, const TMsgLookup& msg)
+{
+    data.Generator = &g;
+    g.BeginDevice();
+    BuildZ2MPins(data, form, false, msg);
+    BuildZ2MPins(data, form, true, msg);
+}
+
 std::vector<std::string> Z2MDescriptionLines(
     const TConfigForm& form, const TExposeContext& context, const TMsgLookup& msg)
 {
     TZ2MExposePrepare g(context);
     TExposeData data;
-    data.Generator = &g;
-    g.BeginDevice();
-    BuildZ2MPins(data, form, false, msg);
-    BuildZ2MPins(data, form, true, msg);
+    WalkZ2MDevice(g, data, form, msg);
     if (data.Description.empty())
         return {};
     return SplitText(data.Description, "\r");

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class TZ2MExposePrepare;
+
 // The pin walks of the three exports: rows 1..16 (inputs false) or 17..32
 // (inputs true), each active row handed to the generator. `msg` gives the texts
 // of "SensPWM", "TxtOn" and "TxtOff" (the caption of held-back PWM channels and
@@ -35,6 +37,10 @@ void AddKeypadInputs(TExposeData& data, bool inputs);
 void BuildZ2MPins(TExposeData& data, const TConfigForm& form, bool inputs, const TMsgLookup& msg);
 void BuildZhaPins(TExposeData& data, const TConfigForm& form, bool inputs, const TMsgLookup& msg);
 void BuildDeconzPins(TExposeData& data, const TConfigForm& form, bool inputs, const TMsgLookup& msg);
+
+// Starts the device on `g` and runs the Zigbee2MQTT walk over the output rows, then the
+// input rows, with `data` feeding `g`. Never fails.
+void WalkZ2MDevice(TZ2MExposePrepare& g, TExposeData& data, const TConfigForm& form, const TMsgLookup& msg);
 
 // Each non-empty line followed by ","; items separated by `indent` + the line
 // end (multiline, CR LF after every item) or one blank. Empty list gives "".
