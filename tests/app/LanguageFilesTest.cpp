@@ -208,8 +208,8 @@ TEST_F(TLanguageFiles, SourcesListIsWhatTheWindowsAskFor)
         EXPECT_TRUE(listedSet.count(key)) << "missing from sources.txt: " << key;
     for (const std::string& key : listedSet)
         EXPECT_TRUE(recorded.count(key)) << "no longer asked for, remove from sources.txt: " << key;
-    EXPECT_EQ(ReadAll(SourcesFile), expectedText) << "sources.txt must be sorted, without duplicates; rerun the "
-                                                     "test with BRENN_UPDATE_LANG_SOURCES=1 to rewrite it";
+    EXPECT_TRUE(ReadAll(SourcesFile) == expectedText) << "sources.txt must be sorted, without duplicates, one text "
+                                                         "a line; rerun the test with BRENN_UPDATE_LANG_SOURCES=1";
 }
 
 TEST_F(TLanguageFiles, EveryLanguageFileTranslatesEverySource)
@@ -234,6 +234,7 @@ TEST_F(TLanguageFiles, EveryLanguageFileTranslatesEverySource)
         std::map<std::string, std::string> written;
         int sourceLines = 0;
         int targetLines = 0;
+        int otherLines = 0; // a misspelt prefix, or text after the header
         bool inBlocks = false;
         std::string blockSource;
         std::string blockTarget;
@@ -246,14 +247,18 @@ TEST_F(TLanguageFiles, EveryLanguageFileTranslatesEverySource)
             } else if (line.rfind(code + ":>", 0) == 0) {
                 ++targetLines;
                 blockTarget = line.substr(code.size() + 2);
-            } else if (line.empty()) {
-                if (inBlocks && (sourceLines != 1 || targetLines != 1))
+            } else if (!line.empty() && line.rfind("//", 0) != 0) {
+                ++otherLines;
+            }
+            if (line.empty()) {
+                const bool anyLine = sourceLines + targetLines + otherLines > 0;
+                if (inBlocks && anyLine && (sourceLines != 1 || targetLines != 1 || otherLines != 0))
                     ADD_FAILURE() << "malformed block ending at line " << i + 1;
                 if (sourceLines == 1 && targetLines == 1) {
                     EXPECT_FALSE(written.count(blockSource)) << "translated twice: " << blockSource;
                     written[blockSource] = blockTarget;
                 }
-                sourceLines = targetLines = 0;
+                sourceLines = targetLines = otherLines = 0;
             }
         }
         EXPECT_TRUE(bytes.ends_with("\n\n") || bytes.ends_with("\r\n\r\n")) << "the last block needs an empty line";
