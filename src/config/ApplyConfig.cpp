@@ -1,5 +1,6 @@
 #include "config/ApplyConfig.h"
 
+#include "config/GeneratedText.h"
 #include "config/ParamCodecs.h"
 #include "config/Pins.h"
 #include "config/SingleByteText.h"
@@ -12,21 +13,6 @@ namespace
 {
 
 using R = TDeviceConfig;
-
-// Bytes of the record as stored, Latin-1 read into UTF-8 for the window.
-std::string FromSingleByte(std::span<const uint8_t> bytes)
-{
-    std::string text;
-    for (uint8_t b : bytes) {
-        if (b < 0x80) {
-            text += char(b);
-        } else {
-            text += char(0xC0 | (b >> 6));
-            text += char(0x80 | (b & 0x3F));
-        }
-    }
-    return text;
-}
 
 std::span<const uint8_t> RecordBytes(const TDeviceConfig& record, int offset, int count)
 {
@@ -45,7 +31,7 @@ std::string TrimRight(std::span<const uint8_t> bytes)
     size_t end = bytes.size();
     while (end > 0 && bytes[end - 1] < 33)
         --end;
-    return FromSingleByte(bytes.first(end));
+    return Latin1ToUtf8(bytes.first(end));
 }
 
 std::string HexText(std::span<const uint8_t> bytes)

@@ -2,6 +2,7 @@
 
 #include "config/ByteUtils.h"
 #include "config/EditorValue.h"
+#include "config/GeneratedText.h"
 #include "config/NumberText.h"
 #include "config/ParamEncoding.h"
 #include "config/Pins.h"
@@ -26,17 +27,11 @@ uint8_t SlotFirstByte(const TConfigForm& form, int row, int n)
 // The up to four single-byte characters of a text slot, as UTF-8.
 std::string SlotText(const TParamSlot& slot)
 {
-    std::string text;
-    for (int i = 0; i < 4 && slot.Byte(i) != 0; ++i) {
-        uint8_t c = slot.Byte(i);
-        if (c < 0x80) {
-            text += char(c);
-        } else {
-            text += char(0xC0 | c >> 6);
-            text += char(0x80 | (c & 0x3F));
-        }
-    }
-    return text;
+    uint8_t bytes[4];
+    size_t count = 0;
+    for (; count < 4 && slot.Byte(int(count)) != 0; ++count)
+        bytes[count] = slot.Byte(int(count));
+    return Latin1ToUtf8(std::span<const uint8_t>(bytes, count));
 }
 
 } // namespace
