@@ -247,21 +247,6 @@ private:
 
 } // namespace
 
-bool SelectPin(TConfigForm& form, const std::string& combo, uint8_t pinCode)
-{
-    const std::string name = PinName(form, pinCode);
-    const std::vector<TComboItem> items = form.Items(combo);
-    int index = -1;
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i].Caption == name) {
-            index = int(i);
-            break;
-        }
-    form.SetItemIndex(combo, index);
-    form.SetHint(combo, form.Text(combo));
-    return true;
-}
-
 bool SetPinRow(TConfigForm& form, int row, uint8_t pinCode)
 {
     const std::string combo = RowName("comboOut", row);

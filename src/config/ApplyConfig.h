@@ -13,10 +13,6 @@
 // build. Controls that lack the wanted item fall back to their first item (type,
 // pull, device type, bind command) or to no selection (pins).
 
-// Selects the item named PinName(code) in a pin combo (none: no selection) and
-// keeps the combo's text as its Hint. Always returns true.
-bool SelectPin(TConfigForm& form, const std::string& combo, uint8_t pinCode);
-
 // The row's enable box := bit 7 of the code; when on, its pin combo selects the
 // code's pin (none: no selection), else nothing; the combo's Hint := its text.
 // Always returns true.

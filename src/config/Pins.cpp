@@ -31,21 +31,6 @@ std::optional<TComboItem> SelectedItem(const TConfigForm& form, const std::strin
     return items[size_t(index)];
 }
 
-// Selects the item whose caption is the pin's name (none: no selection) and keeps the text as Hint.
-void SelectPin(TConfigForm& form, const std::string& combo, uint8_t pinCode)
-{
-    std::string name = PinName(form, pinCode);
-    auto items = form.Items(combo);
-    int found = -1;
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i].Caption == name) {
-            found = int(i);
-            break;
-        }
-    form.SetItemIndex(combo, found);
-    form.SetHint(combo, form.Text(combo));
-}
-
 } // namespace
 
 bool PinNameToCode(const TConfigForm& form, const std::string& name, uint8_t& code)
@@ -79,6 +64,21 @@ std::string PinName(const TConfigForm& form, uint8_t pinCode)
         name += std::to_string(bit);
     }
     return name;
+}
+
+bool SelectPin(TConfigForm& form, const std::string& combo, uint8_t pinCode)
+{
+    const std::string name = PinName(form, pinCode);
+    const std::vector<TComboItem> items = form.Items(combo);
+    int index = -1;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].Caption == name) {
+            index = int(i);
+            break;
+        }
+    form.SetItemIndex(combo, index);
+    form.SetHint(combo, form.Text(combo));
+    return true;
 }
 
 bool GetRowPinCode(const TConfigForm& form, int row, uint8_t& code)

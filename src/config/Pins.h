@@ -23,6 +23,10 @@ bool PinNameToCode(const TConfigForm& form, const std::string& name, uint8_t& co
 // "P12" on CC2530 (port from bits 4..5). Code 0 gives "P00".
 std::string PinName(const TConfigForm& form, uint8_t pinCode);
 
+// Selects the item named PinName(code) in a pin combo (none: no selection) and
+// keeps the combo's text as its Hint. Always returns true.
+bool SelectPin(TConfigForm& form, const std::string& combo, uint8_t pinCode);
+
 // False (code untouched) unless 0 <= row <= 32, the row's enable box is enabled
 // and checked and its pin combo has a selection.
 bool GetRowPinCode(const TConfigForm& form, int row, uint8_t& code);
