@@ -36,6 +36,16 @@ std::string Folder(const std::string& folder)
     return folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
 
+// The generator's templates from the folder; an error when one cannot be read or the
+// device template is missing.
+std::optional<TScriptError> LoadHostTemplates(TCustomExposePrepare& g, const std::string& templateFolder)
+{
+    std::string failed;
+    if (!g.LoadTemplates(Folder(templateFolder), &failed))
+        return TScriptError { "MsgJsErr", "MsgTplMissing", failed };
+    return g.DeviceTemplateError();
+}
+
 struct TIdentity {
     std::string ModelId;
     uint16_t ManufacturerId { 0 };
@@ -182,10 +192,7 @@ std::optional<TScriptError> BuildZhaScript(const TConfigForm& form, const TExpos
     const std::string& templateFolder, const TMsgLookup& msg, std::string& text)
 {
     TZhaExposePrepare g(context);
-    std::string failed;
-    if (!g.LoadTemplates(Folder(templateFolder), &failed))
-        return TScriptError { "MsgJsErr", "MsgTplMissing", failed };
-    if (auto error = g.DeviceTemplateError())
+    if (auto error = LoadHostTemplates(g, templateFolder))
         return error;
     std::string result = g.Templates[0];
     g.BeginDevice();
@@ -210,10 +217,7 @@ std::optional<TScriptError> BuildDeconzScript(const TConfigForm& form, const TEx
     const std::string& templateFolder, const TMsgLookup& msg, std::string& text)
 {
     TDeconzExposePrepare g(context);
-    std::string failed;
-    if (!g.LoadTemplates(Folder(templateFolder), &failed))
-        return TScriptError { "MsgJsErr", "MsgTplMissing", failed };
-    if (auto error = g.DeviceTemplateError())
+    if (auto error = LoadHostTemplates(g, templateFolder))
         return error;
     g.BeginDevice();
     TExposeData data;
