@@ -221,24 +221,22 @@ void TZ2MExposePrepare::AddLevelControl(int, int, bool, const std::string& descr
     Exposes.push_back(expr + EndpointSuffix);
 }
 
-void TZ2MExposePrepare::AddColorLight(int ep)
+void TZ2MExposePrepare::AddColorLightExpose(int ep, const std::string& lightExpose)
 {
     AddUniqueMap("l" + std::to_string(ep) + ": " + std::to_string(ep), ep);
     AddBrightnessConverters();
     AddColorConverters();
-    Exposes.push_back("e.light_brightness_colortemp_colorxy().removeFeature('color_temp_startup')"
-                      ".withEndpoint('l"
-        + std::to_string(ep) + "')");
+    Exposes.push_back(lightExpose + ".removeFeature('color_temp_startup').withEndpoint('l" + std::to_string(ep) + "')");
+}
+
+void TZ2MExposePrepare::AddColorLight(int ep)
+{
+    AddColorLightExpose(ep, "e.light_brightness_colortemp_colorxy()");
 }
 
 void TZ2MExposePrepare::AddColorTempLight(int ep)
 {
-    AddUniqueMap("l" + std::to_string(ep) + ": " + std::to_string(ep), ep);
-    AddBrightnessConverters();
-    AddColorConverters();
-    Exposes.push_back("e.light_brightness_colortemp().removeFeature('color_temp_startup')"
-                      ".withEndpoint('l"
-        + std::to_string(ep) + "')");
+    AddColorLightExpose(ep, "e.light_brightness_colortemp()");
 }
 
 void TZ2MExposePrepare::AddSensor(int, int kind, const std::string& name, bool, double minValue, double maxValue)

@@ -58,6 +58,8 @@ private:
     void AddUniqueMap(const std::string& text, int object);
     void AddBrightnessConverters();
     void AddColorConverters();
+    // A colour light on `ep` exposed as `lightExpose` ("e.light_brightness_colortemp()", ...).
+    void AddColorLightExpose(int ep, const std::string& lightExpose);
     bool HasExpose(const std::string& text) const;
 };
 
