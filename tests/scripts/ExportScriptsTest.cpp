@@ -1,7 +1,7 @@
 #include "scripts/ExportScripts.h"
 
-#include "config/FakeConfigForm.h"
 #include "scripts/Base64.h"
+#include "scripts/ExportTestForm.h"
 #include "scripts/GoldenFile.h"
 
 #include <gtest/gtest.h>
@@ -16,42 +16,16 @@ namespace
 
 const std::string Fixtures = std::string(BRENN_FIXTURES) + "/scripts/";
 
-std::string Msg(const std::string& key)
-{
-    if (key == "SensPWM")
-        return "PWM";
-    if (key == "TxtOn")
-        return "On";
-    if (key == "TxtOff")
-        return "Off";
-    return "";
-}
+const auto Msg = ExportTestMsg;
 
-class TForm : public TFakeConfigForm
+// Every export names a model.
+class TForm : public TExportTestForm
 {
 public:
     TForm()
     {
-        FOutputCount = 16;
         SetChecked("chkModelId", true);
         SetText("edtModelId", "brenn.test ");
-    }
-    void Row(int row, const std::string& pin, uint8_t type, const std::string& caption = "Type")
-    {
-        SetChecked(RowName("chkOut", row), true);
-        SelectItem(RowName("comboOut", row), pin);
-        SelectItem(RowName("comboOutType", row), caption, type);
-    }
-    void Param(int row, int n, const std::string& text, int helpContext = 0)
-    {
-        TEditorState e;
-        e.Kind = TEditorKind::Text;
-        e.DataType = 9;
-        e.Row = uint8_t(row);
-        e.ParamNo = uint8_t(n);
-        e.Text = text;
-        e.HelpContext = helpContext;
-        PutEditor(e);
     }
 };
 

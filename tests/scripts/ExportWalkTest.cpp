@@ -1,7 +1,7 @@
 #include "scripts/ExportWalk.h"
 
-#include "config/FakeConfigForm.h"
 #include "scripts/DeconzExposePrepare.h"
+#include "scripts/ExportTestForm.h"
 #include "scripts/UnitLookup.h"
 #include "scripts/Z2MExposePrepare.h"
 #include "scripts/ZhaExposePrepare.h"
@@ -13,40 +13,9 @@ namespace
 
 using TList = std::vector<std::string>;
 
-std::string Msg(const std::string& key)
-{
-    if (key == "SensPWM")
-        return "PWM";
-    if (key == "TxtOn")
-        return "On";
-    if (key == "TxtOff")
-        return "Off";
-    return "";
-}
+const auto Msg = ExportTestMsg;
 
-class TForm : public TFakeConfigForm
-{
-public:
-    TForm() { FOutputCount = 16; }
-    void Row(int row, const std::string& pin, uint8_t type, const std::string& caption = "Type")
-    {
-        SetChecked(RowName("chkOut", row), true);
-        SelectItem(RowName("comboOut", row), pin);
-        SelectItem(RowName("comboOutType", row), caption, type);
-    }
-    void Param(int row, int n, const std::string& text, int helpContext = 0)
-    {
-        TEditorState e;
-        e.Kind = TEditorKind::Text;
-        e.DataType = 9;
-        e.Row = uint8_t(row);
-        e.ParamNo = uint8_t(n);
-        e.Text = text;
-        e.HelpContext = helpContext;
-        PutEditor(e);
-    }
-    void Role(int row, int value) { Param(row, 1, std::to_string(value), 99); }
-};
+using TForm = TExportTestForm;
 
 struct TZ2MRun {
     TList Exposes;
