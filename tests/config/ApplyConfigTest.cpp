@@ -1,4 +1,5 @@
 #include "config/ApplyConfig.h"
+#include "config/EditionScope.h"
 #include "config/EditorValue.h"
 #include "config/FakeConfigWindow.h"
 #include "config/FirmwareBlocks.h"
@@ -22,12 +23,6 @@ namespace
 using R = TDeviceConfig;
 
 constexpr TLocalTime FixedNow { 2026, 3, 14, 15, 9, 26 };
-
-struct TEditionGuard {
-    uint8_t Saved { CurrentEdition };
-    explicit TEditionGuard(uint8_t edition) { CurrentEdition = edition; }
-    ~TEditionGuard() { CurrentEdition = Saved; }
-};
 
 TBuiltConfig Build(TFakeConfigWindow& w)
 {
@@ -193,7 +188,7 @@ TEST(ApplyConfig, ApplyThenBuildGivesTheRecordBack)
 {
     for (const TRoundTripCase& c : RoundTripCases()) {
         SCOPED_TRACE(c.Name);
-        TEditionGuard edition(c.Edition);
+        TEditionScope edition(c.Edition);
         TFakeConfigWindow a;
         a.SelectBoard(c.Chip, c.DeviceType);
         for (size_t i = 0; i < c.Outputs.size(); ++i) {
@@ -230,7 +225,7 @@ TEST(ApplyConfig, ApplyThenBuildGivesTheRecordBack)
 
 TEST(ApplyConfig, StoredTypeNoListOffers)
 {
-    TEditionGuard edition(EditionRegular);
+    TEditionScope edition(EditionRegular);
     TDeviceConfig record = DefaultResetRecord();
     record.SetU8(R::OutputPins, 0x85);
     record.SetU8(R::OutputFunctions, 49 << 2);
@@ -247,7 +242,7 @@ TEST(ApplyConfig, StoredTypeNoListOffers)
 
 TEST(ApplyConfig, IdentityDateAndDeviceType)
 {
-    TEditionGuard edition(EditionRegular);
+    TEditionScope edition(EditionRegular);
     auto apply
         = [](const TDeviceConfig& record, TFakeConfigWindow& w) { ApplyConfigToForm(w, record, nullptr, nullptr); };
     {
@@ -296,7 +291,7 @@ TEST(ApplyConfig, IdentityDateAndDeviceType)
 
 TEST(ApplyConfig, BoardAndPaPins)
 {
-    TEditionGuard edition(EditionRegular);
+    TEditionScope edition(EditionRegular);
     struct {
         uint8_t ChipByte;
         int Chip;
@@ -318,7 +313,7 @@ TEST(ApplyConfig, BoardAndPaPins)
 
 TEST(ApplyConfig, InputSwitchHidesHoldAndDouble)
 {
-    TEditionGuard edition(EditionRegular);
+    TEditionScope edition(EditionRegular);
     TFakeConfigWindow w;
     TDeviceConfig record = DefaultResetRecord();
     record.SetU8(R::InputPins, 0x83);
@@ -347,7 +342,7 @@ TEST(ApplyConfig, InputSwitchHidesHoldAndDouble)
 
 TEST(ApplyConfig, ParametersFromSlots)
 {
-    TEditionGuard edition(EditionRegular);
+    TEditionScope edition(EditionRegular);
     TFakeConfigWindow w;
     TDeviceConfig record = DefaultResetRecord();
     // Row 1: GPIO with the link byte 0x83 for its Role editor.
@@ -385,7 +380,7 @@ TEST(ApplyConfig, ParametersFromSlots)
 
 TEST(ApplyConfig, SblAndFlashPins)
 {
-    TEditionGuard edition(EditionRegular);
+    TEditionScope edition(EditionRegular);
     TDeviceConfig record = DefaultResetRecord();
     record.SetU8(R::ChipByte, 7);
     TExtendedConfig extended;
@@ -416,7 +411,7 @@ TEST(ApplyConfig, SblAndFlashPins)
 
 TEST(ApplyConfig, PinHelpers)
 {
-    TEditionGuard edition(EditionRegular);
+    TEditionScope edition(EditionRegular);
     TFakeConfigWindow w;
     EXPECT_TRUE(SetPinRow(w, 3, 0x95));
     EXPECT_TRUE(w.Checked("chkOut3"));
@@ -438,7 +433,7 @@ TEST(ApplyConfig, PinHelpers)
 // shows no box while it applies, keeps every pin, and shows the notes once.
 TEST(ApplyConfig, ReadingCollectsNotesAndShowsThemOnce)
 {
-    TEditionGuard edition(EditionRegular);
+    TEditionScope edition(EditionRegular);
     TDeviceConfig record = DefaultResetRecord();
     record.SetU8(R::OutputPins, 0x85);
     record.SetU8(R::OutputPins + 1, 0x85);
@@ -459,7 +454,7 @@ TEST(ApplyConfig, ReadingCollectsNotesAndShowsThemOnce)
 
 TEST(ApplyConfig, ReadCommandResetsAppliesAndReportsSuccess)
 {
-    TEditionGuard edition(EditionRegular);
+    TEditionScope edition(EditionRegular);
     TFakeConfigWindow a;
     a.SelectBoard(7, 0);
     a.SetRow(1, "P05", 19);

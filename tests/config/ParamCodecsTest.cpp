@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "config/EditionScope.h"
 #include "config/EditorValue.h"
 #include "config/NumberText.h"
 #include "config/ParamCodecs.h"
@@ -10,22 +11,6 @@
 
 namespace
 {
-
-class TEditionScope
-{
-public:
-    explicit TEditionScope(uint8_t edition)
-        : FSaved(CurrentEdition)
-    {
-        CurrentEdition = edition;
-    }
-    ~TEditionScope() { CurrentEdition = FSaved; }
-    TEditionScope(const TEditionScope&) = delete;
-    TEditionScope& operator=(const TEditionScope&) = delete;
-
-private:
-    uint8_t FSaved;
-};
 
 // The generic pass of the build: editor 1 into slot A, editor 2 into slot B.
 void GenericPass(const TFakeConfigForm& form, int row, TParamSlot& a, TParamSlot& b)

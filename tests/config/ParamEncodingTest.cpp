@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "config/EditionScope.h"
 #include "config/EditorValue.h"
 #include "config/ParamEncoding.h"
 
@@ -7,23 +8,6 @@
 
 namespace
 {
-
-// Sets the process edition for one test and puts it back afterwards.
-class TEditionScope
-{
-public:
-    explicit TEditionScope(uint8_t edition)
-        : FSaved(CurrentEdition)
-    {
-        CurrentEdition = edition;
-    }
-    ~TEditionScope() { CurrentEdition = FSaved; }
-    TEditionScope(const TEditionScope&) = delete;
-    TEditionScope& operator=(const TEditionScope&) = delete;
-
-private:
-    uint8_t FSaved;
-};
 
 struct TParamText {
     int N;

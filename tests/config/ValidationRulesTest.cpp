@@ -1,4 +1,5 @@
 #include "config/ValidationRules.h"
+#include "config/EditionScope.h"
 #include "config/FakeConfigWindow.h"
 
 #include <functional>
@@ -6,13 +7,6 @@
 
 namespace
 {
-
-// Restores the process's edition after a test changed it.
-struct TEditionGuard {
-    uint8_t Saved { CurrentEdition };
-    explicit TEditionGuard(uint8_t edition) { CurrentEdition = edition; }
-    ~TEditionGuard() { CurrentEdition = Saved; }
-};
 
 using TSetup = std::function<void(TFakeConfigWindow&)>;
 
@@ -254,7 +248,7 @@ const std::vector<TRuleCase>& RuleCases()
 
 TEST(ValidationRules, EachRuleReportsItsMessage)
 {
-    TEditionGuard edition(EditionRegular);
+    TEditionScope edition(EditionRegular);
     for (const TRuleCase& c : RuleCases()) {
         SCOPED_TRACE(c.Name);
         TFakeConfigWindow w;
@@ -279,7 +273,7 @@ TEST(ValidationRules, EachRuleReportsItsMessage)
 
 TEST(ValidationRules, RowWithoutTypeComboIsNotValidated)
 {
-    TEditionGuard edition(EditionRegular);
+    TEditionScope edition(EditionRegular);
     TFakeConfigWindow w;
     w.SetRow(0, "P10", 0);
     for (auto rule : { CheckAdcPins, CheckPwmPins, CheckUartPins, CheckPowerEnable, CheckSdaFirst, CheckSensorLimit,
@@ -319,7 +313,7 @@ TEST(ValidationRules, PinListHelpers)
 
 TEST(ValidationRules, PaControlPins)
 {
-    TEditionGuard edition(EditionRegular);
+    TEditionScope edition(EditionRegular);
     TFakeConfigWindow w;
     w.SelectBoard(4, 0); // RFX2401: every pin is listed as "*", and its PA combos hold P12 / P14
     struct {
@@ -334,7 +328,7 @@ TEST(ValidationRules, PaControlPins)
 
 TEST(ValidationRules, SixteenChannelLimitsOnRegularEditionOnly)
 {
-    TEditionGuard edition(EditionRegular);
+    TEditionScope edition(EditionRegular);
     TFakeConfigWindow w;
     w.SelectBoard(9, 2);
     EXPECT_EQ(FormChipLimits(w).SensorLimit, 16);
