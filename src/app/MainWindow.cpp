@@ -612,8 +612,13 @@ void TfrmMain::BuildMenus()
         { "mLangRU", "Русский", "RU" },
         { "mLangCN", "中文", "CN" },
     } };
-    for (const auto& [name, caption, code] : languages)
-        add(lang, name, QString::fromUtf8(caption))->setProperty("Hint", QString::fromLatin1(code));
+    // Each language keeps its own name, and its code (the Hint) must never be translated:
+    // the translator skips hint and caption of these items.
+    for (const auto& [name, caption, code] : languages) {
+        QAction* item = add(lang, name, QString::fromUtf8(caption));
+        item->setProperty("Hint", QString::fromLatin1(code));
+        item->setProperty("Tag", 10003);
+    }
     QMenu* help = bar->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("mHelpMenu"));
     add(help, "mHelp", QStringLiteral("Need help or more info?"));
