@@ -70,7 +70,7 @@ struct TEngUnit {
     std::string_view ExtraPropertyName;
 };
 
-// 19 units; the spec-level numbering 1..19 is index + 1.
+// 19 units; the unit numbers 1..19 that users and host scripts see are index + 1.
 extern const std::array<TEngUnit, 19> EngUnits;
 
 struct TSblSign {
