@@ -30,3 +30,20 @@ function(brenn_add_qtest name)
     set_tests_properties(${name} PROPERTIES LABELS "qt;${ARG_LABELS}"
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
 endfunction()
+
+# brenn_add_fuzz(name SOURCES ... LIBS ...): a libFuzzer entry, built only when the compiler is
+# clang (CI builds with gcc and runs the matching unit tests instead). Parser sources listed in
+# SOURCES are compiled in so the fuzzer sees their coverage.
+function(brenn_add_fuzz name)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+    target_compile_features(${name} PRIVATE cxx_std_20)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+endfunction()

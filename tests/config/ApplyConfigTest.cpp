@@ -1,4 +1,5 @@
 #include "config/ApplyConfig.h"
+#include "config/ApplyConfigFuzzCheck.h"
 #include "config/EditionScope.h"
 #include "config/EditorValue.h"
 #include "config/FakeConfigWindow.h"
@@ -16,6 +17,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 
 namespace
 {
@@ -480,6 +482,30 @@ TEST(ApplyConfig, ReadCommandResetsAppliesAndReportsSuccess)
     ASSERT_EQ(w.FPrompts.Calls().size(), 1u);
     EXPECT_EQ(w.FPrompts.Calls()[0].Key, "MsgSuccess");
     EXPECT_EQ(w.FPrompts.Calls()[0].Kind, TMsgKind::Information);
+}
+
+// Records of every layout with random bytes, and ones found by fuzzing, apply to the window and
+// build again without an error escaping.
+TEST(ApplyConfig, ArbitraryRecordsApplyAndBuild)
+{
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> cases;
+    for (size_t layout = 0; layout < FuzzRecordSizes.size(); ++layout) {
+        cases.push_back({ "all zero " + std::to_string(FuzzRecordSizes[layout]), { uint8_t(layout) } });
+        std::vector<uint8_t> ones(1 + FuzzRecordSizes[layout], 0xFF);
+        ones[0] = uint8_t(layout);
+        cases.push_back({ "all 0xFF " + std::to_string(FuzzRecordSizes[layout]), ones });
+    }
+    std::mt19937 random(2026);
+    for (int i = 0; i < 40; ++i) {
+        std::vector<uint8_t> bytes(1 + R::Size + 31);
+        for (uint8_t& b : bytes)
+            b = uint8_t(random());
+        cases.push_back({ "random " + std::to_string(i), bytes });
+    }
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CheckApplyRecordInput(bytes), "");
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "config/ConfigReader.h"
+#include "config/ConfigReaderFuzzCheck.h"
 #include "config/FirmwareBlocks.h"
 #include "config/HexPatcher.h"
 #include "config/Tables.h"
@@ -328,12 +329,7 @@ TEST(ConfigReader, DamagedLinesNeverCrash)
                 break;
             }
         }
-        TDeviceConfig record;
-        TSblInfo sbl {};
-        TExtendedConfig extended;
-        if (!ReadDeviceConfig(lines, record, &sbl, &extended)) {
-            EXPECT_EQ(record, TDeviceConfig());
-        }
+        ASSERT_EQ(CheckConfigReaderLines(lines), "") << "round " << round;
     }
 }
 

@@ -1,9 +1,11 @@
 #include "scripts/ScriptText.h"
+#include "scripts/ScriptTextFuzzCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include <unistd.h>
 
@@ -127,4 +129,28 @@ TEST(ScriptText, LoadTemplateText)
     EXPECT_EQ(LoadTemplateText((dir / "missing.js").string()), std::nullopt);
     EXPECT_EQ(LoadTemplateText(dir.string()), std::nullopt);
     fs::remove_all(dir);
+}
+
+// Templates and values found by fuzzing, and random ones: filling keeps what it must.
+TEST(ScriptText, FillPlaceholdersOddInputs)
+{
+    using namespace std::string_literals;
+    const std::pair<const char*, std::string> cases[] = {
+        { "empty template", "\0_a_\0x"s },
+        { "empty name", "abc\0\0value"s },
+        { "name longer than the text", "ab\0abc\0x"s },
+        { "value holds the name", "_a__a_\0_a_\0_a__a_"s },
+    };
+    for (const auto& [name, input] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CheckFillPlaceholdersInput(input), "");
+    }
+    std::mt19937 random(99);
+    const char alphabet[] = { '_', 'a', 'b', '\0', '\0', 'x', '\r', '\n' };
+    for (int i = 0; i < 500; ++i) {
+        std::string input(random() % 40, '\0');
+        for (char& c : input)
+            c = alphabet[random() % std::size(alphabet)];
+        ASSERT_EQ(CheckFillPlaceholdersInput(input), "") << i;
+    }
 }

@@ -1,8 +1,10 @@
 #include "support/BuiltInMessages.h"
 #include "support/MsgArray.h"
+#include "support/MsgArrayFuzzCheck.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -249,6 +251,29 @@ TEST(Prompts, FakeResolvesKeysAndScriptsAnswers)
     ASSERT_EQ(prompts.Calls().size(), 2u);
     EXPECT_EQ(prompts.Calls()[0].Text, "Would you like to continue?");
     EXPECT_EQ(prompts.Calls()[1].Text, "You cannot add more than 4 sensors.");
+}
+
+// Odd lines found by fuzzing the table, and random ones: every lookup answers, nothing breaks.
+TEST(MsgArray, OddLinesNeverBreakTheTable)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        { "empty table", "" },
+        { "bare separators", "||||||||||||||||||||" },
+        { "key only", "MsgA" },
+        { "placeholders without arguments", "MsgA||%s %d %5.2f %-10x %2:s %%||caption" },
+    };
+    for (const auto& [name, input] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CheckMsgArrayInput(input), "");
+    }
+    std::mt19937 random(4242);
+    const std::string pieces[] = { "||", "\n", "%", "%0D%0a", "Msg", "A", "\n", "%s", "%d", "%1:", "%.3f", " ", "\xFF" };
+    for (int i = 0; i < 300; ++i) {
+        std::string text;
+        for (int k = random() % 30; k > 0; --k)
+            text += pieces[random() % std::size(pieces)];
+        ASSERT_EQ(CheckMsgArrayInput(text), "") << text;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "support/RegItemLine.h"
 #include "support/StoredText.h"
+#include "support/StoredTextFuzzCheck.h"
 
 namespace
 {
@@ -65,15 +66,7 @@ TEST(StoredText, RandomTextsRoundTripAndSurviveTrimming)
         std::string text(random() % 24, '\0');
         for (char& c : text)
             c = static_cast<char>(i % 3 == 0 ? " %+a\r\n"[random() % 6] : random() % 256);
-        const std::string stored = EncodeStoredText(text);
-        ASSERT_EQ(DecodeStoredText(stored), text);
-        // The INI engine trims values: an encoded text has nothing at its ends to trim.
-        if (!stored.empty()) {
-            ASSERT_GT(static_cast<unsigned char>(stored.front()), 32);
-            ASSERT_GT(static_cast<unsigned char>(stored.back()), 32);
-        }
-        DecodeStoredText(text); // any bytes decode without failing
-        ParseRegItemLine(text);
+        ASSERT_EQ(CheckStoredTextInput(text), "");
     }
 }
 

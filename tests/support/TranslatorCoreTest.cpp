@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 
+#include "support/LanguageFileFuzzCheck.h"
 #include "support/LanguageFileParser.h"
 #include "support/TranslationText.h"
 #include "support/UntranslatedRecorder.h"
@@ -245,12 +246,7 @@ TEST(LanguageFile, RandomBytesNeverBreakTheParser)
         const int count = random() % 40;
         for (int k = 0; k < count; ++k)
             text += pieces[random() % std::size(pieces)];
-        TWtranslLanguagesList dict;
-        TLanguageSettings settings;
-        const int stored = ParseLanguageText(text, "EN", "DE", dict, settings);
-        ASSERT_GE(stored, 0);
-        ASSERT_LE(static_cast<size_t>(dict.Size()), static_cast<size_t>(stored));
-        dict.LookupTranslation(text);
+        ASSERT_EQ(CheckLanguageFileInput(text), "");
     }
 }
 
