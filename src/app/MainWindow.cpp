@@ -7,6 +7,7 @@
 #include "config/DeviceConfig.h"
 #include "config/FirmwareFileReader.h"
 #include "config/FirmwareSteps.h"
+#include "config/GeneratedText.h"
 #include "config/PeripheralCatalogue.h"
 #include "config/SaveCommand.h"
 #include "config/StartupSettings.h"
@@ -820,6 +821,13 @@ void TfrmMain::FitWindowHeight(bool resizeWindow)
             resize(width(), std::min(available - frame, need));
         sbSettings->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
+    // A taller window must not push its buttons below the screen's bottom edge.
+    if (resizeWindow && screen) {
+        const QRect area = screen->availableGeometry();
+        const int overhang = y() + height() + frame - (area.y() + area.height());
+        if (overhang > 0)
+            move(x(), std::max(area.y(), y() - overhang));
+    }
 }
 
 std::string TfrmMain::ReadBaseFirmwareVersion() const
@@ -830,13 +838,14 @@ std::string TfrmMain::ReadBaseFirmwareVersion() const
         const TProgramFolders folders = MakeProgramFolders(AppDir);
         if (!ReadFirmwareConfig(folders.FirmwareDir + "cc2530.hex", runner, folders.ToolsDir, config))
             return "???";
-        std::string text;
+        // The record holds single-byte text; an erased field (0xFF) holds no version at all.
+        std::vector<uint8_t> bytes;
         for (int i = 0; i < TDeviceConfig::DateCodeSize; ++i) {
             const uint8_t c = config.Record.U8(TDeviceConfig::DateCode + 1 + i);
-            if (c != 0)
-                text += char(c);
+            if (c != 0 && c != 0xFF)
+                bytes.push_back(c);
         }
-        return text;
+        return bytes.empty() ? "???" : Latin1ToUtf8(bytes);
     } catch (const std::exception&) {
         return "???";
     }
