@@ -1,6 +1,7 @@
 #include "app/QtFileDialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace
@@ -16,6 +17,20 @@ TNextAnswer& NextAnswer()
 {
     static TNextAnswer answer;
     return answer;
+}
+
+// The 1-based file type whose mask ("*.bin") matches the file's extension; 0 when none does.
+int FilterIndexOfFile(const std::string& filter, const std::string& file)
+{
+    const QString suffix = QFileInfo(QString::fromStdString(file)).suffix();
+    if (suffix.isEmpty())
+        return 0;
+    const QStringList parts = QString::fromStdString(filter).split(u'|');
+    for (qsizetype i = 1; i < parts.size(); i += 2) {
+        if (parts[i].compare("*." + suffix, Qt::CaseInsensitive) == 0)
+            return int(i / 2) + 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -44,8 +59,10 @@ std::optional<std::string> TQtFileDialog::Execute()
         NextAnswer() = {};
         if (answer.FilterIndex > 0)
             FFilterIndex = answer.FilterIndex;
-        if (answer.File)
+        if (answer.File) {
             FFileName = *answer.File;
+            TypeFromExtension();
+        }
         return answer.File;
     }
     QFileDialog dialog(FParent);
@@ -69,5 +86,14 @@ std::optional<std::string> TQtFileDialog::Execute()
     if (index >= 0)
         FFilterIndex = index + 1;
     FFileName = dialog.selectedFiles().first().toStdString();
+    TypeFromExtension();
     return FFileName;
+}
+
+void TQtFileDialog::TypeFromExtension()
+{
+    // A name typed as "x.bin" while "HEX files" is selected means binary: the written
+    // format must match the name, or a flasher reads text as firmware.
+    if (const int index = FilterIndexOfFile(FChoice.Filter, FFileName); index > 0)
+        FFilterIndex = index;
 }

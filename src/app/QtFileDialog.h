@@ -31,6 +31,9 @@ public:
     static void SetNextFile(std::optional<std::string> file, int filterIndex = 0);
 
 private:
+    // A chosen file whose extension is one of the file types selects that type.
+    void TypeFromExtension();
+
     QWidget* FParent;
     bool FSave;
     TDialogFilterChoice FChoice;

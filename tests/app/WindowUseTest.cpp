@@ -1,6 +1,8 @@
 #include "app/WindowTestSupport.h"
 
+#include "app/QtFileDialog.h"
 #include "config/DeviceConfig.h"
+#include "config/SaveCommand.h"
 #include "fixtures/TemplateGenerator.h"
 #include "support/FileUtils.h"
 
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 // Faults found by using the program as a device maker would, each kept from coming back.
 namespace
@@ -68,6 +71,46 @@ TEST_F(TWindowUse, GrownWindowKeepsItsBottomOnTheScreen)
     window->comboBoardChange(true);
     EXPECT_LE(window->frameGeometry().bottom(), area.bottom());
     EXPECT_GE(window->frameGeometry().top(), area.top());
+}
+
+struct TOutputTypeCase {
+    const char* File;
+    int TypeChosen; // the dialog's file type the user left selected; 0 keeps the current one
+    bool Binary;
+};
+
+// The firmware format follows the name the user typed, also when the dialog's file type
+// was left on the other format: a ".bin" file holding HEX text cannot be flashed.
+TEST_F(TWindowUse, SavedFirmwareFormatFollowsTheTypedExtension)
+{
+    AppDir = Path("prog") + "/";
+    std::filesystem::create_directories(AppDir + "hex");
+    std::string hex;
+    for (const std::string& line : MakeCc2530RouterTemplate().Lines)
+        hex += line + "\r\n";
+    ASSERT_TRUE(WriteFileAtomically(AppDir + "hex/cc2530.hex", hex));
+    const TOutputTypeCase cases[] = {
+        { "typed.bin", 1, true },
+        { "upper.BIN", 1, true },
+        { "typed.hex", 2, false },
+        { "chosen.hex", 1, false },
+    };
+    for (const TOutputTypeCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        auto window = NewWindow();
+        window->SetChecked("chkOut3", true);
+        window->SetText("comboOut3", "P13");
+        window->comboOut1Change(qobject_cast<QComboBox*>(window->Control("comboOut3")));
+        const std::string output = Path(c.File);
+        TMessageBox::SetAutoAnswer(TAnswer::Yes);
+        TQtFileDialog::SetNextFile(output, c.TypeChosen);
+        window->btnSaveClick(TSaveButton::Save);
+        std::ifstream in(output, std::ios::binary);
+        ASSERT_TRUE(in) << "not written";
+        const char first = char(in.get());
+        EXPECT_EQ(first != ':', c.Binary) << "first byte " << int(uint8_t(first));
+        EXPECT_EQ(window->DialogSave().FilterIndex(), c.Binary ? 2 : 1);
+    }
 }
 
 } // namespace
