@@ -146,6 +146,21 @@ void SetRowParam(TConfigForm& form, int row, int n, const std::string& text)
     form.SetEditor(row, n, *editor);
 }
 
+bool SetRowParamFromRecord(TConfigForm& form, int row, int n, const std::string& text)
+{
+    if (n < 1 || n > 7 || row < 0 || row > form.OutputCount())
+        return false;
+    std::optional<TEditorState> editor = form.Editor(row, n);
+    if (!editor)
+        return false;
+    TEditorState changed = *editor;
+    SetEditorValue(changed, text);
+    if (IsComboKind(changed.Kind) && changed.ItemIndex < 0 && !changed.Items.empty())
+        return false;
+    form.SetEditor(row, n, changed);
+    return true;
+}
+
 void EditorToParamSlot(TParamSlot& slot, const TEditorState& editor)
 {
     uint32_t raw = uint32_t(uint64_t(EditorRawValue(editor)));

@@ -49,4 +49,9 @@ std::string GetRowParam(const TConfigForm& form, int row, int n);
 // outside them or for a missing editor.
 void SetRowParam(TConfigForm& form, int row, int n, const std::string& text);
 
+// SetRowParam for a value read from a record: a combo that offers no item for the value keeps
+// its state (the default it was built with), so an unknown code reads as that default and is
+// written back as it. False when the editor is missing or kept its state for that reason.
+bool SetRowParamFromRecord(TConfigForm& form, int row, int n, const std::string& text);
+
 #endif

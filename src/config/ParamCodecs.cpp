@@ -256,7 +256,7 @@ void DecodeOutputParamSlots(
         for (int n = 1; n <= 7; ++n) {
             std::optional<TEditorState> editor = form.Editor(row, n);
             if (editor && editor->HelpContext == RoleHelpContext) {
-                SetRowParam(form, row, n, std::to_string(linkByte & 0x7F));
+                SetRowParamFromRecord(form, row, n, std::to_string(linkByte & 0x7F));
                 break;
             }
         }

@@ -339,7 +339,7 @@ private:
         if (FOpList == "pin#") {
             uint8_t b = uint8_t(v);
             if (b != 0)
-                SetRowParam(FForm, FRow, n, PinName(FForm, b));
+                SetRowParamFromRecord(FForm, FRow, n, PinName(FForm, b));
             return;
         }
         if (FOpList == "list2mask") {

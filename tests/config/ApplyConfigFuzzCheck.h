@@ -74,7 +74,19 @@ inline std::string CheckApplyRecordInput(std::span<const uint8_t> input)
         return "the window was left collecting notes";
     TRecordBuilder builder([] { return TLocalTime { 2026, 3, 14, 15, 9, 26 }; });
     builder.SetEndpointEncoder(MakeParamSlotEncoder(window));
-    builder.Build(window);
+    const TBuiltConfig built = builder.Build(window);
+    // What the window builds is a record the program writes itself: it must read back and build
+    // to the same bytes, or a read-then-save would change the firmware.
+    TFakeConfigWindow again;
+    ApplyReadConfig(again, built.Record, sbl, built.Extended);
+    TRecordBuilder againBuilder([] { return TLocalTime { 2026, 3, 14, 15, 9, 26 }; });
+    againBuilder.SetEndpointEncoder(MakeParamSlotEncoder(again));
+    const TBuiltConfig rebuilt = againBuilder.Build(again);
+    for (int i = 0; i < TDeviceConfig::Size; ++i)
+        if (rebuilt.Record.U8(i) != built.Record.U8(i))
+            return "a built record changes through read and build at byte " + std::to_string(i);
+    if (rebuilt.Extended != built.Extended)
+        return "a built extended block changes through read and build";
     return {};
 }
 

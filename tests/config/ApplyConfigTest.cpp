@@ -495,6 +495,21 @@ TEST(ApplyConfig, ArbitraryRecordsApplyAndBuild)
         ones[0] = uint8_t(layout);
         cases.push_back({ "all 0xFF " + std::to_string(FuzzRecordSizes[layout]), ones });
     }
+    // Found by fuzzing: codes no combo offers once read as an empty combo that was written back
+    // as another code (role 0x3D as link byte 0x7F, pin 0x26 of a sensor's slot as 0x00).
+    auto record = [](std::initializer_list<std::pair<int, uint8_t>> bytes) {
+        std::vector<uint8_t> input(1 + R::Size, 0);
+        input[0] = 4; // the current layout
+        for (const auto& [offset, value] : bytes)
+            input[1 + size_t(offset)] = value;
+        return input;
+    };
+    cases.push_back({ "role outside the role list",
+        record(
+            { { R::OutputPins + 1, 0xE4 }, { R::OutputFunctions + 1, 0x02 }, { R::Slot(R::LinkSlots, 1), 0xBD } }) });
+    cases.push_back({ "slot pin no combo offers",
+        record({ { R::OutputPins, 0x92 }, { R::OutputFunctions, 0xE1 }, { R::ParamSlotA, 0x04 },
+            { R::ParamSlotA + 1, 0x26 } }) });
     std::mt19937 random(2026);
     for (int i = 0; i < 40; ++i) {
         std::vector<uint8_t> bytes(1 + R::Size + 31);
