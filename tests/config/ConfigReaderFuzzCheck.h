@@ -2,6 +2,7 @@
 #define BRENN_TESTS_CONFIG_CONFIGREADERFUZZCHECK_H
 
 #include "config/ConfigReader.h"
+#include "config/FirmwareBlocks.h"
 #include "config/HexPatcher.h"
 
 #include <string>
@@ -28,6 +29,23 @@ inline std::string CheckConfigReaderLines(const std::vector<std::string>& lines)
     if (ReadDeviceConfig(lines, again, &sblAgain, &extendedAgain) != found || again != record || sblAgain != sbl
         || extendedAgain != extended)
         return "reading twice gave two answers";
+    // Patching either succeeds and reads back, or leaves every line as it was.
+    TDeviceConfig wanted = TDeviceConfig::WithDefaults();
+    wanted.SetU8(TDeviceConfig::ChipByte, 0x5A);
+    std::vector<std::string> patched = lines;
+    THexPatchError error = THexPatchError::None;
+    if (HexPatchBlock(patched, MarkerMainStart, MarkerMainEnd, MakeMainBlock(wanted), &error)) {
+        TDeviceConfig back;
+        if (!ReadDeviceConfig(patched, back) || back != wanted)
+            return "a patched record does not read back";
+        if (patched.size() != lines.size())
+            return "patching changed the number of lines";
+    } else if (patched != lines || error == THexPatchError::None) {
+        return "a failed patch changed the lines or gave no reason";
+    }
+    patched = lines;
+    if (!HexPatchSblPin(patched, 0x8A) && patched != lines)
+        return "a failed SBL patch changed the lines";
     return {};
 }
 
