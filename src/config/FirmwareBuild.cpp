@@ -320,6 +320,7 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
 {
     TConfigForm& form = FHost.Form;
     output.OutputFile.clear();
+    output.SummaryFile.clear();
     FSummary.clear();
 
     std::string chosen;
@@ -410,7 +411,9 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
     std::string summaryText;
     for (const std::string& line : FSummary)
         summaryText += line + "\r\n";
-    if (!FHost.Files.Write(summaryFile, summaryText))
+    if (FHost.Files.Write(summaryFile, summaryText))
+        output.SummaryFile = summaryFile;
+    else
         FHost.Prompts.ShowText(TMsgKind::Warning, Msg("MsgWriteErr") + " (" + summaryFile + ")");
     return true;
 }

@@ -55,6 +55,9 @@ std::optional<TStepCode> TSaveCommand::Run(TSaveButton button)
         return std::nullopt;
 
     TStepCode code = RunStep(button);
+    // A failed step has taken the firmware away; its summary must not stay behind alone.
+    if (code != TStepCode::Ok && !FOutput.SummaryFile.empty() && !FHost.Files.Exists(FOutput.OutputFile))
+        FHost.Files.Remove(FOutput.SummaryFile);
     Report(code);
     return code;
 }

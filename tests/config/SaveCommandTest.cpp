@@ -231,6 +231,8 @@ TEST(SaveCommand, FailedStepsAreReportedWithTheirCode)
     EXPECT_EQ(rig.Prompts.Calls().back().Key, "MsgSblErr");
     EXPECT_EQ(rig.Prompts.Calls().back().Kind, TMsgKind::Error);
     EXPECT_FALSE(fs::exists(rig.Out + "fw.hex"));
+    // No summary is left beside a firmware that is not there.
+    EXPECT_FALSE(fs::exists(rig.Out + "fw.txt"));
 
     TSaveRig noPins;
     SetupForm(noPins.Form, 7);
@@ -238,6 +240,7 @@ TEST(SaveCommand, FailedStepsAreReportedWithTheirCode)
     noPins.Dialog.FAnswers.push_back(noPins.Out + "fw.hex");
     EXPECT_EQ(noPins.Run(TSaveButton::Save), TStepCode::FlashPinsMissing);
     EXPECT_EQ(noPins.Prompts.Calls().back().Text, "Unable to make the destination file at step #09");
+    EXPECT_FALSE(fs::exists(noPins.Out + "fw.txt"));
 
     TSaveRig index;
     SetupForm(index.Form, 7);
@@ -245,6 +248,9 @@ TEST(SaveCommand, FailedStepsAreReportedWithTheirCode)
     index.Dialog.FAnswers.push_back(index.Out + "fw.zigbee");
     EXPECT_EQ(index.Run(TSaveButton::OtaUpdate), TStepCode::IndexNotWritten);
     EXPECT_EQ(index.Prompts.Calls().back().Text, "Unable to make the destination file at step #07");
+    // The OTA file was made; only its index failed, so the summary stays with it.
+    EXPECT_TRUE(fs::exists(index.Out + "fw.zigbee"));
+    EXPECT_TRUE(fs::exists(index.Out + "fw.txt"));
 }
 
 TEST(SaveCommand, IndexModelIdIsTheOneInTheBuiltRecord)
