@@ -95,6 +95,22 @@ uint32_t FieldMask(uint32_t width)
     return width >= 32 ? 0xFFFFFFFFu : (uint32_t(1) << width) - 1;
 }
 
+bool IsValidUtf8(const std::string& bytes);
+
+// The end of a text read from slot bytes: trailing NULs dropped, inner ones as spaces, and
+// bytes dropped from the end until the rest is valid UTF-8.
+std::string CutToUtf8Text(std::string b)
+{
+    while (!b.empty() && b.back() == '\0')
+        b.pop_back();
+    for (char& ch : b)
+        if (ch == '\0')
+            ch = ' ';
+    while (!b.empty() && !IsValidUtf8(b))
+        b.pop_back();
+    return b;
+}
+
 bool IsValidUtf8(const std::string& bytes)
 {
     size_t i = 0;
@@ -234,6 +250,10 @@ private:
                 Encode(type, editor, fallback, width);
             else if (FSlot->Type != 0)
                 Decode(type, editor, width);
+            else if (HasOp("utf8dec"))
+                // The slot that would end the text is empty: the text read so far still has to
+                // be valid UTF-8, or a save would write other bytes than a later read shows.
+                SetRowParam(FForm, FRow, editor, CutToUtf8Text(GetRowParam(FForm, FRow, editor)));
         }
         FOffset += width;
     }
@@ -398,13 +418,7 @@ private:
                 c = b;
                 builtText = true;
             } else if (op.Name == "utf8dec") {
-                while (!b.empty() && b.back() == '\0')
-                    b.pop_back();
-                for (char& ch : b)
-                    if (ch == '\0')
-                        ch = ' ';
-                while (!b.empty() && !IsValidUtf8(b))
-                    b.pop_back();
+                b = CutToUtf8Text(b);
                 c = b;
                 builtText = true;
             } else if (op.Name == "sep") {
@@ -433,6 +447,11 @@ private:
         if (c.empty() && !builtText)
             c = std::to_string(v);
         SetRowParam(FForm, FRow, n, c);
+    }
+
+    bool HasOp(const std::string& name) const
+    {
+        return std::any_of(FOps.begin(), FOps.end(), [&name](const TOp& op) { return op.Name == name; });
     }
 
     TConfigForm& FForm;

@@ -510,6 +510,12 @@ TEST(ApplyConfig, ArbitraryRecordsApplyAndBuild)
     cases.push_back({ "slot pin no combo offers",
         record({ { R::OutputPins, 0x92 }, { R::OutputFunctions, 0xE1 }, { R::ParamSlotA, 0x04 },
             { R::ParamSlotA + 1, 0x26 } }) });
+    // A display text "A", 0xE7, "B" in slot A with slot B empty: the text was shown as read, and a
+    // save wrote it back with slot B filled, which a later read cut to "A".
+    cases.push_back({ "invalid UTF-8 text with an empty closing slot",
+        record({ { R::OutputPins + 2, 0xB0 }, { R::OutputFunctions + 2, 0x44 }, { R::Slot(R::ParamSlotA, 2), 0x03 },
+            { R::Slot(R::ParamSlotA, 2) + 1, 'A' }, { R::Slot(R::ParamSlotA, 2) + 2, 0xE7 },
+            { R::Slot(R::ParamSlotA, 2) + 3, 'B' } }) });
     std::mt19937 random(2026);
     for (int i = 0; i < 40; ++i) {
         std::vector<uint8_t> bytes(1 + R::Size + 31);
