@@ -1,10 +1,14 @@
 #include "config/ValidationRules.h"
 
+#include "config/EditorValue.h"
 #include "config/PeripheralCatalogue.h"
 #include "config/Pins.h"
 #include "config/Predicates.h"
+#include "config/Tables.h"
+#include "support/Integer.h"
 
 #include <algorithm>
+#include <span>
 
 namespace
 {
@@ -59,6 +63,36 @@ void RefuseType(TConfigWindow& window, int row, int index)
     window.SetItemIndex(combo, index);
     window.SetHelpContext(combo, int32_t(GetRowType(window, row)));
     window.RebuildRowEditors(row);
+}
+
+// True when parameter 2 of a sensor or display row names a model the CC2530 firmware
+// lacks (flag 0x40), or picks one of the value-comparing modes of a group switch.
+bool HasCc26xxOnlyChoice(const TConfigWindow& window, int row, uint8_t type)
+{
+    if (type == 33) {
+        const std::optional<TEditorState> mode = window.Editor(row, 2);
+        return mode && mode->ItemIndex >= 4;
+    }
+    std::span<const TExtSensorInfo> table;
+    int lastIndex = 0;
+    if (type == 23) {
+        table = TempHumSensorModels;
+        lastIndex = 15;
+    } else if (type == 24) {
+        table = AirQualitySensorModels;
+        lastIndex = 2;
+    } else if (type == 61) {
+        table = DisplayModels;
+        lastIndex = 4;
+    } else {
+        return false;
+    }
+    const int64_t model = ParseIntegerOr(GetRowParam(window, row, 2), -1);
+    for (int i = 0; model > 0 && i <= lastIndex && i < int(table.size()) && !table[size_t(i)].Name.empty(); ++i) {
+        if (int64_t(table[size_t(i)].Code & 0xFF) == model)
+            return (table[size_t(i)].Code >> 8) & 0x40;
+    }
+    return false;
 }
 
 } // namespace
@@ -262,6 +296,15 @@ void CheckCC2530Support(TConfigWindow& window, int row)
     if (limit == TCc2530Limit::Any) {
         ReportConfigIssue(window, row, Msg(window, "MsgNoCC2530"), false);
         RefuseType(window, row, 0);
+    }
+    // A choice made on a CC26xx board survives a change to a CC2530 board; the rule that
+    // refuses it while editing must also hold when the firmware is built.
+    if (HasCc26xxOnlyChoice(window, row, GetRowType(window, row))) {
+        ReportConfigIssue(window, row, Msg(window, "MsgNoCC2530"), false);
+        if (std::optional<TEditorState> editor = window.Editor(row, 2)) {
+            editor->ItemIndex = -1;
+            window.SetEditor(row, 2, *editor);
+        }
     }
 }
 

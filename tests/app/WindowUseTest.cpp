@@ -2,6 +2,7 @@
 
 #include "app/QtFileDialog.h"
 #include "config/DeviceConfig.h"
+#include "config/EditorValue.h"
 #include "config/SaveCommand.h"
 #include "fixtures/TemplateGenerator.h"
 #include "support/FileUtils.h"
@@ -111,6 +112,50 @@ TEST_F(TWindowUse, SavedFirmwareFormatFollowsTheTypedExtension)
         EXPECT_EQ(first != ':', c.Binary) << "first byte " << int(uint8_t(first));
         EXPECT_EQ(window->DialogSave().FilterIndex(), c.Binary ? 2 : 1);
     }
+}
+
+// A sensor model of the CC26xx firmware (SHT40) picked on a CC2652P board stays selected
+// when the board becomes a CC2530; building then must refuse it as picking it would.
+TEST_F(TWindowUse, CC26xxOnlyModelIsRefusedWhenBuildingForCC2530)
+{
+    AppDir = Path("prog") + "/";
+    std::filesystem::create_directories(AppDir + "hex");
+    std::string hex;
+    for (const std::string& line : MakeCc2530RouterTemplate().Lines)
+        hex += line + "\r\n";
+    ASSERT_TRUE(WriteFileAtomically(AppDir + "hex/cc2530.hex", hex));
+
+    auto window = NewWindow();
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboBoard"), 9), 0);
+    window->comboBoardChange(true);
+    window->SetChecked("chkSBL", false);
+    window->SetChecked("chkOut4", true);
+    window->SetText("comboOut4", "P11");
+    window->comboOut1Change(qobject_cast<QComboBox*>(window->Control("comboOut4")));
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType4"), 23), 0);
+    window->comboOutType1Change(4);
+    std::optional<TEditorState> model = window->Editor(4, 2);
+    ASSERT_TRUE(model);
+    int sht40 = -1;
+    for (size_t i = 0; i < model->Items.size(); ++i)
+        if (model->Items[i].Caption == "SHT40")
+            sht40 = int(i);
+    ASSERT_GE(sht40, 0);
+    model->ItemIndex = sht40;
+    window->SetEditor(4, 2, *model);
+    ASSERT_EQ(window->Editor(4, 2)->ItemIndex, sht40);
+
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboBoard"), 0), 0);
+    window->comboBoardChange(true);
+    TMessageBox::SetAutoAnswer(TAnswer::Yes);
+    TMessageBox::ClearShown();
+    TQtFileDialog::SetNextFile(Path("out.hex"), 1);
+    window->btnSaveClick(TSaveButton::Save);
+    EXPECT_EQ(window->Editor(4, 2)->ItemIndex, -1);
+    bool reported = false;
+    for (const TMessageBox::TShown& box : TMessageBox::Shown())
+        reported = reported || box.Text.find(window->Msg("MsgNoCC2530")) != std::string::npos;
+    EXPECT_TRUE(reported);
 }
 
 } // namespace
