@@ -33,7 +33,7 @@ TEST_F(TWindowUse, BaseFirmwareVersionIsReadableText)
     const TVersionCase cases[] = {
         { "erased", std::vector<uint8_t>(10, 0xFF), "???" },
         { "zero padded", { '2', '0', '2', '4', '.', '1', 0, 0, 0, 0 }, "2024.1" },
-        { "latin-1", { 'v', 0xE9, '1', 0, 0, 0, 0, 0, 0, 0 }, "v\xC3\xA9" "1" },
+        { "latin-1", { 'v', '1', 0xE9, 0, 0, 0, 0, 0, 0, 0 }, "v1\xC3\xA9" },
     };
     for (const TVersionCase& c : cases) {
         SCOPED_TRACE(c.Name);
