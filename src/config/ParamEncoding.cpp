@@ -7,6 +7,8 @@
 #include "support/StrUtils.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -96,6 +98,15 @@ uint32_t FieldMask(uint32_t width)
 }
 
 bool IsValidUtf8(const std::string& bytes);
+
+// A scaled float nudged away from zero by a few units of its last place before it is cut to a
+// whole number: a stored 32356 reads as 32.356f, which times 1000 gives 32355.998f, and cutting
+// that would lower the value by one on every read and save.
+double WithoutFloatNoise(float value)
+{
+    const double v = value;
+    return v + std::copysign(std::abs(v) * 4 * std::numeric_limits<float>::epsilon(), v);
+}
 
 // The end of a text read from slot bytes: trailing NULs dropped, inner ones as spaces, and
 // bytes dropped from the end until the rest is valid UTF-8.
@@ -297,7 +308,7 @@ private:
             uint32_t k = uint32_t(uint64_t(op.K));
             if (op.Name == "trunc") {
                 if (isFloat) {
-                    w.Value = TruncToUint32(f);
+                    w.Value = TruncToUint32(WithoutFloatNoise(f));
                     w.Type = 3;
                 }
             } else if (op.Name == "staticimg") {

@@ -516,6 +516,10 @@ TEST(ApplyConfig, ArbitraryRecordsApplyAndBuild)
         record({ { R::OutputPins + 2, 0xB0 }, { R::OutputFunctions + 2, 0x44 }, { R::Slot(R::ParamSlotA, 2), 0x03 },
             { R::Slot(R::ParamSlotA, 2) + 1, 'A' }, { R::Slot(R::ParamSlotA, 2) + 2, 0xE7 },
             { R::Slot(R::ParamSlotA, 2) + 3, 'B' } }) });
+    // A scaled value (type 42, stored 32357 for 32.357) lost one on every read and save.
+    cases.push_back({ "scaled value near a float step",
+        record({ { R::OutputPins, 0xA3 }, { R::OutputFunctions, 0xA8 }, { R::ParamSlotB, 0x03 },
+            { R::ParamSlotB + 3, 0x65 }, { R::ParamSlotB + 4, 0x7E } }) });
     std::mt19937 random(2026);
     for (int i = 0; i < 40; ++i) {
         std::vector<uint8_t> bytes(1 + R::Size + 31);
@@ -526,6 +530,24 @@ TEST(ApplyConfig, ArbitraryRecordsApplyAndBuild)
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(CheckApplyRecordInput(bytes), "");
+    }
+}
+
+// Whole numbers stored for scaled float editors (type 42: x100 and x1000, cut) come back as
+// stored after a read and a save.
+TEST(ApplyConfig, ScaledValuesSurviveReadAndSave)
+{
+    for (uint16_t stored : { 0, 1, 999, 2015, 32355, 32356, 32357, 65535 }) {
+        SCOPED_TRACE(stored);
+        TDeviceConfig record;
+        record.SetU8(R::OutputPins, 0xA3);
+        record.SetU8(R::OutputFunctions, 42 << 2);
+        record.SetU8(R::ParamSlotB, 3);
+        record.SetU32(R::ParamSlotB + 1, uint32_t(stored) << 16 | stored);
+        TFakeConfigWindow w;
+        ApplyReadConfig(w, record, TSblInfo {}, TExtendedConfig());
+        const TBuiltConfig built = Build(w);
+        EXPECT_EQ(built.Record.U32(R::ParamSlotB + 1), record.U32(R::ParamSlotB + 1));
     }
 }
 
