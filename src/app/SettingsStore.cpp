@@ -273,8 +273,9 @@ void TfrmMain::LoadSettings(bool newSettings)
         throw;
     }
     FIssues->SetLoading(false);
-    FIssues->ShowNotes();
+    // The parameters first: the window behind the notes box shows what was read.
     FWreg2->Load(this);
+    FIssues->ShowNotes();
     EnsureFormSize(this, 100, 50, int(TFormPosition::ScreenCenter));
     RefreshOptionControls();
 }

@@ -7,7 +7,10 @@
 #include "fixtures/TemplateGenerator.h"
 #include "support/FileUtils.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QScreen>
 
 #include <algorithm>
@@ -156,6 +159,40 @@ TEST_F(TWindowUse, CC26xxOnlyModelIsRefusedWhenBuildingForCC2530)
     for (const TMessageBox::TShown& box : TMessageBox::Shown())
         reported = reported || box.Text.find(window->Msg("MsgNoCC2530")) != std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+// Reading a settings file whose rows raise notes: while the notes box is up the rows
+// already show the file's parameters, not the editors' defaults.
+TEST_F(TWindowUse, NotesBoxOfASettingsReadShowsTheReadParameters)
+{
+    const std::string saved = Path("device.ini");
+    {
+        auto window = NewWindow();
+        window->SetChecked("chkOut1", true);
+        window->SetText("comboOut1", "P23"); // the 32 kHz oscillator pin of a CC2530: a note
+        window->comboOut1Change(qobject_cast<QComboBox*>(window->Control("comboOut1")));
+        ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType1"), 25), 0);
+        window->comboOutType1Change(1);
+        SetRowParam(*window, 1, 2, "500");
+        ASSERT_EQ(GetRowParam(*window, 1, 2), "500");
+        TQtFileDialog::SetNextFile(saved);
+        window->btnSaveIniClick();
+    }
+    auto window = NewWindow();
+    TfrmMain* shown = window.get();
+    std::string whileNotesShown = "<no box>";
+    TMessageBox::SetAutoAnswer(std::nullopt);
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (qobject_cast<QMessageBox*>(box)) {
+            whileNotesShown = GetRowParam(*shown, 1, 2);
+            qobject_cast<QMessageBox*>(box)->accept();
+        }
+    });
+    TQtFileDialog::SetNextFile(saved);
+    window->btnReadIniClick();
+    EXPECT_EQ(whileNotesShown, "500");
+    EXPECT_EQ(GetRowParam(*window, 1, 2), "500");
 }
 
 } // namespace
