@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMessageBox>
-#include <QTimer>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
