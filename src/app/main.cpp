@@ -23,7 +23,8 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Brenn");
-    QApplication::setApplicationDisplayName("Quillan Workbench");
+    // The application title "Quillan Workbench" is part of the main window's own caption; as
+    // Qt's display name it would be appended to every window title a second time.
     QApplication::setApplicationVersion(BRENN_VERSION);
     TfrmMain window;
     window.show();
