@@ -33,12 +33,7 @@ bool Shown(const std::string& key)
 TEST_F(TMainWindowCommands, SavedFirmwareReadsBackIntoTheWindow)
 {
     // A program folder of our own with the CC2530 router template.
-    AppDir = Path("prog") + "/";
-    std::filesystem::create_directories(AppDir + "hex");
-    std::string hex;
-    for (const std::string& line : MakeCc2530RouterTemplate().Lines)
-        hex += line + "\r\n";
-    ASSERT_TRUE(WriteFileAtomically(AppDir + "hex/cc2530.hex", hex));
+    ASSERT_TRUE(UseProgramFolderWithCc2530Template());
 
     auto window = NewWindow();
     window->SetChecked("chkOut3", true);

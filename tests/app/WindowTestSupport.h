@@ -4,13 +4,16 @@
 #include "app/MainWindow.h"
 #include "config/StartupSettings.h"
 #include "config/Tables.h"
+#include "fixtures/TemplateGenerator.h"
 #include "platform/MessageBox.h"
+#include "support/FileUtils.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -57,6 +60,18 @@ protected:
     }
 
     std::unique_ptr<TfrmMain> NewWindow() { return std::make_unique<TfrmMain>(); }
+
+    // Points AppDir at a program folder of the test's own whose hex/ holds the synthetic
+    // CC2530 router template; false when it could not be written.
+    bool UseProgramFolderWithCc2530Template()
+    {
+        AppDir = Path("prog") + "/";
+        std::filesystem::create_directories(AppDir + "hex");
+        std::string hex;
+        for (const std::string& line : MakeCc2530RouterTemplate().Lines)
+            hex += line + "\r\n";
+        return WriteFileAtomically(AppDir + "hex/cc2530.hex", hex);
+    }
 
     template <typename T> static T* Find(TfrmMain& window, const std::string& name)
     {

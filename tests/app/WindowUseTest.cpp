@@ -87,12 +87,7 @@ struct TOutputTypeCase {
 // was left on the other format: a ".bin" file holding HEX text cannot be flashed.
 TEST_F(TWindowUse, SavedFirmwareFormatFollowsTheTypedExtension)
 {
-    AppDir = Path("prog") + "/";
-    std::filesystem::create_directories(AppDir + "hex");
-    std::string hex;
-    for (const std::string& line : MakeCc2530RouterTemplate().Lines)
-        hex += line + "\r\n";
-    ASSERT_TRUE(WriteFileAtomically(AppDir + "hex/cc2530.hex", hex));
+    ASSERT_TRUE(UseProgramFolderWithCc2530Template());
     const TOutputTypeCase cases[] = {
         { "typed.bin", 1, true },
         { "upper.BIN", 1, true },
@@ -121,12 +116,7 @@ TEST_F(TWindowUse, SavedFirmwareFormatFollowsTheTypedExtension)
 // when the board becomes a CC2530; building then must refuse it as picking it would.
 TEST_F(TWindowUse, CC26xxOnlyModelIsRefusedWhenBuildingForCC2530)
 {
-    AppDir = Path("prog") + "/";
-    std::filesystem::create_directories(AppDir + "hex");
-    std::string hex;
-    for (const std::string& line : MakeCc2530RouterTemplate().Lines)
-        hex += line + "\r\n";
-    ASSERT_TRUE(WriteFileAtomically(AppDir + "hex/cc2530.hex", hex));
+    ASSERT_TRUE(UseProgramFolderWithCc2530Template());
 
     auto window = NewWindow();
     ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboBoard"), 9), 0);
