@@ -35,7 +35,7 @@ try:
 except ImportError:
     # Debian's zigpy (0.53) predates zigpy.profiles.zgp, which quirks of CC26xx routers
     # import for their Green Power proxy endpoint. This stand-in holds only the two
-    # names those quirks use, with the values of the Zigbee Green Power specification.
+    # names those quirks use, with the values Zigbee assigns to Green Power (profile 0xA1E0).
     zgp = types.ModuleType("zigpy.profiles.zgp")
     zgp.PROFILE_ID = GREEN_POWER_PROFILE
 
