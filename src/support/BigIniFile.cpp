@@ -1,5 +1,6 @@
 #include "support/BigIniFile.h"
 
+#include "support/FileUtils.h"
 #include "support/Integer.h"
 
 #include <algorithm>
@@ -8,12 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <numeric>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -207,66 +203,6 @@ std::string FormatTime(TDateTime value)
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
         static_cast<int>(secs % 60));
     return buf;
-}
-
-// Writes `bytes` to a new temporary file beside `path`, then renames it over `path`: the old
-// file stays whole until the new one is complete on disk.
-std::error_code WriteFileReplacing(const std::string& path, const std::string& bytes)
-{
-    namespace fs = std::filesystem;
-    fs::path target(path);
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> tempName(pattern.begin(), pattern.end());
-    tempName.push_back('\0');
-
-    int fd = mkstemp(tempName.data());
-    if (fd < 0)
-        return std::error_code(errno, std::generic_category());
-    auto fail = [&](int code) {
-        ::close(fd);
-        ::unlink(tempName.data());
-        return std::error_code(code, std::generic_category());
-    };
-
-    struct stat old {
-    };
-    mode_t mode = 0;
-    if (::stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0)
-        return fail(errno);
-
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0)
-        return fail(errno);
-    if (::close(fd) != 0) {
-        int code = errno;
-        ::unlink(tempName.data());
-        return std::error_code(code, std::generic_category());
-    }
-    if (::rename(tempName.data(), path.c_str()) != 0) {
-        int code = errno;
-        ::unlink(tempName.data());
-        return std::error_code(code, std::generic_category());
-    }
-    return {};
 }
 
 } // namespace
@@ -605,8 +541,8 @@ bool TBigIniFile::UpdateFile(std::error_code* error)
     if (!FFileName.empty()) {
         // A file that exists but could not be read must not be replaced by what little this
         // engine holds.
-        std::error_code ec = FOwnFileError ? FOwnFileError : WriteFileReplacing(FFileName, GetText());
-        if (ec) {
+        std::error_code ec = FOwnFileError;
+        if (ec || !WriteFileAtomically(FFileName, GetText(), &ec)) {
             if (error)
                 *error = ec;
             return false;

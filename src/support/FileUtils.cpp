@@ -95,25 +95,38 @@ std::optional<std::string> ReadFileBytes(const std::string& path)
     return bytes;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes)
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::error_code* error)
 {
-    if (path.empty() || path.back() == '/')
+    // The first failing step's errno, kept before the clean-up calls can change it.
+    auto fail = [error](int code) {
+        if (error)
+            *error = std::error_code(code, std::generic_category());
         return false;
+    };
+    if (path.empty() || path.back() == '/')
+        return fail(path.empty() ? ENOENT : EISDIR);
     std::string tempName;
     const int fd = CreateSibling(path, tempName);
     if (fd < 0)
-        return false;
+        return fail(errno);
     struct stat old {
     };
     bool ok = true;
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(tempName.c_str(), path.c_str()) == 0;
+    int code = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        code = errno;
+    }
+    if (ok && std::rename(tempName.c_str(), path.c_str()) != 0) {
+        ok = false;
+        code = errno;
+    }
     if (!ok) {
         ::unlink(tempName.c_str());
-        return false;
+        return fail(code);
     }
     // Make the rename itself durable; the new content is complete either way.
     const size_t slash = path.rfind('/');

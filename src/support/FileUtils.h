@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // True when `path` names something that exists and is not a folder; false for an
 // empty path, a folder, or a path that cannot be examined.
@@ -26,7 +27,8 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // Writes `bytes` to a new temporary file in the target's folder and renames it over
 // `path`, so readers see either the old or the whole new file. An existing target
 // keeps its permission bits. Returns false (the old file untouched, no temporary
-// file left behind) when any step fails.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+// file left behind) when any step fails, and then sets `error` (when given) to the
+// failing step's errno.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::error_code* error = nullptr);
 
 #endif
