@@ -1,7 +1,9 @@
 #include "support/BigIniFile.h"
 
+#include "support/FastStrings.h"
 #include "support/FileUtils.h"
 #include "support/Integer.h"
+#include "support/StrUtils.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,26 +21,12 @@ bool IsBlank(char c)
     return static_cast<unsigned char>(c) < 33;
 }
 
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-char AsciiUpper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool SameText(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i]))
+        if (UpperCaseByte(a[i]) != UpperCaseByte(b[i]))
             return false;
     }
     return true;
@@ -47,7 +35,7 @@ bool SameText(std::string_view a, std::string_view b)
 bool LessText(const std::string& a, const std::string& b)
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(AsciiUpper(x)) < static_cast<unsigned char>(AsciiUpper(y));
+        return static_cast<unsigned char>(UpperCaseByte(x)) < static_cast<unsigned char>(UpperCaseByte(y));
     });
 }
 
@@ -55,18 +43,18 @@ bool LessText(const std::string& a, const std::string& b)
 std::string_view LineName(std::string_view line)
 {
     size_t eq = line.find('=');
-    return eq == std::string_view::npos ? line : Trim(line.substr(0, eq));
+    return eq == std::string_view::npos ? line : TrimBlanksView(line.substr(0, eq));
 }
 
 std::string_view LineValue(std::string_view line)
 {
     size_t eq = line.find('=');
-    return eq == std::string_view::npos ? std::string_view() : Trim(line.substr(eq + 1));
+    return eq == std::string_view::npos ? std::string_view() : TrimBlanksView(line.substr(eq + 1));
 }
 
 bool IsHexText(std::string_view text)
 {
-    text = Trim(text);
+    text = TrimBlanksView(text);
     if (!text.empty() && (text.front() == '-' || text.front() == '+'))
         text.remove_prefix(1);
     return !text.empty() && (text.front() == '$' || (text.size() > 1 && text[0] == '0' && (text[1] | 0x20) == 'x'));
@@ -90,7 +78,7 @@ std::optional<int32_t> ParseIniInteger(std::string_view text)
 std::optional<double> ParseIniFloat(std::string text)
 {
     std::replace(text.begin(), text.end(), ',', '.');
-    std::string_view view = Trim(text);
+    std::string_view view = TrimBlanksView(text);
     if (!view.empty() && view.front() == '+') {
         view.remove_prefix(1);
         if (!view.empty() && view.front() == '-')
@@ -155,7 +143,7 @@ std::optional<double> ParseTimePart(std::string_view text)
 
 std::optional<double> ParseDateTimeText(std::string_view text)
 {
-    text = Trim(text);
+    text = TrimBlanksView(text);
     size_t space = text.find(' ');
     if (space == std::string_view::npos) {
         if (auto date = ParseDatePart(text))
@@ -163,7 +151,7 @@ std::optional<double> ParseDateTimeText(std::string_view text)
         return ParseTimePart(text);
     }
     auto date = ParseDatePart(text.substr(0, space));
-    auto time = ParseTimePart(Trim(text.substr(space + 1)));
+    auto time = ParseTimePart(TrimBlanksView(text.substr(space + 1)));
     if (!date || !time)
         return std::nullopt;
     return *date + *time;
