@@ -136,10 +136,7 @@ bool TRecordBuilder::ParseNetworkKey(const std::string& text, std::array<uint8_t
             return false;
         uint32_t value = 0;
         for (char c : group) {
-            int v = (c >= '0' && c <= '9') ? c - '0'
-                : (c >= 'A' && c <= 'F')   ? c - 'A' + 10
-                : (c >= 'a' && c <= 'f')   ? c - 'a' + 10
-                                           : -1;
+            int v = HexDigitValue(c);
             if (v < 0)
                 return false;
             value = value << 4 | uint32_t(v);
