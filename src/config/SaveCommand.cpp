@@ -1,16 +1,11 @@
 #include "config/SaveCommand.h"
 
+#include "config/GeneratedText.h"
 #include "config/Tables.h"
 #include "support/DialogFilter.h"
 
 namespace
 {
-
-std::string TwoHexDigits(int code)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    return { digits[(code >> 4) & 15], digits[code & 15] };
-}
 
 std::string Text(const TMsgLookup& msg, const std::string& key)
 {
@@ -88,7 +83,7 @@ void TSaveCommand::Report(TStepCode code)
     if (code == TStepCode::SblFailed)
         FHost.Prompts.ShowMessage(TMsgKind::Error, "MsgSblErr");
     else if (code != TStepCode::Ok)
-        FHost.Prompts.ShowText(TMsgKind::Error, Text(FHost.Msg, "MsgMakeFailed") + TwoHexDigits(int(code)));
+        FHost.Prompts.ShowText(TMsgKind::Error, Text(FHost.Msg, "MsgMakeFailed") + UpperHexText(uint32_t(code) & 0xFF, 2));
     else
         FHost.Prompts.ShowMessage(TMsgKind::Information, "MsgSuccess");
 }
