@@ -7,7 +7,6 @@
 #include "config/Tables.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace
 {
@@ -37,11 +36,8 @@ std::string TrimRight(std::span<const uint8_t> bytes)
 std::string HexText(std::span<const uint8_t> bytes)
 {
     std::string text;
-    char digits[3];
-    for (uint8_t b : bytes) {
-        std::snprintf(digits, sizeof digits, "%02X", b);
-        text += digits;
-    }
+    for (uint8_t b : bytes)
+        text += UpperHexText(b, 2);
     return text;
 }
 
