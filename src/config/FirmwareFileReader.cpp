@@ -3,11 +3,9 @@
 #include "config/ApplyConfig.h"
 #include "config/HexPatcher.h"
 #include "support/FileUtils.h"
+#include "support/StrUtils.h"
 #include "support/TempFolder.h"
 #include "support/Utils.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace
 {
@@ -37,10 +35,7 @@ bool IsBinaryFirmwareName(const std::string& path)
     std::string name = StripEnclosingChar(path, '"');
     if (name.size() < 4)
         return false;
-    std::string extension = name.substr(name.size() - 4);
-    std::transform(
-        extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return extension == ".bin";
+    return LowerCaseAscii(name.substr(name.size() - 4)) == ".bin";
 }
 
 std::string SrecCatPath(const std::string& toolsDir)
