@@ -1,10 +1,9 @@
 #include "config/MonoBitmap.h"
 
 #include "config/FirmwareBlocks.h"
+#include "support/FileUtils.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace
@@ -93,11 +92,8 @@ TMonoBitmapLoad LoadMonoBitmap(const std::string& fileName)
     uintmax_t fileSize = std::filesystem::file_size(fileName, ec);
     if (ec || fileSize > MaxPngFileSize)
         return {};
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    std::optional<std::string> bytes = ReadFileBytes(fileName);
+    if (!bytes)
         return {};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return {};
-    return MonoBitmapFromPng(bytes);
+    return MonoBitmapFromPng(*bytes);
 }
