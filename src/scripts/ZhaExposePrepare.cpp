@@ -145,13 +145,7 @@ bool HasLine(const std::string& text, const std::string& line)
 
 std::string Join(const std::vector<std::string>& items)
 {
-    std::string out;
-    for (const auto& i : items) {
-        if (!out.empty())
-            out += ", ";
-        out += i;
-    }
-    return out;
+    return JoinStrings(items, ", ", false);
 }
 
 const std::string Pad12(12, ' ');
