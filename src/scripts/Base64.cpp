@@ -1,10 +1,10 @@
 #include "scripts/Base64.h"
 
-#include <algorithm>
+#include "support/FileUtils.h"
+#include "support/StrUtils.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 std::string Base64Encode(const std::string& data, const std::string& alphabet, bool pad, char padChar, int padBlock)
@@ -49,9 +49,7 @@ std::string IconDataUri(const std::string& path)
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec))
         return "";
-    std::string ext = std::filesystem::path(path).extension().string();
-    std::transform(
-        ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    const std::string ext = LowerCaseAscii(std::filesystem::path(path).extension().string());
     std::string mime;
     if (ext == ".jpg")
         mime = "image/jpeg";
@@ -61,11 +59,8 @@ std::string IconDataUri(const std::string& path)
         mime = "image/svg+xml";
     else
         return "";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes || bytes->empty())
         return "";
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.empty())
-        return "";
-    return "data:" + mime + ";base64," + Base64Standard(bytes);
+    return "data:" + mime + ";base64," + Base64Standard(*bytes);
 }
