@@ -41,7 +41,7 @@ std::string Folder(const std::string& folder)
 std::optional<TScriptError> LoadHostTemplates(TCustomExposePrepare& g, const std::string& templateFolder)
 {
     std::string failed;
-    if (!g.LoadTemplates(Folder(templateFolder), &failed))
+    if (!g.LoadTemplates(templateFolder, &failed))
         return TScriptError { "MsgJsErr", "MsgTplMissing", failed };
     return g.DeviceTemplateError();
 }
