@@ -4,6 +4,7 @@
 #include "config/Tables.h"
 
 #include <algorithm>
+#include <span>
 
 namespace
 {
@@ -18,46 +19,39 @@ template <typename Bytes> void Append(std::vector<uint8_t>& out, const Bytes& by
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
+// `body` between its start and end markers.
+std::vector<uint8_t> Framed(std::string_view start, std::span<const uint8_t> body, std::string_view end)
+{
+    std::vector<uint8_t> out;
+    out.reserve(start.size() + body.size() + end.size());
+    Append(out, start);
+    Append(out, body);
+    Append(out, end);
+    return out;
+}
+
 } // namespace
 
 std::vector<uint8_t> MakeMainBlock(const TDeviceConfig& record)
 {
-    std::vector<uint8_t> out;
-    out.reserve(MainBlockSize);
-    Append(out, MarkerMainStart);
-    Append(out, record.Bytes());
-    Append(out, MarkerMainEnd);
-    return out;
+    return Framed(MarkerMainStart, record.Bytes(), MarkerMainEnd);
 }
 
 std::vector<uint8_t> MakeExtendedBlock(const TExtendedConfig& extended)
 {
-    std::vector<uint8_t> out;
-    out.reserve(ExtendedBlockSize);
-    Append(out, MarkerExtendedStart);
-    Append(out, extended.Bytes());
-    Append(out, MarkerExtendedEnd);
-    return out;
+    return Framed(MarkerExtendedStart, extended.Bytes(), MarkerExtendedEnd);
 }
 
 std::vector<uint8_t> MakeFlashPinBlock(const TExtendedConfig& extended)
 {
-    std::vector<uint8_t> out;
-    out.reserve(FlashPinBlockSize);
-    Append(out, MarkerFlashPinStart);
-    auto bytes = extended.Bytes();
-    out.insert(out.end(), bytes.begin() + TExtendedConfig::LedPin, bytes.begin() + TExtendedConfig::FlashCs + 1);
-    Append(out, MarkerFlashPinEnd);
-    return out;
+    const std::span<const uint8_t> pins = extended.Bytes().subspan(
+        TExtendedConfig::LedPin, TExtendedConfig::FlashCs + 1 - TExtendedConfig::LedPin);
+    return Framed(MarkerFlashPinStart, pins, MarkerFlashPinEnd);
 }
 
 std::vector<uint8_t> MakeBitmapBlock(const std::vector<uint8_t>& imageData)
 {
-    std::vector<uint8_t> out;
-    out.reserve(MarkerSize + imageData.size());
-    Append(out, MarkerBitmapStart);
-    Append(out, imageData);
-    return out;
+    return Framed(MarkerBitmapStart, imageData, {});
 }
 
 int DescriptionLimit(int chipIndex, int deviceType)
