@@ -49,10 +49,7 @@ std::string HexUpper(uint32_t value, int digits)
 {
     std::array<char, 16> buf {};
     auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, 16);
-    std::string hex(buf.data(), r.ptr);
-    for (auto& c : hex)
-        if (c >= 'a' && c <= 'f')
-            c = char(c - 'a' + 'A');
+    std::string hex = UpperCaseAscii(std::string_view(buf.data(), size_t(r.ptr - buf.data())));
     if (int(hex.size()) < digits)
         hex.insert(0, size_t(digits) - hex.size(), '0');
     return hex;
