@@ -519,7 +519,7 @@ void TZhaExposePrepare::EndDevice(std::string& deviceTemplate)
             std::string head, attrLines;
             for (const auto& a : attrs.Lines) {
                 const std::string valueId = TrimBlanks(a.ValueId);
-                attrLines += "        0x" + HexUpper(uint32_t(a.Id), 4) + ": (\"" + EscapePython(valueId)
+                attrLines += "        " + HexPrefixed(uint32_t(a.Id), 4) + ": (\"" + EscapePython(valueId)
                     + "\", t.Single, True)," + CrLf;
                 head += FillAttrTemplate(
                             row, Templates[1], ep, TrimBlanks(a.Unit), TrimBlanks(a.Description), valueId, a.Id)
