@@ -1,6 +1,7 @@
 #include "support/TranslationText.h"
 
 #include "support/Integer.h"
+#include "support/StrUtils.h"
 
 TEscapedText EscapeTranslationText(const std::string& text)
 {
@@ -65,21 +66,5 @@ std::string UnescapeTranslation(const std::string& value, bool hasControls, bool
 
 std::string TrimBelow33(const std::string& text)
 {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) < 33)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) < 33)
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-std::string FoldTranslationKey(const std::string& text)
-{
-    std::string out = text;
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
+    return TrimBlanks(text);
 }

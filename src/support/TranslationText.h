@@ -23,7 +23,4 @@ std::string UnescapeTranslation(const std::string& value, bool hasControls, bool
 // Characters below 33 removed at both ends. Never fails.
 std::string TrimBelow33(const std::string& text);
 
-// Upper-cases the ASCII letters; other bytes (UTF-8 sequences included) are kept. Never fails.
-std::string FoldTranslationKey(const std::string& text);
-
 #endif

@@ -1,5 +1,6 @@
 #include "support/WtranslLanguagesList.h"
 
+#include "support/StrUtils.h"
 #include "support/TranslationText.h"
 
 namespace
@@ -22,7 +23,7 @@ void TWtranslLanguagesList::Clear()
 void TWtranslLanguagesList::Add(const std::string& source, const std::string& translation)
 {
     FExact.SetValue(source, translation);
-    const std::string folded = FoldTranslationKey(source);
+    const std::string folded = UpperCaseAscii(source);
     if (folded != source)
         FFolded.SetValue(folded, translation);
 }
@@ -30,7 +31,7 @@ void TWtranslLanguagesList::Add(const std::string& source, const std::string& tr
 TLookupResult TWtranslLanguagesList::LookupTranslation(const std::string& text) const
 {
     TLookupResult result { text, false };
-    const std::string trimmed = TrimBelow33(text);
+    const std::string trimmed = TrimBlanks(text);
     if (trimmed.empty())
         return result;
     const TEscapedText escaped = EscapeTranslationText(trimmed);
@@ -42,7 +43,7 @@ TLookupResult TWtranslLanguagesList::LookupTranslation(const std::string& text) 
         hasAccelerator = true; // found through the key without accelerators
     }
     if (!hit)
-        hit = Find(FFolded, FoldTranslationKey(trimmed), value);
+        hit = Find(FFolded, UpperCaseAscii(trimmed), value);
     if (!hit)
         return result;
     result.Found = true;

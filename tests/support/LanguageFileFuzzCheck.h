@@ -32,7 +32,6 @@ inline std::string CheckLanguageFileInput(std::string_view bytes)
     const TEscapedText escaped = EscapeTranslationText(text);
     UnescapeTranslation(escaped.Escaped, escaped.HasControls, escaped.HasAccelerator);
     UnescapeTranslation(text, true, false);
-    FoldTranslationKey(text);
     TrimBelow33(text);
     DecodeCodePage(text, settings.CodePage);
     ParseLocaleNumber(text);
