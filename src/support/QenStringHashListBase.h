@@ -1,6 +1,8 @@
 #ifndef BRENN_SUPPORT_QENSTRINGHASHLISTBASE_H
 #define BRENN_SUPPORT_QENSTRINGHASHLISTBASE_H
 
+#include "support/StrUtils.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -78,13 +80,7 @@ protected:
     // hash 0.
     TKey MakeKey(const std::string& key) const
     {
-        TKey result { key, 0 };
-        if (!FCaseSensitive) {
-            for (char& c : result.Text) {
-                if (c >= 'a' && c <= 'z')
-                    c = static_cast<char>(c - 'a' + 'A');
-            }
-        }
+        TKey result { FCaseSensitive ? key : UpperCaseAscii(key), 0 };
         if (!result.Text.empty())
             result.Hash = KeyHash(result.Text);
         return result;

@@ -1,24 +1,10 @@
 #include "support/RegItemLine.h"
 
-namespace
-{
-
-std::string TrimControls(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-} // namespace
+#include "support/StrUtils.h"
 
 std::optional<TRegItemLine> ParseRegItemLine(const std::string& line)
 {
-    const std::string trimmed = TrimControls(line);
+    const std::string trimmed = TrimBlanks(line);
     if (trimmed.empty() || trimmed[0] == ';')
         return std::nullopt;
     size_t separator = trimmed.find(',');
@@ -28,11 +14,11 @@ std::optional<TRegItemLine> ParseRegItemLine(const std::string& line)
     if (separator == std::string::npos) {
         item.Path = trimmed;
     } else {
-        item.Path = TrimControls(trimmed.substr(0, separator));
-        std::string value = TrimControls(trimmed.substr(separator + 1));
+        item.Path = TrimBlanks(trimmed.substr(0, separator));
+        std::string value = TrimBlanks(trimmed.substr(separator + 1));
         const size_t comment = value.find(';');
         if (comment != std::string::npos)
-            value = TrimControls(value.substr(0, comment)); // a blank before the comment is no part of the name
+            value = TrimBlanks(value.substr(0, comment)); // a blank before the comment is no part of the name
         item.ValueName = value;
     }
     if (item.Path.empty() || item.ValueName.empty())
