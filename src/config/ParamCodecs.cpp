@@ -10,12 +10,19 @@
 #include "config/UartSettings.h"
 #include "support/Integer.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace
 {
 
 constexpr int RoleHelpContext = 99;
+
+// The UART's frame-end choices 0..4 and the slot values they store; choice 5 stores the byte typed in
+// parameter 3.
+constexpr std::array<uint32_t, 5> UartFrameEnds { 13, 10, 3, 0, 256 };
+constexpr uint32_t UartOwnFrameEnd = 5;
 
 uint8_t SlotFirstByte(const TConfigForm& form, int row, int n)
 {
@@ -40,51 +47,23 @@ void EncodeUartParams(const TConfigForm& form, int row, TParamSlot& slotA, TPara
 {
     slotA.Type = 3;
     slotA.Value = ParseUartSettings(GetRowParam(form, row, 1));
-    switch (slotB.Value) {
-    case 0:
-        slotB.Value = 13;
-        break;
-    case 1:
-        slotB.Value = 10;
-        break;
-    case 2:
-        slotB.Value = 3;
-        break;
-    case 3:
-        slotB.Value = 0;
-        break;
-    case 5:
+    if (slotB.Value < UartFrameEnds.size())
+        slotB.Value = UartFrameEnds[slotB.Value];
+    else if (slotB.Value == UartOwnFrameEnd)
         slotB.Value = uint8_t(ParseIntegerOr(GetRowParam(form, row, 3), 0));
-        break;
-    default:
-        slotB.Value = 256;
-        break;
-    }
+    else
+        slotB.Value = UartFrameEnds.back();
 }
 
 void DecodeUartParams(TConfigForm& form, int row, const TParamSlot& slotA, const TParamSlot& slotB)
 {
     SetRowParam(form, row, 1, FormatUartSettings(slotA.Byte(0)));
-    switch (slotB.Value) {
-    case 13:
-        SetRowParam(form, row, 2, "0");
-        break;
-    case 10:
-        SetRowParam(form, row, 2, "1");
-        break;
-    case 3:
-        SetRowParam(form, row, 2, "2");
-        break;
-    case 0:
-        SetRowParam(form, row, 2, "3");
-        break;
-    case 256:
-        SetRowParam(form, row, 2, "4");
-        break;
-    default:
-        SetRowParam(form, row, 2, "5");
+    const auto known = std::find(UartFrameEnds.begin(), UartFrameEnds.end(), slotB.Value);
+    if (known != UartFrameEnds.end()) {
+        SetRowParam(form, row, 2, std::to_string(known - UartFrameEnds.begin()));
+    } else {
+        SetRowParam(form, row, 2, std::to_string(UartOwnFrameEnd));
         SetRowParam(form, row, 3, std::to_string(slotB.Byte(0)));
-        break;
     }
 }
 
