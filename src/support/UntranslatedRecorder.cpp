@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "support/FileUtils.h"
 #include "support/TranslationText.h"
 
 namespace
@@ -78,14 +77,9 @@ std::string TUntranslatedRecorder::SaveSideFile(const std::string& languageFile,
             name = InsertNumber(base, n);
     }
     const bool existed = std::filesystem::exists(name, ec);
-    std::string old;
-    if (fileMode == 2 && existed) {
-        std::ifstream in(name, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        old = content.str();
-    }
-    std::string text = old;
+    std::string text;
+    if (fileMode == 2 && existed)
+        text = ReadFileBytes(name).value_or("");
     if (!existed) {
         text += "[Languages]\r\n$" + source + " = #1\r\n$" + target + " = #2 (Default)\r\nDefault = " + target
             + "\r\n\r\n";
@@ -98,19 +92,5 @@ std::string TUntranslatedRecorder::SaveSideFile(const std::string& languageFile,
         text += source + ":>" + entry + "\r\n" + target + ":>\r\n\r\n";
     }
     text += "\r\n";
-    // Written beside the target and renamed over it, so a failed write never leaves half a file.
-    const std::string temp = name + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out)
-            return "";
-    }
-    std::filesystem::rename(temp, name, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return "";
-    }
-    return name;
+    return WriteFileAtomically(name, text) ? name : "";
 }
