@@ -14,9 +14,9 @@
 #include "config/PeripheralCatalogue.h"
 #include "scripts/ExportScripts.h"
 #include "scripts/ScriptText.h"
+#include "support/FileUtils.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <set>
@@ -302,13 +302,6 @@ std::string JsonList(const std::vector<std::string>& items)
     return out + "]";
 }
 
-bool WriteText(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return bool(out);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -361,7 +354,7 @@ int main(int argc, char** argv)
                 ++failures;
                 continue;
             }
-            if (!WriteText(outDir / (c.Name + host.Ext), text)) {
+            if (!WriteFileAtomically((outDir / (c.Name + host.Ext)).string(), text)) {
                 std::cerr << c.Name << ": cannot write " << (outDir / (c.Name + host.Ext)) << "\n";
                 ++failures;
             }
@@ -376,7 +369,7 @@ int main(int argc, char** argv)
             + (i + 1 < cases.size() ? "," : "") + "\n";
     }
     manifest += "]\n";
-    if (!WriteText(outDir / "cases.json", manifest)) {
+    if (!WriteFileAtomically((outDir / "cases.json").string(), manifest)) {
         std::cerr << "cannot write cases.json\n";
         return 1;
     }
