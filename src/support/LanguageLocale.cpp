@@ -2,6 +2,7 @@
 
 #include "support/Integer.h"
 #include "support/StrUtils.h"
+#include "support/Utils.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -39,11 +40,10 @@ std::atomic<uint32_t>& ThreadLocale()
 
 std::string OwnLanguageFile()
 {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
+    const std::string exe = GetModulePath();
+    if (exe.empty())
         return {};
-    return exe.replace_extension(".lng").string();
+    return std::filesystem::path(exe).replace_extension(".lng").string();
 }
 
 } // namespace
