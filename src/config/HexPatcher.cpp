@@ -5,6 +5,7 @@
 #include "config/Predicates.h"
 #include "config/Tables.h"
 #include "support/FileUtils.h"
+#include "support/StrUtils.h"
 
 #include <algorithm>
 
@@ -106,19 +107,7 @@ void SetError(THexPatchError* error, THexPatchError value)
 
 std::vector<std::string> HexSplitLines(std::string_view text)
 {
-    std::vector<std::string> lines;
-    size_t begin = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        lines.emplace_back(text.substr(begin, i - begin));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        begin = i + 1;
-    }
-    if (begin < text.size())
-        lines.emplace_back(text.substr(begin));
-    return lines;
+    return SplitLines(text);
 }
 
 std::string HexJoinLines(const std::vector<std::string>& lines)
