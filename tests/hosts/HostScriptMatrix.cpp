@@ -12,6 +12,7 @@
 #include "config/EditorValue.h"
 #include "config/EngineTestSupport.h"
 #include "config/PeripheralCatalogue.h"
+#include "config/Tables.h"
 #include "scripts/ExportScripts.h"
 #include "scripts/ScriptText.h"
 #include "support/FileUtils.h"
@@ -363,7 +364,7 @@ int main(int argc, char** argv)
         manifest += "  {\"name\": " + JsonString(c.Name) + ", \"model\": " + JsonString(model)
             + ", \"manufacturer\": " + JsonString(Manufacturer) + ", \"edition\": " + std::to_string(c.Edition)
             + ", \"battery\": " + (context.DeviceType == 3 ? "true" : "false")
-            + ", \"greenPower\": " + (context.ChipIndex >= 7 && context.DeviceType == 0 ? "true" : "false")
+            + ", \"greenPower\": " + (IsChipCC26xx(context.ChipIndex) && context.DeviceType == 0 ? "true" : "false")
             + ",\n   \"z2mProperties\": " + JsonList(c.Expect.Z2MProperties) + ",\n   \"zhaClasses\": "
             + JsonList(c.Expect.ZhaClasses) + ",\n   \"deconzTypes\": " + JsonList(c.Expect.DeconzTypes) + "}"
             + (i + 1 < cases.size() ? "," : "") + "\n";
