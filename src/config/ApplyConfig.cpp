@@ -1,6 +1,7 @@
 #include "config/ApplyConfig.h"
 
 #include "config/GeneratedText.h"
+#include "config/HexPatcher.h"
 #include "config/ParamCodecs.h"
 #include "config/Pins.h"
 #include "config/SingleByteText.h"
@@ -31,14 +32,6 @@ std::string TrimRight(std::span<const uint8_t> bytes)
     while (end > 0 && bytes[end - 1] < 33)
         --end;
     return Latin1ToUtf8(bytes.first(end));
-}
-
-std::string HexText(std::span<const uint8_t> bytes)
-{
-    std::string text;
-    for (uint8_t b : bytes)
-        text += UpperHexText(b, 2);
-    return text;
 }
 
 // Selects the first item carrying `code`; none: item 0 (or nothing in an empty list).
@@ -76,8 +69,8 @@ void ApplyIdentity(TConfigWindow& window, const TDeviceConfig& record)
     window.SetChecked("chkManufacturerId", id != fallbackId);
     window.SetText("edtManufacturerId", std::to_string(id != fallbackId ? id : fallbackId));
 
-    const std::string key = HexText(RecordBytes(record, R::NetworkKey, 16));
-    const std::string defaultKey = HexText(DefaultBytes(R::NetworkKey, 16));
+    const std::string key = BytesToHex(RecordBytes(record, R::NetworkKey, 16));
+    const std::string defaultKey = BytesToHex(DefaultBytes(R::NetworkKey, 16));
     const bool keySet = record.U8(R::NetworkKeyLength) == 16 && key != defaultKey;
     window.SetChecked("chkLinkKey", keySet);
     window.SetText("edtLinkKey", keySet ? key : defaultKey);
