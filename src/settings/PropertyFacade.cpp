@@ -23,6 +23,8 @@
 #include <functional>
 #include <optional>
 
+#include "support/StrUtils.h"
+
 namespace
 {
 
@@ -31,15 +33,6 @@ struct TAccessor {
     std::function<QVariant()> Get;
     std::function<bool(const QVariant&)> Set; // empty: read-only
 };
-
-std::string Lower(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 std::optional<qint64> ToInteger(const QVariant& value)
 {
@@ -165,7 +158,7 @@ std::optional<TAccessor> MetaProperty(QObject* object, const std::string& lower)
     const QMetaObject* meta = object->metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
-        if (Lower(property.name()) != lower)
+        if (LowerCaseAscii(property.name()) != lower)
             continue;
         TAccessor a;
         const bool writable = property.isWritable();
@@ -270,7 +263,7 @@ std::optional<TAccessor> Resolve(QObject* object, const std::string& property)
 {
     if (!object)
         return std::nullopt;
-    const std::string name = Lower(property);
+    const std::string name = LowerCaseAscii(property);
     if (name == "tag")
         return DynamicInt(object, "Tag");
     if (name == "helpcontext")
@@ -463,7 +456,7 @@ bool TPropertyFacade::SetValue(QObject* object, const std::string& property, con
 
 bool TPropertyFacade::SetLine(QObject* object, const std::string& property, int index, const QString& text)
 {
-    const std::string name = Lower(property);
+    const std::string name = LowerCaseAscii(property);
     if (name != "items")
         return false;
     if (auto* combo = qobject_cast<QComboBox*>(object)) {

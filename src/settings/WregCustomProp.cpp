@@ -6,18 +6,10 @@
 #include <vector>
 
 #include "support/Integer.h"
+#include "support/StrUtils.h"
 
 namespace
 {
-
-std::string Lower(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 struct THandlerList {
     std::recursive_mutex Lock;
@@ -77,14 +69,14 @@ bool RegisterWregCustomProp(const std::string& propName, TTypeKind kind, const T
 {
     THandlerList& list = Handlers();
     std::lock_guard<std::recursive_mutex> guard(list.Lock);
-    list.Handlers.push_back(factory(Lower(propName), kind));
+    list.Handlers.push_back(factory(LowerCaseAscii(propName), kind));
     return true;
 }
 
 bool CallWregCustomProp(
     TWregDirection direction, QObject* object, QVariant& value, TTypeKind kind, const std::string& propName)
 {
-    const std::string name = Lower(propName);
+    const std::string name = LowerCaseAscii(propName);
     THandlerList& list = Handlers();
     std::lock_guard<std::recursive_mutex> guard(list.Lock);
     for (const auto& handler : list.Handlers) {

@@ -15,18 +15,10 @@
 #include "settings/WtranslatorCustoms.h"
 #include "support/BigIniFile.h"
 #include "support/LanguageLocale.h"
+#include "support/StrUtils.h"
 
 namespace
 {
-
-std::string Lower(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 bool IsFarEast(uint8_t charset)
 {
@@ -231,7 +223,7 @@ void TWtransl::RecordUntranslated(
 
 bool TWtransl::Excluded(QObject* component, const std::string& property) const
 {
-    const std::string name = Lower(property);
+    const std::string name = LowerCaseAscii(property);
     const int tag = TPropertyFacade::Tag(component);
     if (tag >= 10000 && tag <= 10047) {
         const int mask = tag - 10000;

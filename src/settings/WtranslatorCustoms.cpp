@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "settings/Wtransl.h"
+#include "support/StrUtils.h"
 
 namespace
 {
@@ -27,15 +28,6 @@ TRegistry& Registry()
     static std::once_flag once;
     std::call_once(once, [] { AddBuiltIn(registry); });
     return registry;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
 }
 
 } // namespace
@@ -71,7 +63,7 @@ bool RegisterTranslatorCustom(
 {
     TRegistry& registry = Registry();
     std::lock_guard<std::recursive_mutex> guard(registry.Lock);
-    registry.Entries.push_back(factory(classToMatch, Lower(propertyName)));
+    registry.Entries.push_back(factory(classToMatch, LowerCaseAscii(propertyName)));
     return true;
 }
 
