@@ -6,6 +6,7 @@
 #include "app/ParamEditor.h"
 #include "config/DeviceConfig.h"
 #include "config/EditorValue.h"
+#include "config/HexPatcher.h"
 #include "config/Pins.h"
 #include "config/StartupSettings.h"
 #include "platform/FormPlacement.h"
@@ -125,13 +126,7 @@ bool CleanSavedIni(const std::string& path, bool presets)
 
 std::string LinkKeyToHex(std::span<const uint8_t, 16> key)
 {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (uint8_t byte : key) {
-        text += Digits[byte >> 4];
-        text += Digits[byte & 15];
-    }
-    return text;
+    return BytesToHex(key);
 }
 
 void TfrmMain::SetupPersistence()
@@ -215,10 +210,7 @@ void TfrmMain::LoadSettings(bool newSettings)
     SetText("edtManufacturerName", IdentityText(defaults, TDeviceConfig::ManufacturerName));
     SetText("edtModelId", IdentityText(defaults, TDeviceConfig::ModelId));
     SetText("edtLocationDescription", IdentityText(defaults, TDeviceConfig::LocationDescription));
-    std::array<uint8_t, 16> key {};
-    for (size_t i = 0; i < key.size(); ++i)
-        key[i] = defaults.U8(TDeviceConfig::NetworkKey + int(i));
-    SetText("edtLinkKey", LinkKeyToHex(key));
+    SetText("edtLinkKey", LinkKeyToHex(defaults.Bytes().subspan<TDeviceConfig::NetworkKey, 16>()));
     for (const char* name : { "chkManufacturerName", "chkModelId", "chkLocationDescription" })
         SetHint(name, Hint("chkManufacturerId"));
 
