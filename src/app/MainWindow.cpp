@@ -720,16 +720,6 @@ void TfrmMain::RegisterControls()
     FControls.insert(QStringLiteral("comboOut0"), FRows[0].Pin);
 }
 
-void TfrmMain::FillPinList(int chipIndex)
-{
-    QComboBox* combo = FRows[1].Pin;
-    const QString remembered = combo->property("Hint").toString();
-    SetComboItems(combo, PinItems(chipIndex, true));
-    combo->setCurrentIndex(remembered.isEmpty() ? -1 : combo->findText(remembered));
-    if (combo->currentIndex() < 0)
-        combo->setProperty("Hint", QString());
-}
-
 namespace
 {
 
@@ -747,6 +737,11 @@ void CopyPinList(QComboBox* combo, const std::vector<TComboItem>& items)
 }
 
 } // namespace
+
+void TfrmMain::FillPinList(int chipIndex)
+{
+    CopyPinList(FRows[1].Pin, PinItems(chipIndex, true));
+}
 
 void TfrmMain::RefreshPinLists(int chipIndex)
 {
