@@ -7,36 +7,17 @@
 #include "config/Predicates.h"
 #include "config/ValidationRules.h"
 #include "platform/MessageBox.h"
+#include "scripts/UnitLookup.h"
 #include "support/Integer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 
-#include <span>
-
 extern std::string TrippleCaption;
 extern std::string TrippleHint;
 extern std::string ToggleCaption;
 extern std::string ToggleHint;
-
-namespace
-{
-
-// The model entry of `model` among the entries before the first empty name.
-const TExtSensorInfo* FindExtSensorInfo(std::span<const TExtSensorInfo> table, int lastIndex, int64_t model)
-{
-    for (int i = 0; i <= lastIndex && i < int(table.size()); ++i) {
-        const TExtSensorInfo& info = table[size_t(i)];
-        if (info.Name.empty())
-            break;
-        if (int64_t(info.Code & 0xFF) == model)
-            return &info;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 void TfrmMain::comboOutType1Change(int row)
 {
@@ -201,18 +182,20 @@ void TfrmMain::ComboParamChange(QComboBox* combo)
     }
     if ((type == 23 || type == 24 || type == 61) && n == 2 && combo->currentIndex() >= 0) {
         const int64_t model = ParseIntegerOr(GetRowParam(*this, row, 2), -1);
-        if (model <= 0)
+        // A model id is the low byte of a table entry's code.
+        if (model <= 0 || model > 0xFF)
             return;
-        const TExtSensorInfo* info = type == 23 ? FindExtSensorInfo(TempHumSensorModels, 15, model)
-            : type == 24                        ? FindExtSensorInfo(AirQualitySensorModels, 2, model)
-                                                : FindExtSensorInfo(DisplayModels, 4, model);
-        if (!info)
+        TExtSensorInfo info;
+        const bool found = type == 23 ? FindExtSensorInfo(TempHumSensorModels, 15, int(model), info)
+            : type == 24              ? FindExtSensorInfo(AirQualitySensorModels, 2, int(model), info)
+                                      : FindExtSensorInfo(DisplayModels, 4, int(model), info);
+        if (!found)
             return;
-        if (!FIsCC26xx && ((info->Code >> 8) & 0x40)) {
+        if (!FIsCC26xx && ((info.Code >> 8) & 0x40)) {
             combo->setCurrentIndex(-1);
             ReportConfigIssue(*this, row, Msg("MsgNoCC2530"), false);
         } else {
-            SetRowParam(*this, row, 1, std::to_string((info->Code >> 16) & 0xFF));
+            SetRowParam(*this, row, 1, std::to_string((info.Code >> 16) & 0xFF));
         }
         return;
     }
