@@ -1,11 +1,12 @@
 #ifndef BRENN_TESTS_SCRIPTS_GOLDENFILE_H
 #define BRENN_TESTS_SCRIPTS_GOLDENFILE_H
 
+#include "support/FileUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 // Compares `actual` with the fixture file `relPath` byte for byte. With
@@ -16,14 +17,12 @@ inline void ExpectGolden(const std::string& relPath, const std::string& actual)
     const std::string path = std::string(BRENN_FIXTURES) + "/" + relPath;
     const char* update = std::getenv("BRENN_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-        std::ofstream(path, std::ios::binary) << actual;
+        WriteFileAtomically(path, actual);
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "missing golden file " << path;
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(actual, want.str()) << "differs from " << path;
+    const std::optional<std::string> want = ReadFileBytes(path);
+    ASSERT_TRUE(want) << "missing golden file " << path;
+    EXPECT_EQ(actual, *want) << "differs from " << path;
 }
 
 #endif
