@@ -4,14 +4,13 @@
 #include "config/RecordBuilder.h"
 #include "config/Tables.h"
 #include "fixtures/TemplateGenerator.h"
+#include "support/FileUtils.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -433,9 +432,8 @@ TEST(HexPatcher, PatchedFilesPassSrecCat)
 {
     if (std::system("command -v srec_cat >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "srec_cat is not installed";
-    char pattern[] = "/tmp/brenn-hex-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path dir(pattern);
+    TTempFolder dir("brenn-hex-");
+    ASSERT_TRUE(dir.Ok());
 
     TDeviceConfig record = TDeviceConfig::WithDefaults();
     TExtendedConfig ext;
@@ -459,15 +457,14 @@ TEST(HexPatcher, PatchedFilesPassSrecCat)
             ASSERT_TRUE(HexPatchBlock(lines, start, end, block)) << start;
         }
         HexPatchSblPin(lines, 0x83);
-        const auto file = dir / (f.Name + ".hex");
-        ASSERT_TRUE(HexSaveLines(file.string(), lines));
-        EXPECT_EQ(HexLoadLines(file.string()), lines);
-        const std::string command = "srec_cat '" + file.string() + "' -intel -o /dev/null -intel >/dev/null 2>&1";
+        const std::string file = dir.FilePath(f.Name + ".hex");
+        ASSERT_TRUE(HexSaveLines(file, lines));
+        EXPECT_EQ(HexLoadLines(file), lines);
+        const std::string command = "srec_cat '" + file + "' -intel -o /dev/null -intel >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0);
         ++n;
     }
     EXPECT_EQ(n, 6);
-    std::filesystem::remove_all(dir);
 }
 
 // Damaged templates (cut, doubled or altered characters, dropped or swapped
@@ -566,22 +563,15 @@ TEST(HexPatcher, WindowToPatchedTemplateAndBack)
 
 TEST(HexPatcher, LoadAndSaveLines)
 {
-    char pattern[] = "/tmp/brenn-lines-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir(pattern);
-    const std::string file = dir + "/t.hex";
+    TTempFolder dir("brenn-lines-");
+    ASSERT_TRUE(dir.Ok());
+    const std::string file = dir.FilePath("t.hex");
 
-    EXPECT_FALSE(HexLoadLines(dir + "/missing.hex").has_value());
+    EXPECT_FALSE(HexLoadLines(dir.FilePath("missing.hex")).has_value());
     const TLines lines { ":020000040000FA", ":00000001FF" };
     ASSERT_TRUE(HexSaveLines(file, lines));
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, ":020000040000FA\r\n:00000001FF\r\n");
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << ":020000040000FA\n:00000001FF";
-    }
+    EXPECT_EQ(ReadFileBytes(file).value_or(""), ":020000040000FA\r\n:00000001FF\r\n");
+    ASSERT_TRUE(WriteFileAtomically(file, ":020000040000FA\n:00000001FF"));
     EXPECT_EQ(HexLoadLines(file), lines);
-    EXPECT_FALSE(HexSaveLines(dir + "/no/such/folder/t.hex", lines));
-    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(HexSaveLines(dir.FilePath("no/such/folder/t.hex"), lines));
 }
