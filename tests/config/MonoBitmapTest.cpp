@@ -1,5 +1,7 @@
 #include "config/MonoBitmap.h"
 #include "config/PngPicture.h"
+#include "support/FileUtils.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -7,11 +9,8 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -331,20 +330,15 @@ TEST(MonoBitmap, MutatedPngNeverCrashes)
 
 TEST(MonoBitmap, LoadFromFile)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brenn-bitmap-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    std::filesystem::path dir(pattern);
+    TTempFolder dir("brenn-bitmap-");
+    ASSERT_TRUE(dir.Ok());
     std::string png = BlackWhitePng(10, 2, [](uint32_t x, uint32_t) { return x == 0; });
-    std::string file = (dir / "picture.png").string();
-    {
-        std::ofstream out(file, std::ios::binary);
-        out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    }
+    std::string file = dir.FilePath("picture.png");
+    ASSERT_TRUE(WriteFileAtomically(file, png));
     EXPECT_EQ(LoadMonoBitmap(file).Block, Block({ 0x00, 0x0A, 0x00, 0x02, 0x01, 0x00, 0x01, 0x00 }));
-    EXPECT_TRUE(LoadMonoBitmap((dir / "missing.png").string()).Block.empty());
-    EXPECT_TRUE(LoadMonoBitmap(dir.string()).Block.empty()); // a folder
+    EXPECT_TRUE(LoadMonoBitmap(dir.FilePath("missing.png")).Block.empty());
+    EXPECT_TRUE(LoadMonoBitmap(dir.Path()).Block.empty()); // a folder
     EXPECT_TRUE(LoadMonoBitmap("").Block.empty());
-    std::filesystem::remove_all(dir);
 }
 
 TEST(MonoBitmap, WriteMonoBitmapRefusesUnrepresentableSizes)
