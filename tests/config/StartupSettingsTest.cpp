@@ -1,5 +1,6 @@
 #include "config/StartupSettings.h"
 #include "config/Tables.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -169,8 +170,9 @@ TEST(StartupSettings, OtaIndexCheck)
 TEST(StartupSettings, FindFileNoCaseOnDisk)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(BRENN_BINARY_DIR) / "startup_settings_test";
-    fs::remove_all(dir);
+    TTempFolder folder("startupsettings");
+    ASSERT_TRUE(folder.Ok());
+    const fs::path dir(folder.Path());
     fs::create_directories(dir / "Brenn.FR.lng");
     std::ofstream(dir / "Brenn.DE.lng") << "x";
     EXPECT_EQ(FindFileNoCase((dir / "Brenn.DE.lng").string()), (dir / "Brenn.DE.lng").string());
@@ -193,7 +195,6 @@ TEST(StartupSettings, FindFileNoCaseOnDisk)
     // start-up chooses no language (a folder stands in: it cannot be read even by root).
     fs::create_directories(dir / "Unreadable.ini");
     EXPECT_ANY_THROW(env.ReadSetting((dir / "Unreadable.ini").string(), "Common", "Language"));
-    fs::remove_all(dir);
 }
 
 TEST(StartupSettings, LoadFillsTheGlobals)
