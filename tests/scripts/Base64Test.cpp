@@ -1,9 +1,11 @@
 #include "scripts/Base64.h"
 
+#include "support/FileUtils.h"
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -70,19 +72,14 @@ TEST(Base64, AlphabetMustHold64Characters)
 class IconDataUriTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        FDir = fs::path(BRENN_BINARY_DIR) / "tmp_scripts_icon";
-        fs::remove_all(FDir);
-        fs::create_directories(FDir);
-    }
-    void TearDown() override { fs::remove_all(FDir); }
     std::string Write(const std::string& name, const std::string& bytes)
     {
-        std::ofstream(FDir / name, std::ios::binary) << bytes;
+        WriteFileAtomically((FDir / name).string(), bytes);
         return (FDir / name).string();
     }
-    fs::path FDir;
+    TTempFolder FTemp { "brenn-scripts-icon-" };
+    // The folder without its trailing "/".
+    const fs::path FDir = fs::path(FTemp.Path()).parent_path();
 };
 
 TEST_F(IconDataUriTest, ByExtension)

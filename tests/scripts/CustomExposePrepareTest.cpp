@@ -2,11 +2,12 @@
 #include "scripts/DeconzExposePrepare.h"
 #include "scripts/Z2MExposePrepare.h"
 #include "scripts/ZhaExposePrepare.h"
+#include "support/FileUtils.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -86,18 +87,13 @@ TEST(CustomExposePrepare, BaseOperationsDoNothing)
 class LoadTemplatesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        FDir = fs::path(BRENN_BINARY_DIR) / "tmp_scripts_templates";
-        fs::remove_all(FDir);
-        fs::create_directories(FDir);
-    }
-    void TearDown() override { fs::remove_all(FDir); }
     void Write(const std::string& name, const std::string& bytes)
     {
-        std::ofstream(FDir / name, std::ios::binary) << bytes;
+        WriteFileAtomically((FDir / name).string(), bytes);
     }
-    fs::path FDir;
+    TTempFolder FTemp { "brenn-scripts-templates-" };
+    // The folder without its trailing "/".
+    const fs::path FDir = fs::path(FTemp.Path()).parent_path();
 };
 
 TEST_F(LoadTemplatesTest, SharedNamesLoadEqualTextsAndMissingFilesStayEmpty)

@@ -1,13 +1,11 @@
 #include "scripts/ScriptText.h"
 #include "scripts/ScriptTextFuzzCheck.h"
+#include "support/FileUtils.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
-
-#include <unistd.h>
 
 TEST(ScriptText, FormatFloat3)
 {
@@ -111,9 +109,7 @@ TEST(ScriptText, SplitTrimStrip)
 
 TEST(ScriptText, LoadTemplateText)
 {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("brenn_template_text_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const TTempFolder dir("brenn-template-text-");
     const std::pair<std::string, std::string> cases[] = {
         { std::string("\xEF\xBB\xBF") + "a\nb", "a\r\nb\r\n" }, // the mark goes, every line gets CR LF
         { "a\r\n\rb\r\n", "a\r\n\r\nb\r\n" },
@@ -122,13 +118,12 @@ TEST(ScriptText, LoadTemplateText)
     };
     for (const auto& [bytes, want] : cases) {
         SCOPED_TRACE(want);
-        const fs::path file = dir / "t.js";
-        std::ofstream(file, std::ios::binary) << bytes;
-        EXPECT_EQ(LoadTemplateText(file.string()), want);
+        const std::string file = dir.FilePath("t.js");
+        WriteFileAtomically(file, bytes);
+        EXPECT_EQ(LoadTemplateText(file), want);
     }
-    EXPECT_EQ(LoadTemplateText((dir / "missing.js").string()), std::nullopt);
-    EXPECT_EQ(LoadTemplateText(dir.string()), std::nullopt);
-    fs::remove_all(dir);
+    EXPECT_EQ(LoadTemplateText(dir.FilePath("missing.js")), std::nullopt);
+    EXPECT_EQ(LoadTemplateText(dir.Path()), std::nullopt);
 }
 
 // Templates and values found by fuzzing, and random ones: filling keeps what it must.
