@@ -6,6 +6,7 @@
 #include "app/ParamEditor.h"
 #include "config/DeviceConfig.h"
 #include "config/EditorValue.h"
+#include "config/GeneratedText.h"
 #include "config/HexPatcher.h"
 #include "config/Pins.h"
 #include "config/StartupSettings.h"
@@ -24,8 +25,7 @@
 namespace
 {
 
-// Lines of a text file with their line ends; the last flag says whether the file
-// ended with a line end.
+// Lines of a text file and the line end they are written back with.
 struct TFileLines {
     std::vector<std::string> Lines;
     std::string LineEnd { "\r\n" };
@@ -56,12 +56,10 @@ bool WriteLines(const std::string& path, const TFileLines& file)
 // A 16-character identity field without trailing blanks and control characters.
 std::string IdentityText(const TDeviceConfig& record, int offset)
 {
-    std::string latin1;
-    for (int i = 0; i < TDeviceConfig::IdentityTextSize; ++i)
-        latin1 += char(record.U8(offset + 1 + i));
-    while (!latin1.empty() && uint8_t(latin1.back()) <= ' ')
-        latin1.pop_back();
-    return QString::fromLatin1(latin1.data(), qsizetype(latin1.size())).toStdString();
+    std::string text = Latin1ToUtf8(record.Bytes().subspan(size_t(offset + 1), TDeviceConfig::IdentityTextSize));
+    while (!text.empty() && uint8_t(text.back()) <= ' ')
+        text.pop_back();
+    return text;
 }
 
 // "Param" p "_" n -> {n, p}; 0 for a part that is no number.
