@@ -3,11 +3,12 @@
 #include "scripts/Base64.h"
 #include "scripts/ExportTestForm.h"
 #include "scripts/GoldenFile.h"
+#include "support/FileUtils.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -189,8 +190,8 @@ TEST(ExportScripts, FileNameCleaning)
 
 TEST(ExportScripts, MissingDeviceTemplatesAreErrors)
 {
-    const std::string empty = std::string(BRENN_BINARY_DIR) + "/tmp_scripts_no_templates";
-    fs::create_directories(empty);
+    const TTempFolder temp("brenn-no-templates-");
+    const std::string empty = fs::path(temp.Path()).parent_path().string();
     TForm form;
     std::string text = "unchanged";
     auto z2m = BuildZ2MScript(form, {}, empty, Msg, text);
@@ -203,23 +204,19 @@ TEST(ExportScripts, MissingDeviceTemplatesAreErrors)
     ASSERT_TRUE(deconz.has_value());
     EXPECT_EQ(deconz->Path, empty + "/zorv_device.json");
     EXPECT_EQ(text, "unchanged");
-    fs::remove_all(empty);
 }
 
 TEST(ExportScripts, SaveGoesThroughATemporaryFile)
 {
-    const fs::path dir = fs::path(BRENN_BINARY_DIR) / "tmp_scripts_save";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TTempFolder temp("brenn-save-");
+    const fs::path dir = fs::path(temp.Path()).parent_path();
     const std::string path = (dir / "out.js").string();
     EXPECT_FALSE(SaveScriptFile(path, "text\r\n").has_value());
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "text\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "text\r\n");
     const auto error = SaveScriptFile((dir / "missing" / "out.js").string(), "x");
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->Key, "MsgJsErr");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-    fs::remove_all(dir);
 }
 
 // Whole scripts of six configurations per host, from the fixture templates.
