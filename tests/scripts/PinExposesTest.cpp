@@ -1,6 +1,7 @@
 #include "scripts/PinExposes.h"
 
 #include "config/FakeConfigForm.h"
+#include "scripts/ExportTestForm.h"
 #include "scripts/Z2MExposePrepare.h"
 #include "scripts/ZhaExposePrepare.h"
 
@@ -12,17 +13,6 @@ namespace
 {
 
 using TList = std::vector<std::string>;
-
-void PutParam(TFakeConfigForm& form, int row, int n, const std::string& text)
-{
-    TEditorState e;
-    e.Kind = TEditorKind::Text;
-    e.DataType = 9;
-    e.Row = uint8_t(row);
-    e.ParamNo = uint8_t(n);
-    e.Text = text;
-    form.PutEditor(e);
-}
 
 struct TRun {
     std::string Description;
@@ -42,10 +32,9 @@ struct TRowCase {
 
 TRun RunRow(const TRowCase& c, uint8_t hostKind = 0)
 {
-    TFakeConfigForm form;
-    form.FOutputCount = 16;
+    TExportTestForm form;
     for (const auto& [n, text] : c.Params)
-        PutParam(form, c.Endpoint, n, text);
+        form.Param(c.Endpoint, n, text);
     TExposeContext ctx;
     ctx.Edition = c.Edition;
     TZ2MExposePrepare g(ctx);
