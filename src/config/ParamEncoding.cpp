@@ -76,17 +76,6 @@ std::vector<std::string> Split(const std::string& text, char separator)
     }
 }
 
-std::string Join(const std::vector<std::string>& pieces, char separator)
-{
-    std::string text;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        if (i)
-            text += separator;
-        text += pieces[i];
-    }
-    return text;
-}
-
 bool IsIntegerType(uint8_t type)
 {
     return type >= 1 && type <= 6;
@@ -441,7 +430,7 @@ private:
                 if (items.size() < size_t(op.K))
                     items.resize(size_t(op.K));
                 items[size_t(op.K - 1)] = isFloat ? FormatFloatGeneral(f) : std::to_string(v);
-                c = Join(items, ',');
+                c = JoinStrings(items, ",", false);
                 builtText = true;
             } else if (op.Name == "map") {
                 if (!isInt)
@@ -498,10 +487,7 @@ uint8_t ParamTypeIndex(const std::string& name)
 
 uint32_t ListToMask(const std::string& text, int maxBits)
 {
-    std::string list = text;
-    for (char& c : list)
-        if (c == ';')
-            c = ',';
+    const std::string list = ReplaceChar(text, ';', ',');
     int limit = std::min(maxBits, 32);
     uint32_t mask = 0;
     for (const std::string& item : Split(list, ',')) {
