@@ -366,12 +366,9 @@ void TZhaExposePrepare::AddAnalogValue(
 
 void TZhaExposePrepare::AddEngUnitValue(int ep, const std::string& access, int unitRow, const std::string& description)
 {
-    auto* e = Endpoint(ep);
     const TEngUnit* unit = EngUnitRow(unitRow);
-    if (!e || !unit)
+    if (!unit)
         return;
-    e->Analog = true;
-    KindUsed[4] = true;
     const std::string valueId(unit->ExtraPropertyName.empty() ? unit->PropertyName : unit->ExtraPropertyName);
     std::string symbol(unit->Symbol);
     if (unit->NoSymbol && !symbol.empty())
