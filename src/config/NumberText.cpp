@@ -8,10 +8,7 @@
 
 double StrToFloatAnySep(const std::string& text, double fallback)
 {
-    std::string t = TrimBlanks(text);
-    for (char& c : t)
-        if (c == ',')
-            c = '.';
+    const std::string t = ReplaceChar(TrimBlanks(text), ',', '.');
     size_t start = 0;
     if (!t.empty() && (t[0] == '+' || t[0] == '-'))
         start = 1;
