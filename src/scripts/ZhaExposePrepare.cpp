@@ -410,11 +410,10 @@ void TZhaExposePrepare::AddSensor(int ep, int kind, const std::string&, bool sta
         return;
     const TRow& row = it->second;
     std::string names = standardOnly ? "-" : "";
+    // An energy meter needs both classes; AddCluster imports the cluster's own.
     if (row.Cluster == 2820 || row.Cluster == 1794) {
         AddImport(ElectricalLine);
         AddImport(MeteringLine);
-    } else {
-        AddImport(ClusterTable().at(row.Cluster).Import);
     }
     if (row.Cluster == 2820) {
         const TEngUnit* unit = EngUnitRow(row.UnitRow);
