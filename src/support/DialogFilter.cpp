@@ -1,5 +1,6 @@
 #include "support/DialogFilter.h"
 
+#include "support/StrUtils.h"
 #include "support/Utils.h"
 
 namespace
@@ -15,7 +16,7 @@ size_t PairCount(const std::vector<std::string>& pairs)
     return pairs.size() / 2;
 }
 
-// The chosen pair (1-based) and whether the asked index was taken.
+// The chosen pair (1-based): the asked one when it exists, else the first.
 size_t ChosenPair(const std::vector<std::string>& pairs, int filterIndex)
 {
     if (filterIndex >= 1 && static_cast<size_t>(filterIndex) <= PairCount(pairs))
@@ -41,24 +42,14 @@ std::vector<std::string> BuildQtNameFilters(const std::vector<std::string>& pair
 {
     std::vector<std::string> filters;
     for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
-        std::string patterns = FullMask(pairs[i + 1]);
-        for (char& c : patterns)
-            if (c == ';')
-                c = ' ';
-        filters.push_back(pairs[i] + " (" + patterns + ")");
+        filters.push_back(pairs[i] + " (" + ReplaceChar(FullMask(pairs[i + 1]), ';', ' ') + ")");
     }
     return filters;
 }
 
 std::string BuildQtDialogFilter(const std::vector<std::string>& pairs)
 {
-    std::string joined;
-    for (const std::string& filter : BuildQtNameFilters(pairs)) {
-        if (!joined.empty())
-            joined += ";;";
-        joined += filter;
-    }
-    return joined;
+    return JoinStrings(BuildQtNameFilters(pairs), ";;", false);
 }
 
 TDialogFilterChoice ChooseDialogFilter(const std::vector<std::string>& pairs, int filterIndex)
