@@ -13,8 +13,6 @@
 #include <cmath>
 #include <limits>
 
-QColor ColorFromValue(uint32_t value);
-
 namespace
 {
 
