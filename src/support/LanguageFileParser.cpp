@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support/Integer.h"
+#include "support/StrUtils.h"
 
 namespace
 {
@@ -46,19 +47,10 @@ std::string TrimSpaces(std::string_view text)
     return std::string(text.substr(begin, end - begin));
 }
 
-std::string Lower(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 std::string ValueAfterEquals(const std::string& line)
 {
     const size_t eq = line.find('=');
-    return Lower(TrimSpaces(std::string_view(line).substr(eq + 1)));
+    return LowerCaseAscii(TrimSpaces(std::string_view(line).substr(eq + 1)));
 }
 
 bool IsValidUtf8(const std::string& text)
@@ -164,7 +156,7 @@ bool ApplyDirective(const std::string& line, TLanguageSettings& settings)
 
 int64_t ParseLocaleNumber(const std::string& text)
 {
-    std::string value = Lower(TrimSpaces(text));
+    std::string value = LowerCaseAscii(TrimSpaces(text));
     if (value.rfind("0x", 0) == 0)
         value = "$" + value.substr(2);
     if (value.empty() || (value[0] != '$' && (value[0] < '0' || value[0] > '9') && value[0] != '-'))
