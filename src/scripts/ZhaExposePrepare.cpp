@@ -222,7 +222,6 @@ void TZhaExposePrepare::AddOnOff(int ep, const std::string&, const std::string&,
         return;
     KindUsed[2] = true;
     e->OnOff = true;
-    AddGeneralImport("OnOff");
     AddCluster(e->Inputs, 6);
     AddCluster(e->Outputs, 6, "-");
 }
@@ -297,7 +296,6 @@ void TZhaExposePrepare::AddUart(int ep)
     if (!e || ZhaData.UartAdded)
         return;
     ZhaData.UartAdded = true;
-    AddGeneralImport("MultistateValue");
     // No class of ours replaces the UART's cluster: the standard one stays in the
     // replacement, else the quirk would hide the UART data from ZHA.
     AddCluster(e->Inputs, 20);
@@ -336,10 +334,8 @@ void TZhaExposePrepare::AddMultistateInput(int ep, int mode, bool withConfig, in
         else if (bindType == 32)
             AddCluster(e->Outputs, 1280);
     }
-    if (withConfig) {
-        AddGeneralImport("OnOffConfiguration");
+    if (withConfig)
         AddCluster(e->Inputs, 7);
-    }
 }
 
 void TZhaExposePrepare::AddAnalogValue(
