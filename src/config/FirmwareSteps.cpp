@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace
 {
@@ -67,14 +68,14 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value)
         out.push_back(uint8_t(value >> (8 * i)));
 }
 
-uint16_t BlockU16(const std::vector<uint8_t>& block, size_t offset)
+// The record inside a built extended block; nullopt when the block is missing or of another size.
+std::optional<TExtendedConfig> ExtendedRecord(const TFirmwareOutput& output)
 {
-    return uint16_t(block[offset] | block[offset + 1] << 8);
-}
-
-uint32_t BlockU32(const std::vector<uint8_t>& block, size_t offset)
-{
-    return uint32_t(BlockU16(block, offset)) | uint32_t(BlockU16(block, offset + 2)) << 16;
+    if (output.ExtendedBlock.size() != size_t(ExtendedBlockSize))
+        return std::nullopt;
+    TExtendedConfig extended;
+    std::copy_n(output.ExtendedBlock.begin() + MarkerSize, TExtendedConfig::Size, extended.Bytes().begin());
+    return extended;
 }
 
 } // namespace
@@ -277,11 +278,10 @@ TStepCode TFirmwareSteps::BuildOtaFirmware(const std::string& fileName, const TF
     std::vector<std::string> lines = HexSplitLines(*text);
     if (output.SblPin != 0 && !HexPatchSblPin(lines, output.SblPin))
         return TStepCode::SblFailed;
-    if (output.ExtendedBlock.size() != size_t(ExtendedBlockSize))
+    const std::optional<TExtendedConfig> extended = ExtendedRecord(output);
+    if (!extended)
         return TStepCode::FlashPinsMissing;
-    TExtendedConfig extended;
-    std::copy_n(output.ExtendedBlock.begin() + MarkerSize, TExtendedConfig::Size, extended.Bytes().begin());
-    if (!HexPatchBlock(lines, MarkerFlashPinStart, MarkerFlashPinEnd, MakeFlashPinBlock(extended)))
+    if (!HexPatchBlock(lines, MarkerFlashPinStart, MarkerFlashPinEnd, MakeFlashPinBlock(*extended)))
         return TStepCode::FlashPinsMissing;
     if (!FFiles.Write(file, HexJoinLines(lines)))
         return TStepCode::SaveFailed;
@@ -322,13 +322,13 @@ TStepCode TFirmwareSteps::BuildOtaFile(const std::string& fileName, const TFirmw
     std::string oadFile;
     if (TStepCode code = SignOadImage(file, work.Path(), oadFile); code != TStepCode::Ok)
         return code;
-    if (output.ExtendedBlock.size() != size_t(ExtendedBlockSize))
+    const std::optional<TExtendedConfig> extended = ExtendedRecord(output);
+    if (!extended)
         return TStepCode::NoOtaFile;
 
-    const size_t ext = MarkerSize;
-    const uint16_t manufacturer = BlockU16(output.ExtendedBlock, ext + TExtendedConfig::ManufacturerId);
-    const uint16_t imageType = BlockU16(output.ExtendedBlock, ext + TExtendedConfig::ImageType);
-    const uint32_t fileVersion = BlockU32(output.ExtendedBlock, ext + TExtendedConfig::FileVersion);
+    const uint16_t manufacturer = extended->U16(TExtendedConfig::ManufacturerId);
+    const uint16_t imageType = extended->U16(TExtendedConfig::ImageType);
+    const uint32_t fileVersion = extended->U32(TExtendedConfig::FileVersion);
     const std::string produced = work.Path() + OtaFileName(manufacturer, imageType, fileVersion);
     FRunner.Run(ToolPath("zOTAfileGen", false),
         { oadFile, WithoutTrailingSlash(work.Path()), UpperHexText(manufacturer, 4), UpperHexText(imageType, 4),
