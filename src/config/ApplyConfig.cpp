@@ -67,7 +67,7 @@ void ApplyIdentity(TConfigWindow& window, const TDeviceConfig& record)
     const uint16_t fallbackId = uint16_t(defaultId[0] | defaultId[1] << 8);
     const uint16_t id = record.U16(R::ManufacturerId);
     window.SetChecked("chkManufacturerId", id != fallbackId);
-    window.SetText("edtManufacturerId", std::to_string(id != fallbackId ? id : fallbackId));
+    window.SetText("edtManufacturerId", std::to_string(id));
 
     const std::string key = BytesToHex(RecordBytes(record, R::NetworkKey, 16));
     const std::string defaultKey = BytesToHex(DefaultBytes(R::NetworkKey, 16));
