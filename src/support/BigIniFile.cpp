@@ -706,12 +706,9 @@ void TBigIniFile::WriteTime(const std::string& section, const std::string& ident
 void TBigIniFile::WriteBinaryData(
     const std::string& section, const std::string& ident, const std::vector<uint8_t>& data)
 {
-    static const char Digits[] = "0123456789ABCDEF";
     std::string text;
     text.reserve(data.size() * 2);
-    for (uint8_t byte : data) {
-        text += Digits[byte >> 4];
-        text += Digits[byte & 15];
-    }
+    for (uint8_t byte : data)
+        AppendHexByte(text, byte);
     WriteText(section, ident, text);
 }

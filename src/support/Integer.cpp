@@ -13,6 +13,13 @@ int HexDigitValue(char c)
     return -1;
 }
 
+void AppendHexByte(std::string& out, uint8_t value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    out += digits[value >> 4];
+    out += digits[value & 15];
+}
+
 std::optional<int64_t> ParseInteger(std::string_view text)
 {
     text = TrimBlanksView(text);

@@ -3,10 +3,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Value of one hexadecimal digit (either case); -1 for any other character.
 int HexDigitValue(char c);
+
+// Appends the two upper-case hexadecimal digits of `value` to `out`. Never fails.
+void AppendHexByte(std::string& out, uint8_t value);
 
 // The one text-to-number conversion of the program. Accepts surrounding blanks
 // (characters below 33), an optional sign, then decimal digits, or "$" / "0x" /

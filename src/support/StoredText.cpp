@@ -2,13 +2,6 @@
 
 #include "support/Integer.h"
 
-namespace
-{
-
-const char* const HexDigits = "0123456789ABCDEF";
-
-} // namespace
-
 std::string EncodeStoredText(const std::string& text)
 {
     // Texts are UTF-8 in memory already, so the byte walk applies directly.
@@ -32,8 +25,7 @@ std::string EncodeStoredText(const std::string& text)
             out += static_cast<char>(byte);
         } else {
             out += '%';
-            out += HexDigits[byte >> 4];
-            out += HexDigits[byte & 15];
+            AppendHexByte(out, byte);
         }
     }
     return out;

@@ -5,13 +5,13 @@
 
 TEscapedText EscapeTranslationText(const std::string& text)
 {
-    static const char* const hexDigits = "0123456789ABCDEF";
     TEscapedText result;
     bool doubleMet = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 32) {
-            const std::string escaped { '%', hexDigits[c >> 4], hexDigits[c & 15] };
+            std::string escaped = "%";
+            AppendHexByte(escaped, c);
             result.Escaped += escaped;
             result.WithoutAccelerators += escaped;
             result.HasControls = true;

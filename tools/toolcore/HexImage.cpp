@@ -16,13 +16,6 @@ bool Fail(THexReadError* error, size_t line, const char* reason)
     return false;
 }
 
-void AppendHexByte(std::string& out, uint8_t value)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    out.push_back(digits[value >> 4]);
-    out.push_back(digits[value & 0x0F]);
-}
-
 void AppendRecord(std::string& out, uint8_t type, uint16_t address, const uint8_t* data, size_t count)
 {
     uint8_t sum = static_cast<uint8_t>(count + (address >> 8) + (address & 0xFF) + type);
