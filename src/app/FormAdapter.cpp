@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ParamEditor.h"
+#include "settings/PropertyFacade.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QStackedWidget>
 #include <QTabWidget>
 
 namespace
@@ -21,15 +21,6 @@ namespace
 QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-// The tab widget showing `page`, with the page's index; nullptr when it is no tab page.
-QTabWidget* TabOf(QWidget* page, int& index)
-{
-    auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
-    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-    index = tabs ? tabs->indexOf(page) : -1;
-    return index >= 0 ? tabs : nullptr;
 }
 
 } // namespace
@@ -150,7 +141,7 @@ bool TfrmMain::Visible(const std::string& name) const
     if (!w)
         return false;
     int index = -1;
-    if (QTabWidget* tabs = TabOf(w, index))
+    if (QTabWidget* tabs = TPropertyFacade::TabOfPage(w, &index))
         return tabs->isTabVisible(index);
     return !w->isHidden();
 }
@@ -165,7 +156,7 @@ std::string TfrmMain::Caption(const std::string& name) const
     if (auto* group = qobject_cast<QGroupBox*>(w))
         return group->title().toStdString();
     int index = -1;
-    if (QTabWidget* tabs = w ? TabOf(w, index) : nullptr)
+    if (QTabWidget* tabs = w ? TPropertyFacade::TabOfPage(w, &index) : nullptr)
         return tabs->tabText(index).toStdString();
     return {};
 }

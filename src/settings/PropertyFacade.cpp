@@ -143,16 +143,6 @@ TAccessor ListOf(TGetCount count, TGetText text, TSetText setText, TAdd add, TRe
         } };
 }
 
-QTabWidget* TabOfPage(QWidget* page, int* index)
-{
-    auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
-    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-    if (!tabs)
-        return nullptr;
-    *index = tabs->indexOf(page);
-    return *index >= 0 ? tabs : nullptr;
-}
-
 std::optional<TAccessor> MetaProperty(QObject* object, const std::string& lower)
 {
     const QMetaObject* meta = object->metaObject();
@@ -290,7 +280,7 @@ std::optional<TAccessor> Resolve(QObject* object, const std::string& property)
     auto* spin = qobject_cast<QSpinBox*>(object);
     auto* doubleSpin = qobject_cast<QDoubleSpinBox*>(object);
     int tabIndex = -1;
-    QTabWidget* tabs = widget && !widget->isWindow() ? TabOfPage(widget, &tabIndex) : nullptr;
+    QTabWidget* tabs = widget && !widget->isWindow() ? TPropertyFacade::TabOfPage(widget, &tabIndex) : nullptr;
 
     if (name == "caption") {
         if (button)
@@ -482,6 +472,16 @@ int TPropertyFacade::Tag(const QObject* object)
 int TPropertyFacade::HelpContext(const QObject* object)
 {
     return object ? object->property("HelpContext").toInt() : 0;
+}
+
+QTabWidget* TPropertyFacade::TabOfPage(QWidget* page, int* index)
+{
+    auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    if (!tabs)
+        return nullptr;
+    *index = tabs->indexOf(page);
+    return *index >= 0 ? tabs : nullptr;
 }
 
 QString TPropertyFacade::Hint(const QObject* object)

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVariant>
 
+class QTabWidget;
+class QWidget;
+
 #include <string>
 
 #include "support/TypeKind.h"
@@ -49,6 +52,10 @@ public:
     static int Tag(const QObject* object);
     static int HelpContext(const QObject* object);
     static QString Hint(const QObject* object);
+
+    // The tab widget showing `page`, with the page's index in `index`; nullptr (index untouched)
+    // when the page is no tab page.
+    static QTabWidget* TabOfPage(QWidget* page, int* index);
 };
 
 #endif
