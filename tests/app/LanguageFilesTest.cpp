@@ -1,7 +1,9 @@
 #include "app/WindowTestSupport.h"
 #include "settings/Wtransl.h"
+#include "support/FileUtils.h"
 #include "support/Integer.h"
 #include "support/LanguageFileParser.h"
+#include "support/StrUtils.h"
 #include "support/TranslationText.h"
 #include "support/WtranslLanguagesList.h"
 
@@ -13,7 +15,6 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 
 // The source texts the translator asks for (data/lang/sources.txt) are recorded from real
 // windows of every edition; every language file beside them must translate them all.
@@ -27,23 +28,7 @@ const std::string SourcesFile = LangDir + "/sources.txt";
 
 std::string ReadAll(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    return ReadFileBytes(path).value_or(std::string());
 }
 
 bool IsControlEscape(const std::string& text, size_t at)
@@ -161,7 +146,7 @@ protected:
             EXPECT_NE(window->findChild<TWtransl*>(QStringLiteral("Wtransl1")), nullptr);
         } // the side file is written when the translator goes
         std::set<std::string> keys;
-        for (const std::string& line : Lines(ReadAll(languageFile + ".new"))) {
+        for (const std::string& line : SplitLines(ReadAll(languageFile + ".new"))) {
             if (line.rfind("EN:>", 0) != 0)
                 continue;
             const std::string key = LookupKey(line.substr(4));
@@ -194,15 +179,10 @@ TEST_F(TLanguageFiles, SourcesListIsWhatTheWindowsAskFor)
     for (const std::string& key : recorded)
         expectedText += key + "\n";
     if (const char* update = std::getenv("BRENN_UPDATE_LANG_SOURCES"); update && std::string(update) == "1") {
-        const std::string temp = SourcesFile + ".tmp";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out << expectedText;
-        }
-        std::filesystem::rename(temp, SourcesFile);
+        ASSERT_TRUE(WriteFileAtomically(SourcesFile, expectedText));
         GTEST_SKIP() << "rewrote " << SourcesFile << " with " << recorded.size() << " texts";
     }
-    const std::vector<std::string> listed = Lines(ReadAll(SourcesFile));
+    const std::vector<std::string> listed = SplitLines(ReadAll(SourcesFile));
     const std::set<std::string> listedSet(listed.begin(), listed.end());
     for (const std::string& key : recorded)
         EXPECT_TRUE(listedSet.count(key)) << "missing from sources.txt: " << key;
@@ -214,7 +194,7 @@ TEST_F(TLanguageFiles, SourcesListIsWhatTheWindowsAskFor)
 
 TEST_F(TLanguageFiles, EveryLanguageFileTranslatesEverySource)
 {
-    const std::vector<std::string> sources = Lines(ReadAll(SourcesFile));
+    const std::vector<std::string> sources = SplitLines(ReadAll(SourcesFile));
     ASSERT_FALSE(sources.empty());
     for (const std::string& path : LanguageFiles()) {
         SCOPED_TRACE(path);
@@ -228,7 +208,7 @@ TEST_F(TLanguageFiles, EveryLanguageFileTranslatesEverySource)
         EXPECT_GE(count, static_cast<int>(sources.size()));
 
         // Every block has one source line and one translation line, and the last block is closed.
-        const std::vector<std::string> lines = Lines(bytes);
+        const std::vector<std::string> lines = SplitLines(bytes);
         ASSERT_FALSE(lines.empty());
         // The translations as written (a lookup drops the "&" a text without one is given).
         std::map<std::string, std::string> written;
