@@ -58,15 +58,22 @@ void WithSettingsFile(TWreg& controls, TWreg& parameters, const std::string& fil
     parameters.INIFile = previous;
 }
 
+// True, after saying so, while a tool of another command runs: two commands would share
+// the output fields and delete each other's files.
+bool RefusedWhileToolRuns(TMessageBox& messageBox)
+{
+    if (!TQtProgramRunner::IsBusy())
+        return false;
+    messageBox.ShowMessage(TMsgKind::Warning, "MsgToolBusy");
+    return true;
+}
+
 } // namespace
 
 void TfrmMain::btnSaveClick(TSaveButton button)
 {
-    if (TQtProgramRunner::IsBusy()) {
-        // Two commands would share the output fields and delete each other's files.
-        FMessageBox->ShowMessage(TMsgKind::Warning, "MsgToolBusy");
+    if (RefusedWhileToolRuns(*FMessageBox))
         return;
-    }
     const TMsgLookup msg = [this](const std::string& key) { return Msg(key); };
     const TProgramFolders folders = MakeProgramFolders(AppDir);
     TFileOps files;
@@ -87,11 +94,8 @@ void TfrmMain::btnSaveClick(TSaveButton button)
 
 void TfrmMain::btnReadClick()
 {
-    if (TQtProgramRunner::IsBusy()) {
-        // Two commands would share the output fields and delete each other's files.
-        FMessageBox->ShowMessage(TMsgKind::Warning, "MsgToolBusy");
+    if (RefusedWhileToolRuns(*FMessageBox))
         return;
-    }
     FDlgOpen->SetFilter(
         ChooseDialogFilter({ Msg("TxtHex"), "hex", Msg("TxtBinFile"), "bin" }, FDlgOpen->FilterIndex()));
     const std::optional<std::string> file = FDlgOpen->Execute();
