@@ -77,6 +77,16 @@ std::pair<int, int> ParamItem(const std::string& name)
     return { n, p };
 }
 
+// Selects the item whose code the combo's HelpContext holds; a code no item has selects
+// the first item and is reset to 0.
+void SelectStoredCode(QComboBox* combo)
+{
+    if (SelectComboCode(combo, combo->property("HelpContext").toInt()) < 0) {
+        combo->setCurrentIndex(0);
+        combo->setProperty("HelpContext", 0);
+    }
+}
+
 } // namespace
 
 bool MigrateIniKeys(const std::string& path)
@@ -237,10 +247,8 @@ void TfrmMain::LoadSettings(bool newSettings)
             if (!pin.isEmpty())
                 r.Pin->setCurrentIndex(r.Pin->findText(pin));
             for (QComboBox* combo : { r.Type, r.Pull }) {
-                if (combo && SelectComboCode(combo, combo->property("HelpContext").toInt()) < 0) {
-                    combo->setCurrentIndex(0);
-                    combo->setProperty("HelpContext", 0);
-                }
+                if (combo)
+                    SelectStoredCode(combo);
             }
         }
         for (int row = 0; row <= 32; ++row) {
@@ -248,12 +256,8 @@ void TfrmMain::LoadSettings(bool newSettings)
             if (row >= 1 && row <= FOutputCount)
                 comboOutType1Change(row);
             if (row > 16) {
-                if (auto* bind = qobject_cast<QComboBox*>(FRows[size_t(row)].Editors[1])) {
-                    if (SelectComboCode(bind, bind->property("HelpContext").toInt()) < 0) {
-                        bind->setCurrentIndex(0);
-                        bind->setProperty("HelpContext", 0);
-                    }
-                }
+                if (auto* bind = qobject_cast<QComboBox*>(FRows[size_t(row)].Editors[1]))
+                    SelectStoredCode(bind);
             }
         }
         for (int row = 0; row <= 32; ++row)
