@@ -56,7 +56,8 @@ public:
     const TFirmwareOutput& Output() const { return FOutput; }
 
 private:
-    TStepCode RunStep(TSaveButton button);
+    bool NeedsStep(TSaveButton button) const;
+    TStepCode RunStep(TSaveButton button, TStagedSave& save);
     void Report(TStepCode code);
 
     TSaveCommandHost FHost;

@@ -206,23 +206,30 @@ std::string TrimAtNul(std::string_view text)
     return std::string(text.substr(0, text.find('\0')));
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path)
+std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code* error)
 {
+    auto fail = [error](int code) -> std::optional<std::string> {
+        if (error)
+            *error = std::error_code(code, std::generic_category());
+        return std::nullopt;
+    };
     // Opened without waiting, so that a pipe or a device at the name cannot block us;
     // only a regular file is read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
+        return fail(errno);
     struct stat info {
     };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+        const int code = S_ISDIR(info.st_mode) ? EISDIR : !S_ISREG(info.st_mode) ? EINVAL : errno;
         ::close(fd);
-        return std::nullopt;
+        return fail(code);
     }
     std::FILE* file = ::fdopen(fd, "rb");
     if (file == nullptr) {
+        const int code = errno;
         ::close(fd);
-        return std::nullopt;
+        return fail(code);
     }
     std::string bytes;
     char buffer[65536];
@@ -230,9 +237,10 @@ std::optional<std::string> ReadFileBytes(const std::string& path)
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         bytes.append(buffer, got);
     const bool failed = std::ferror(file) != 0;
+    const int code = errno;
     std::fclose(file);
     if (failed)
-        return std::nullopt;
+        return fail(code);
     return bytes;
 }
 

@@ -23,7 +23,9 @@ std::string TrimAtNul(std::string_view text);
 
 // The whole content of a regular file; nullopt when it cannot be opened or read, or is
 // not a regular file (a pipe or a device there never blocks the call).
-std::optional<std::string> ReadFileBytes(const std::string& path);
+// `error` (when given) receives the reason on failure (EISDIR for a folder, EINVAL for
+// another entry that is not a regular file).
+std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code* error = nullptr);
 
 // Writes `bytes` to a new temporary file in the target's folder and renames it over
 // `path`, so readers see either the old or the whole new file. An existing target
