@@ -8,8 +8,9 @@
 
 // A private folder for the temporary files of one command, created in the user's
 // temporary folder with owner-only access and removed with everything in it when
-// the object goes (without following a link that may have taken its place). Tools get names inside it, so no other process can take or
-// replace a name between its choice and its use.
+// the object goes, never through a link that may have taken its place. Tools get
+// names inside it, so no other process can take or replace a name between its
+// choice and its use.
 class TTempFolder
 {
 public:
