@@ -10,6 +10,7 @@
 #include "support/StrUtils.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 
@@ -235,6 +236,8 @@ TStagedSave::TStagedSave(TFileOps& files, std::string target)
     , FTarget(AbsolutePath(target))
     , FWork(files.CreateWorkFolder(FolderOf(FTarget)))
 {
+    if (FWork.empty())
+        FWorkError = std::error_code(errno, std::generic_category());
 }
 
 TStagedSave::~TStagedSave()
@@ -244,8 +247,11 @@ TStagedSave::~TStagedSave()
 
 bool TStagedSave::Stage(std::string_view hexText, std::error_code* error)
 {
-    if (FWork.empty())
+    if (FWork.empty()) {
+        if (error && FWorkError.value() != 0)
+            *error = FWorkError;
         return false;
+    }
     const std::string path = FWork + StagedHexName;
     if (!FFiles.WriteWork(path, hexText, error))
         return false;

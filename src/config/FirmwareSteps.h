@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 // The post-processing steps that turn the HEX of a write pass into the file the user
@@ -110,6 +111,7 @@ private:
     std::string FWork;
     std::string FCurrent;
     bool FPublished { false };
+    std::error_code FWorkError; // why the work folder could not be made
 };
 
 /**

@@ -3,6 +3,7 @@
 #include "config/BuildTestSupport.h"
 #include "config/EditorValue.h"
 #include "config/FirmwareBlocks.h"
+#include "config/FirmwareSteps.h"
 #include "config/HexPatcher.h"
 #include "config/ParamCodecs.h"
 #include "config/ParamEditorTable.h"
@@ -21,6 +22,8 @@
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -682,6 +685,70 @@ TEST(FirmwareBuild, SblPinOnlyWhenTheGroupIsVisibleCheckedAndSet)
         EXPECT_EQ(std::count(summary.begin(), summary.end(), "OTA: P09, P10, P11, P20 (MOSI/MISO/CLK/CS)"), 1);
         EXPECT_EQ(summary.back(), "P07: Output 1, Relay");
     }
+}
+
+// Faults that root would hide, since it may write anywhere, are checked as the
+// unprivileged user "nobody": run as root, the test runs itself again under that user
+// against a folder only root may write.
+void SaveIntoFolderNobodyMayWrite(const std::string& folder)
+{
+    // The file is there but not ours to replace; a new name cannot be created.
+    const struct {
+        std::string File;
+        std::string Reason;
+    } cases[] = {
+        { folder + "/fw.hex", MsgText("MsgFileReadOnly") },
+        { folder + "/new.hex", std::make_error_code(std::errc::permission_denied).message() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        TBuildRig rig;
+        SetupCc2530Router(rig.Form);
+        rig.WriteTemplate("cc2530.hex", MakeCc2530RouterTemplate().Lines);
+        rig.Dialog.FAnswers.push_back(c.File);
+        TFirmwareOutput out;
+        TFirmwareBuild build(rig.Host());
+        EXPECT_FALSE(build.BuildFirmware(false, out));
+        ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+        EXPECT_EQ(rig.Prompts.Calls()[0].Text, MsgText("MsgHexErr2") + ": " + c.Reason + " (" + c.File + ")");
+    }
+    EXPECT_EQ(ReadText(folder + "/fw.hex"), "root's");
+    // The steps' work folder cannot be made there either, and that says why.
+    TFileOps files;
+    TStagedSave save(files, folder + "/fw.bin");
+    std::error_code error;
+    EXPECT_FALSE(save.Stage("x", &error));
+    EXPECT_EQ(error, std::errc::permission_denied);
+}
+
+TEST(FirmwareBuildUnprivileged, SaveIntoAFolderTheUserMayNotWriteSaysWhy)
+{
+    if (const char* folder = std::getenv("BRENN_TEST_NOBODY_FOLDER")) {
+        SaveIntoFolderNobodyMayWrite(folder);
+        return;
+    }
+    // A folder of root's that everybody may read, holding a file of root's.
+    std::string pattern = "/tmp/brenn-root-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string folder = pattern;
+    TScriptedRunner::WriteFile(folder + "/fw.hex", "root's");
+    fs::permissions(folder, fs::perms(0755));
+    fs::permissions(folder + "/fw.hex", fs::perms(0644));
+    if (::geteuid() != 0) {
+        // Not root: the folder is ours, so take our own write permission away.
+        fs::permissions(folder, fs::perms(0555));
+        fs::permissions(folder + "/fw.hex", fs::perms(0444));
+        SaveIntoFolderNobodyMayWrite(folder);
+    } else {
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        const std::string command = "runuser -u nobody -- env BRENN_TEST_NOBODY_FOLDER='" + folder + "' TMPDIR=/tmp '"
+            + self + "' --gtest_filter=FirmwareBuildUnprivileged.* >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the check as nobody failed; run: BRENN_TEST_NOBODY_FOLDER=" << folder << " " << self;
+    }
+    fs::permissions(folder, fs::perms(0700));
+    fs::remove_all(folder);
 }
 
 } // namespace
