@@ -50,7 +50,6 @@ std::string TFileOps::CreateWorkFolder(const std::string& parent)
     std::string folder = parent.empty() ? std::string("./") : parent;
     if (folder.back() != '/')
         folder += '/';
-    RemoveStaleLeftovers(folder);
     std::string pattern = folder + ".brenn-work-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');

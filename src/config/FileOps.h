@@ -42,7 +42,6 @@ public:
     /**
      * Creates a new folder with owner-only access inside `parent` (a hidden name with a
      * random part), so tools can work beside their output on the same file system.
-     * Leftovers of interrupted earlier saves in `parent` are removed first.
      * @return the folder with a trailing "/"; "" when it cannot be created.
      */
     virtual std::string CreateWorkFolder(const std::string& parent);

@@ -69,7 +69,7 @@ bool ConvertBinaryToHex(TProgramRunner& runner, const std::string& srecCat, cons
     // (quotes, a leading "-") ever reaches the converter's command line.
     TTempFolder work("zorv");
     std::optional<std::string> image = ReadFileBytes(StripEnclosingChar(binaryPath, '"'));
-    if (!work.Ok() || !image || !WriteFileAtomically(work.FilePath("firmware.bin"), *image))
+    if (!work.Ok() || !image || !WriteNewFile(work.FilePath("firmware.bin"), *image))
         return false;
     // Two conversions, below and from the restart address: srec_cat writes
     // contiguous data in records aligned from the start of the data, so one run

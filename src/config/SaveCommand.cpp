@@ -3,6 +3,9 @@
 #include "config/GeneratedText.h"
 #include "config/Tables.h"
 #include "support/DialogFilter.h"
+#include "support/FileUtils.h"
+
+#include <filesystem>
 
 namespace
 {
@@ -51,6 +54,8 @@ std::optional<TStepCode> TSaveCommand::Run(TSaveButton button)
     FOutput.KeepHex = false;
     if (!written || FOutput.OutputFile.empty())
         return std::nullopt;
+    // Work folders and temporary files an interrupted earlier save left here go now.
+    RemoveStaleLeftovers(std::filesystem::path(FOutput.OutputFile).parent_path().string());
 
     if (!NeedsStep(button)) {
         // Nothing to convert: the HEX itself replaces the chosen file.

@@ -290,7 +290,10 @@ TEST(FirmwareFileReader, MissingOrFailingConverterIsReported)
             TScriptedRunner::WriteFile(call.WorkDir + TScriptedRunner::ArgAfter(call, "-o"), ":00000001FF\r\n");
         };
         runner.FExitCodes["srec_cat"] = 1;
+        const uint64_t syncs = DurableSyncCount();
         EXPECT_FALSE(ReadConfigIntoWindow(w, bin, runner, tools));
+        // The image's copy for the converter lives only in a private folder: never made durable.
+        EXPECT_EQ(DurableSyncCount(), syncs);
         ASSERT_EQ(w.FPrompts.Calls().size(), 1u);
         EXPECT_EQ(w.FPrompts.Calls()[0].Key, "MsgFwErr2");
     }

@@ -424,22 +424,26 @@ TEST(SaveCommand, OnlyFilesThatOutliveTheSaveAreMadeDurable)
 // The next save into a folder removes leftovers of our own interrupted saves there.
 TEST(SaveCommand, SaveRemovesOurOwnStaleLeftoversFromTheFolder)
 {
-    TSaveRig rig;
-    SetupForm(rig.Form, 0);
-    rig.Dialog.FUserIndex = 2;
-    const std::string work = rig.Out + ".brenn-work-a1B2c3";
-    const std::string temp = rig.Out + ".fw.bin.4242.123456.0.tmp";
-    fs::create_directory(work);
-    TScriptedRunner::WriteFile(work + "/firmware.hex", "old");
-    TScriptedRunner::WriteFile(temp, "old");
-    const struct timespec old[2] = { { ::time(nullptr) - 3 * 24 * 3600, 0 }, { ::time(nullptr) - 3 * 24 * 3600, 0 } };
-    ::utimensat(AT_FDCWD, work.c_str(), old, 0);
-    ::utimensat(AT_FDCWD, temp.c_str(), old, 0);
-    rig.Dialog.FAnswers.push_back(rig.Out + "fw.bin");
-    ASSERT_EQ(rig.Run(TSaveButton::Save), TStepCode::Ok);
-    EXPECT_FALSE(fs::exists(work));
-    EXPECT_FALSE(fs::exists(temp));
-    EXPECT_TRUE(fs::exists(rig.Out + "fw.bin"));
+    for (int filterIndex : { 1, 2 }) {
+        SCOPED_TRACE(filterIndex);
+        TSaveRig rig;
+        SetupForm(rig.Form, 0);
+        rig.Dialog.FUserIndex = filterIndex;
+        const std::string work = rig.Out + ".brenn-work-a1B2c3";
+        const std::string temp = rig.Out + ".fw.bin.4242.123456.0.tmp";
+        fs::create_directory(work);
+        TScriptedRunner::WriteFile(work + "/firmware.hex", "old");
+        TScriptedRunner::WriteFile(temp, "old");
+        const struct timespec old[2]
+            = { { ::time(nullptr) - 3 * 24 * 3600, 0 }, { ::time(nullptr) - 3 * 24 * 3600, 0 } };
+        ::utimensat(AT_FDCWD, work.c_str(), old, 0);
+        ::utimensat(AT_FDCWD, temp.c_str(), old, 0);
+        rig.Dialog.FAnswers.push_back(rig.Out + "fw.bin");
+        ASSERT_EQ(rig.Run(TSaveButton::Save), TStepCode::Ok);
+        EXPECT_FALSE(fs::exists(work));
+        EXPECT_FALSE(fs::exists(temp));
+        EXPECT_TRUE(fs::exists(rig.Out + "fw.bin"));
+    }
 }
 
 // A HEX that cannot be staged for the steps says why.
