@@ -57,10 +57,10 @@ std::optional<TStepCode> TSaveCommand::Run(TSaveButton button)
     // Work folders and temporary files an interrupted earlier save left here go now.
     RemoveStaleLeftovers(std::filesystem::path(FOutput.OutputFile).parent_path().string());
 
-    if (!NeedsStep(button)) {
+    if (!NeedsToolStep()) {
         // Nothing to convert: the HEX itself replaces the chosen file.
         const bool saved = FBuild.SaveHex(FOutput);
-        FOutput.HexText.clear();
+        std::string().swap(FOutput.HexText);
         if (!saved)
             return std::nullopt;
         FBuild.WriteSummary(FOutput);
@@ -90,7 +90,7 @@ std::optional<TStepCode> TSaveCommand::Run(TSaveButton button)
     return code;
 }
 
-bool TSaveCommand::NeedsStep(TSaveButton) const
+bool TSaveCommand::NeedsToolStep() const
 {
     return IsChipCC26xx(FHost.Form.ChipIndex()) || FHost.SaveDialog.FilterIndex() == 2;
 }

@@ -66,12 +66,9 @@ public:
     std::set<std::string> FFailRenameNames; // target file names (without folder), renames and replacements
     int FFailErrno { ENOSPC }; // the reason a refused write or replacement gives
     bool FFailWorkFolder { false };
-    int FWrites { 0 }; // durable writes and replacements asked for
-    int FWorkWrites { 0 }; // work-folder writes asked for
 
     bool Write(const std::string& path, std::string_view bytes, std::error_code* error = nullptr) override
     {
-        ++FWrites;
         if (FFailWriteNames.count(std::filesystem::path(path).filename().string())) {
             if (error)
                 *error = std::error_code(FFailErrno, std::generic_category());
@@ -81,7 +78,6 @@ public:
     }
     bool WriteWork(const std::string& path, std::string_view bytes, std::error_code* error = nullptr) override
     {
-        ++FWorkWrites;
         if (FFailWriteNames.count(std::filesystem::path(path).filename().string())) {
             if (error)
                 *error = std::error_code(FFailErrno, std::generic_category());
@@ -97,7 +93,6 @@ public:
     }
     bool Replace(const std::string& from, const std::string& to, std::error_code* error = nullptr) override
     {
-        ++FWrites;
         if (FFailRenameNames.count(std::filesystem::path(to).filename().string())) {
             if (error)
                 *error = std::error_code(FFailErrno, std::generic_category());
