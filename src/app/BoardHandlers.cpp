@@ -27,6 +27,9 @@ void TfrmMain::comboBoardChange(bool bySender)
         if (bySender && FIsCC26xx)
             SetChecked("chkSBL", true);
     }
+    // Hiding the current tab moves Qt to a neighbouring page (the Expert page): which page
+    // showed must be known before the pages are hidden.
+    const bool sblOrOtaShown = pcSettings->currentWidget() == tsSBL || pcSettings->currentWidget() == tsOTA;
     for (QWidget* page : { tsOTA, tsSBL }) {
         page->setEnabled(FIsCC26xx);
         pcSettings->setTabVisible(pcSettings->indexOf(page), FIsCC26xx);
@@ -38,7 +41,7 @@ void TfrmMain::comboBoardChange(bool bySender)
             action->setEnabled(FIsCC26xx);
     }
     chkSBLClick();
-    if (!FIsCC26xx && (pcSettings->currentWidget() == tsSBL || pcSettings->currentWidget() == tsOTA))
+    if (!FIsCC26xx && sblOrOtaShown)
         pcSettings->setCurrentIndex(0);
 
     const bool pa = ChipHasPaHighGain(FChipIndex);

@@ -102,7 +102,8 @@ void TfrmMain::btnReadClick()
     if (!file)
         return;
     TQtProgramRunner runner;
-    ReadConfigIntoWindow(*this, *file, runner, MakeProgramFolders(AppDir).ToolsDir);
+    if (ReadConfigIntoWindow(*this, *file, runner, MakeProgramFolders(AppDir).ToolsDir))
+        pcSettings->setCurrentWidget(tsMain);
 }
 
 namespace

@@ -1,0 +1,81 @@
+#include "app/WindowTestSupport.h"
+
+#include "app/QtFileDialog.h"
+#include "config/Pins.h"
+#include "support/FileUtils.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <filesystem>
+
+// The window as a user drives it: each test works through the controls' own signals.
+namespace
+{
+
+using TWindowBehaviour = TWindowTest;
+
+// Chooses the board with chip index `chip` as a user does: the item, then the combo's signal.
+void ChooseBoard(TfrmMain& window, int chip)
+{
+    auto* combo = window.findChild<QComboBox*>(QStringLiteral("comboBoard"));
+    const int index = TWindowTest::SelectCode(combo, chip);
+    ASSERT_GE(index, 0);
+    emit combo->activated(index);
+}
+
+// A CC2530 board hides the SBL and OTA pages; when one of them was showing, the first page
+// shows, not whichever page Qt moved to while hiding it.
+TEST_F(TWindowBehaviour, ChoosingACC2530BoardLeavesTheSblAndOtaPagesForTheFirst)
+{
+    const struct {
+        const char* Page;
+        const char* Want;
+    } cases[] = {
+        { "tsSBL", "tsMain" },
+        { "tsOTA", "tsMain" },
+        { "tsExpert", "tsExpert" },
+    };
+    auto window = NewWindow();
+    auto* tabs = Find<QTabWidget>(*window, "pcSettings");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Page);
+        ChooseBoard(*window, 9);
+        tabs->setCurrentWidget(Find<QWidget>(*window, c.Page));
+        ASSERT_EQ(tabs->currentWidget()->objectName().toStdString(), c.Page);
+        ChooseBoard(*window, 0);
+        EXPECT_EQ(tabs->currentWidget()->objectName().toStdString(), c.Want);
+    }
+}
+
+// Reading a firmware shows the first page with what was read, from the button and the menu.
+TEST_F(TWindowBehaviour, ReadingAFirmwareShowsTheFirstPage)
+{
+    ASSERT_TRUE(UseProgramFolderWithCc2530Template());
+    auto window = NewWindow();
+    auto* tabs = Find<QTabWidget>(*window, "pcSettings");
+    const std::function<void()> commands[] = {
+        [&] { Find<QPushButton>(*window, "btnRead")->click(); },
+        [&] { Find<QAction>(*window, "mRead")->trigger(); },
+    };
+    for (const auto& command : commands) {
+        tabs->setCurrentWidget(Find<QWidget>(*window, "tsExpert"));
+        TMessageBox::ClearShown();
+        TQtFileDialog::SetNextFile(AppDir + "hex/cc2530.hex");
+        command();
+        ASSERT_FALSE(TMessageBox::Shown().empty());
+        EXPECT_EQ(TMessageBox::Shown().back().Key, "MsgSuccess");
+        EXPECT_EQ(tabs->currentWidget()->objectName().toStdString(), "tsMain");
+    }
+    // A file without a configuration changes nothing, the page included.
+    const std::string bad = Path("bad.hex");
+    ASSERT_TRUE(WriteFileAtomically(bad, ":00000001FF\r\n"));
+    tabs->setCurrentWidget(Find<QWidget>(*window, "tsExpert"));
+    TQtFileDialog::SetNextFile(bad);
+    Find<QPushButton>(*window, "btnRead")->click();
+    EXPECT_EQ(tabs->currentWidget()->objectName().toStdString(), "tsExpert");
+}
+
+} // namespace
