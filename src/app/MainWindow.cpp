@@ -13,6 +13,7 @@
 #include "config/StartupSettings.h"
 #include "platform/FormPlacement.h"
 #include "platform/MessageBox.h"
+#include "platform/QenTimerEx.h"
 #include "platform/QtProgramRunner.h"
 #include "settings/Wreg.h"
 #include "settings/Wtransl.h"
@@ -34,6 +35,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QScrollArea>
@@ -122,9 +124,23 @@ TfrmMain::TfrmMain(QWidget* parent)
     FDlgOpen2 = std::make_unique<TQtFileDialog>(this, false);
     FDlgSave2 = std::make_unique<TQtFileDialog>(this, true);
     FormCreate();
+    // An error in a timer's handler is shown like any other error of the program. A second
+    // error while that box is open is only logged, so a fast timer cannot stack boxes.
+    TqenTimerEx::SetErrorReporter([this](const std::string& text) {
+        static bool showing = false;
+        if (showing) {
+            qCritical("%s", text.c_str());
+            return;
+        }
+        const QScopedValueRollback<bool> shown(showing, true);
+        FMessageBox->ShowText(TMsgKind::Error, text);
+    });
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    TqenTimerEx::SetErrorReporter(nullptr);
+}
 
 std::string TfrmMain::Msg(const std::string& key) const
 {

@@ -2,14 +2,17 @@
 
 #include "app/QtFileDialog.h"
 #include "config/Pins.h"
+#include "platform/QenTimerEx.h"
 #include "support/FileUtils.h"
 
 #include <QAction>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <filesystem>
+#include <stdexcept>
 
 // The window as a user drives it: each test works through the controls' own signals.
 namespace
@@ -76,6 +79,41 @@ TEST_F(TWindowBehaviour, ReadingAFirmwareShowsTheFirstPage)
     TQtFileDialog::SetNextFile(bad);
     Find<QPushButton>(*window, "btnRead")->click();
     EXPECT_EQ(tabs->currentWidget()->objectName().toStdString(), "tsExpert");
+}
+
+} // namespace
+
+namespace
+{
+
+using TWindowTimerErrors = TWindowTest;
+
+// An error in a timer's handler reaches the user in an error box while the window is up; the
+// timer keeps running. Without the window the error is only logged.
+TEST_F(TWindowTimerErrors, AreShownInAnErrorBox)
+{
+    auto window = NewWindow();
+    TMessageBox::ClearShown();
+    TqenTimerEx* timer = new TqenTimerEx;
+    int ticks = 0;
+    timer->SetInterval(1);
+    timer->SetOnTimer([&](TqenTimerEx*) {
+        ++ticks;
+        throw std::runtime_error("cache cleanup failed");
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 5000));
+    ASSERT_FALSE(TMessageBox::Shown().empty());
+    EXPECT_EQ(TMessageBox::Shown()[0].Kind, TMsgKind::Error);
+    EXPECT_EQ(TMessageBox::Shown()[0].Text, "cache cleanup failed");
+    EXPECT_EQ(TMessageBox::Shown()[0].Title, window->MessageBox().TitleFor(TMsgKind::Error));
+    EXPECT_TRUE(timer->IsArmed());
+
+    window.reset();
+    TMessageBox::ClearShown();
+    const int before = ticks;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= before + 2; }, 5000));
+    EXPECT_TRUE(TMessageBox::Shown().empty());
+    FreeTimerEx(timer);
 }
 
 } // namespace
