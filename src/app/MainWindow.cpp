@@ -963,9 +963,17 @@ void TfrmMain::Wire()
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     // A settings file that cannot be written is said, not lost silently; the window closes anyway.
+    // The user chose no file here: the box names the settings file and the system's reason.
     Guard([this] {
-        if (!SaveSettings())
-            FMessageBox->ShowMessage(TMsgKind::Error, "MsgWriteErr");
+        if (SaveSettings())
+            return;
+        const TWreg& failed = FWreg2->LastError().empty() ? *FWreg1 : *FWreg2;
+        const std::string& file = failed.INIFile;
+        std::string reason = failed.LastError();
+        const size_t named = reason.find(file + ": ");
+        if (!file.empty() && named != std::string::npos)
+            reason.erase(0, named + file.size() + 2);
+        FMessageBox->ShowMessage(TMsgKind::Error, "MsgIniSaveErr", { file, reason });
     });
     event->accept();
 }

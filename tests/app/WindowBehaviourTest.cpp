@@ -117,3 +117,45 @@ TEST_F(TWindowTimerErrors, AreShownInAnErrorBox)
 }
 
 } // namespace
+
+namespace
+{
+
+using TWindowCloseSave = TWindowTest;
+
+// Closing the window saves the settings file; when that fails the box names that file and why,
+// instead of a "selected file" the user never selected.
+TEST_F(TWindowCloseSave, FailureNamesTheSettingsFileAndTheReason)
+{
+    const struct {
+        const char* Name;
+        std::function<void(const std::string& ini)> Break;
+        const char* Reason;
+    } cases[] = {
+        { "folder in its place",
+            [](const std::string& ini) {
+                std::filesystem::remove(ini);
+                std::filesystem::create_directory(ini);
+            },
+            "Is a directory" },
+        { "folder gone", [](const std::string& ini) { std::filesystem::remove_all(std::filesystem::path(ini).parent_path()); },
+            "No such file or directory" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        IniFileName = Path(std::string(c.Name) + "/Brenn.ini");
+        std::filesystem::create_directories(Path(c.Name));
+        auto window = NewWindow();
+        c.Break(IniFileName);
+        TMessageBox::ClearShown();
+        window->close();
+        ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+        const TMessageBox::TShown& box = TMessageBox::Shown()[0];
+        EXPECT_EQ(box.Kind, TMsgKind::Error);
+        EXPECT_NE(box.Text.find(IniFileName), std::string::npos) << box.Text;
+        EXPECT_NE(box.Text.find(c.Reason), std::string::npos) << box.Text;
+        EXPECT_EQ(box.Text.find(window->Msg("MsgWriteErr")), std::string::npos) << box.Text;
+    }
+}
+
+} // namespace
