@@ -803,6 +803,22 @@ void TfrmMain::FitWindowWidth()
         resize(std::min(need, available - frame), height());
 }
 
+void TfrmMain::FitWidthToScreen()
+{
+    // A size stored on a wider screen would leave the buttons at the right out of reach: the
+    // width is cut to the screen's, and the window moved left until its right edge shows.
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int frame = frameGeometry().width() - width();
+    if (width() + frame > area.width())
+        resize(std::max(area.width() - frame, minimumWidth()), height());
+    const int overhang = x() + width() + frame - (area.x() + area.width());
+    if (overhang > 0)
+        move(std::max(area.x(), x() - overhang), y());
+}
+
 void TfrmMain::FitWindowHeight(bool resizeWindow)
 {
     // With 8 channels the rows fit on a usual screen: the window takes their height and

@@ -271,6 +271,7 @@ void TfrmMain::LoadSettings(bool newSettings)
     FWreg2->Load(this);
     FIssues->ShowNotes();
     EnsureFormSize(this, 100, 50, int(TFormPosition::ScreenCenter));
+    FitWidthToScreen();
     RefreshOptionControls();
 }
 

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 
@@ -155,6 +156,49 @@ TEST_F(TWindowCloseSave, FailureNamesTheSettingsFileAndTheReason)
         EXPECT_NE(box.Text.find(IniFileName), std::string::npos) << box.Text;
         EXPECT_NE(box.Text.find(c.Reason), std::string::npos) << box.Text;
         EXPECT_EQ(box.Text.find(window->Msg("MsgWriteErr")), std::string::npos) << box.Text;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+using TWindowPlacement = TWindowTest;
+
+// A stored size from a wider screen is fitted to this one, so that the buttons at the right
+// (Save firmware, Save converter) can be reached; a size that fits is kept.
+TEST_F(TWindowPlacement, StoredWidthIsFittedToTheScreen)
+{
+    auto probe = NewWindow();
+    const QScreen* screen = probe->screen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    probe.reset();
+    const struct {
+        const char* Name;
+        int Left;
+        int Width;
+        bool Fits;
+    } cases[] = {
+        { "twice the screen", area.x(), 2 * area.width(), false },
+        { "a little wider, further right", area.x() + area.width() / 4, area.width() + 10, false },
+        { "narrow", area.x() + 10, area.width() / 2, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(WriteFileAtomically(IniFileName,
+            "[Common]\r\nLeft=" + std::to_string(c.Left) + "\r\nTop=" + std::to_string(area.y()) + "\r\nWidth="
+                + std::to_string(c.Width) + "\r\nHeight=300\r\n"));
+        auto window = NewWindow();
+        const QRect frame = window->frameGeometry();
+        EXPECT_LE(frame.width(), area.width());
+        EXPECT_GE(frame.left(), area.left());
+        EXPECT_LE(frame.right(), area.right());
+        if (c.Fits) {
+            EXPECT_EQ(window->width(), c.Width);
+            EXPECT_EQ(window->x(), c.Left);
+        }
     }
 }
 
