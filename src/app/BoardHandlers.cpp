@@ -7,7 +7,6 @@
 #include "config/Predicates.h"
 #include "config/ValidationRules.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -36,10 +35,8 @@ void TfrmMain::comboBoardChange(bool bySender)
     }
     // OTA upgrade files are made for the CC26xx family only; on a CC2530 they would be a
     // plain HEX file under a ".zigbee" name.
-    for (const char* name : { "btnOtaUpdateSave", "btnOtaUpdateCfgSave" }) {
-        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
-            action->setEnabled(FIsCC26xx);
-    }
+    for (const char* name : { "btnOtaUpdateSave", "btnOtaUpdateCfgSave" })
+        SetEnabled(name, FIsCC26xx);
     chkSBLClick();
     if (!FIsCC26xx && sblOrOtaShown)
         pcSettings->setCurrentIndex(0);

@@ -361,9 +361,8 @@ TEST_F(TMainWindowRows, BoardChangeSetsRowCountsAndGroups)
             EXPECT_EQ(window->Caption("lblPA_RX_EN"), window->Msg(IsChipCC26xx(c.Chip) ? "TxtPA_HIGH" : "TxtPA_RXEN"));
         }
         // OTA upgrade files exist for the CC26xx family only, like the OTA page.
-        for (const char* action : { "btnOtaUpdateSave", "btnOtaUpdateCfgSave" })
-            EXPECT_EQ(window->findChild<QAction*>(QString::fromLatin1(action))->isEnabled(), IsChipCC26xx(c.Chip))
-                << action;
+        for (const char* button : { "btnOtaUpdateSave", "btnOtaUpdateCfgSave" })
+            EXPECT_EQ(window->Enabled(button), IsChipCC26xx(c.Chip)) << button;
         EXPECT_EQ(window->ChipIndex(), c.Chip);
         EXPECT_EQ(window->DeviceType(), c.DeviceType);
     }

@@ -3,14 +3,20 @@
 #include "app/QtFileDialog.h"
 #include "config/Pins.h"
 #include "platform/QenTimerEx.h"
+#include "settings/QenArrowButton.h"
+#include "settings/QenMenuItem.h"
+#include "settings/RecordingOpener.h"
+#include "settings/ShellLink.h"
 #include "support/FileUtils.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <stdexcept>
@@ -198,6 +204,166 @@ TEST_F(TWindowPlacement, StoredWidthIsFittedToTheScreen)
         if (c.Fits) {
             EXPECT_EQ(window->width(), c.Width);
             EXPECT_EQ(window->x(), c.Left);
+        }
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+using TWindowControls = TWindowTest;
+
+// "Save converter" is an arrow button: a press drops the menu of the three host scripts, and
+// the chosen entry runs its export.
+TEST_F(TWindowControls, SaveConverterDropsTheThreeHostScripts)
+{
+    auto window = NewWindow();
+    window->show();
+    auto* button = qobject_cast<TqenArrowButton*>(Find<QWidget>(*window, "btnSaveConv"));
+    ASSERT_NE(button, nullptr);
+    QMenu* menu = button->DropDown();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName().toStdString(), "popupConvType");
+    // The caption keeps its room beside the arrow.
+    EXPECT_EQ(button->FittedCaption(), button->text());
+    std::vector<std::string> names;
+    for (QAction* action : menu->actions()) {
+        EXPECT_NE(qobject_cast<TqenMenuItem*>(action), nullptr) << action->objectName().toStdString();
+        names.push_back(action->objectName().toStdString());
+    }
+    EXPECT_EQ(names, (std::vector<std::string> { "pmZigbee2MQTT", "mZHAquirk", "pmDeCONZDDF" }));
+
+    window->SetChecked("chkModelId", true);
+    window->SetText("edtModelId", "my.lamp");
+    const struct {
+        const char* Item;
+        const char* Proposed;
+    } cases[] = {
+        { "pmZigbee2MQTT", "my.lamp.js" },
+        { "mZHAquirk", "my_lamp.py" },
+        { "pmDeCONZDDF", "my.lamp.json" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Item);
+        window->DialogSave2().SetFileName("");
+        bool dropped = false;
+        QTimer::singleShot(0, menu, [&] {
+            dropped = menu->isVisible();
+            menu->findChild<QAction*>(QString::fromLatin1(c.Item))->trigger();
+            menu->close();
+        });
+        TQtFileDialog::SetNextFile(std::nullopt);
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        EXPECT_TRUE(dropped);
+        EXPECT_EQ(window->DialogSave2().FileName(), c.Proposed);
+    }
+}
+
+// The OTA saves are buttons of the OTA page, usable on CC26xx boards only; a click runs the
+// save command (here it stops at the SBL question, answered No, and shows the SBL page).
+TEST_F(TWindowControls, OtaSavesAreButtonsOfTheOtaPage)
+{
+    auto window = NewWindow();
+    auto* tabs = Find<QTabWidget>(*window, "pcSettings");
+    QWidget* page = Find<QWidget>(*window, "tsOTA");
+    for (const char* name : { "btnOtaUpdateSave", "btnOtaUpdateCfgSave" }) {
+        SCOPED_TRACE(name);
+        auto* button = Find<QPushButton>(*window, name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(page->isAncestorOf(button));
+        ChooseBoard(*window, 0);
+        EXPECT_FALSE(button->isEnabled());
+        ChooseBoard(*window, 9);
+        EXPECT_TRUE(button->isEnabled());
+        window->SetChecked("chkSBL", false);
+        tabs->setCurrentWidget(page);
+        TMessageBox::SetAutoAnswer(TAnswer::No);
+        button->click();
+        EXPECT_EQ(tabs->currentWidget()->objectName().toStdString(), "tsSBL");
+    }
+}
+
+// The PA and flash presets are link labels: a click applies the preset and opens nothing.
+TEST_F(TWindowControls, PresetLinksApplyTheirPinsInsteadOfOpeningALink)
+{
+    const struct {
+        const char* Link;
+        int Chip;
+        std::vector<std::pair<const char*, const char*>> Want;
+    } cases[] = {
+        { "lblPA_P12_P14", 4, { { "comboPA_TX_EN", "P12" }, { "comboPA_RX_EN", "P14" } } },
+        { "lblPA_P11_P10", 4, { { "comboPA_TX_EN", "P11" }, { "comboPA_RX_EN", "P10" } } },
+        { "lblPA_P28_P29", 9, { { "comboPA_TX_EN", "P28" }, { "comboPA_RX_EN", "P29" } } },
+        { "lblPA_P06_P05", 9, { { "comboPA_TX_EN", "P06" }, { "comboPA_RX_EN", "P05" } } },
+        { "lblExtFlashCfg1", 9, { { "comboFlashMOSI", "P09" }, { "comboFlashCS", "P20" } } },
+        { "lblExtFlashCfg2", 9, { { "comboFlashMOSI", "P10" }, { "comboFlashCS", "P11" } } },
+    };
+    auto window = NewWindow();
+    window->show();
+    TRecordingOpener opener;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Link);
+        ChooseBoard(*window, c.Chip);
+        auto* link = qobject_cast<TShellLink*>(Find<QWidget>(*window, c.Link));
+        ASSERT_NE(link, nullptr);
+        auto* tabs = Find<QTabWidget>(*window, "pcSettings");
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(link))
+                tabs->setCurrentIndex(i);
+        EXPECT_TRUE(link->isVisible());
+        QTest::mouseClick(link, Qt::LeftButton);
+        for (const auto& [combo, pin] : c.Want) {
+            EXPECT_EQ(window->Text(combo), pin) << combo;
+            EXPECT_EQ(window->Hint(combo), pin) << combo;
+        }
+    }
+    EXPECT_TRUE(opener.Calls.isEmpty());
+    // "Disable OTA" is a button that empties the flash pins.
+    Find<QPushButton>(*window, "btnOtaDisable")->click();
+    EXPECT_EQ(window->ItemIndex("comboFlashMOSI"), -1);
+    EXPECT_EQ(window->Hint("comboFlashCS"), "");
+}
+
+} // namespace
+
+namespace
+{
+
+using TWindowTranslated = TWindowTest;
+
+// The output and input rows share their column widths. Measured from the translated texts,
+// the columns line up and no check box or list is cut, however long a language's words are.
+TEST_F(TWindowTranslated, RowColumnsFitTheTranslatedTexts)
+{
+    const std::string lng = Path("Brenn.XX.lng");
+    ASSERT_TRUE(WriteFileAtomically(lng,
+        "Encoding=utf-8\n[Languages]\n$EN = English\n$XX = Long\nDefault = XX\n\n"
+        "EN:>Inversed\nXX:>Inverted signal level of this pin\n\n"
+        "EN:>External pull-up\nXX:>External pull-up resistor towards the supply voltage\n\n"
+        "EN:>Pull-down\nXX:>Internal pull-down resistor towards the ground\n\n"
+        "EN:>Link\nXX:>Linked to the output of the same endpoint number\n\n"
+        "EN:>Remember state\nXX:>Remember\n\n"));
+    TranslationFile = lng;
+    LanguageCode = "XX";
+    auto window = NewWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_EQ(window->Caption("chkInv19"), "Inverted signal level of this pin");
+    const char* const columns[] = { "chkOut", "comboOut", "comboOutType", "comboPullType", "chkInv", "chkLink" };
+    for (const char* column : columns) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(Find<QWidget>(*window, column + std::string("3"))->x(),
+            Find<QWidget>(*window, column + std::string("19"))->x());
+    }
+    // No control runs under the next one of its row.
+    for (const char* row : { "3", "19" }) {
+        for (size_t c = 0; c + 1 < std::size(columns); ++c) {
+            const QWidget* left = Find<QWidget>(*window, columns[c] + std::string(row));
+            const QWidget* right = Find<QWidget>(*window, columns[c + 1] + std::string(row));
+            EXPECT_LT(left->geometry().right(), right->x()) << left->objectName().toStdString();
         }
     }
 }
