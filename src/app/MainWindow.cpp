@@ -3,6 +3,7 @@
 #include "app/MsgComponent.h"
 #include "app/ParamEditor.h"
 #include "app/QtFileDialog.h"
+#include "app/QtTranslations.h"
 #include "config/ConfigReader.h"
 #include "config/DeviceConfig.h"
 #include "config/FirmwareFileReader.h"
@@ -667,6 +668,8 @@ void TfrmMain::FormCreate()
         FWtransl1->ComponentProperties = { "CAPTION", "HINT", "TEXT", "TITLE", "toolTip", "AgainCheckCaption",
             "ErrorCaption", "InformationCaption", "QuestionCaption", "WarningCaption", "MessagesText", "Items" };
         FWtransl1->Translate(LanguageCode, msg, nullptr, "EN");
+        // Qt's own texts (file dialogs, standard buttons) in the same language where Qt has them.
+        InstallQtTranslations(LanguageCode, this);
     }
 
     auto* central = new QWidget(this);

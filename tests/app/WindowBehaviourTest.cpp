@@ -10,6 +10,9 @@
 #include "support/FileUtils.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <filesystem>
 #include <stdexcept>
@@ -365,6 +369,59 @@ TEST_F(TWindowTranslated, RowColumnsFitTheTranslatedTexts)
             const QWidget* right = Find<QWidget>(*window, columns[c + 1] + std::string(row));
             EXPECT_LT(left->geometry().right(), right->x()) << left->objectName().toStdString();
         }
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+using TWindowQtTexts = TWindowTest;
+
+// Qt's own texts (file dialogs, standard buttons) follow the interface language where Qt
+// ships a translation for it; a language without one keeps them in English and fails nothing.
+TEST_F(TWindowQtTexts, FollowTheInterfaceLanguage)
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const struct {
+        const char* Code;
+        const char* QtFile; // nullptr: Qt has no file for the language
+    } cases[] = {
+        { "DE", "qtbase_de.qm" },
+        { "SP", "qtbase_es.qm" },
+        { "FR", "qtbase_fr.qm" },
+        { "BR", "qtbase_pt_BR.qm" },
+        { "RU", "qtbase_ru.qm" },
+        { "CN", "qtbase_zh_CN.qm" },
+        { "de", "qtbase_de.qm" }, // a stored code is used as it stands
+        { "sp", "qtbase_es.qm" },
+        { "XX", nullptr },
+    };
+    const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:").toStdString(); };
+    ASSERT_EQ(lookIn(), "Look in:");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Code);
+        const std::string lng = Path(std::string("Brenn.") + c.Code + ".lng");
+        ASSERT_TRUE(WriteFileAtomically(lng,
+            std::string("Encoding=utf-8\n[Languages]\n$EN = English\n$") + c.Code + " = Other\n\nEN:>Board\n" + c.Code
+                + ":>Board\n\n"));
+        TranslationFile = lng;
+        LanguageCode = c.Code;
+        auto window = NewWindow();
+        if (c.QtFile) {
+            const QString file = folder + QLatin1Char('/') + QLatin1String(c.QtFile);
+            ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString() << ": install qt6-translations-l10n";
+            QTranslator expected;
+            ASSERT_TRUE(expected.load(file));
+            EXPECT_EQ(lookIn(), expected.translate("QFileDialog", "Look in:").toStdString());
+            EXPECT_NE(lookIn(), "Look in:");
+        } else {
+            EXPECT_EQ(lookIn(), "Look in:");
+        }
+        // Qt's texts go with the window that chose them.
+        window.reset();
+        EXPECT_EQ(lookIn(), "Look in:");
     }
 }
 
