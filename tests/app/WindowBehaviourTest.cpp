@@ -149,7 +149,8 @@ TEST_F(TWindowCloseSave, FailureNamesTheSettingsFileAndTheReason)
                 std::filesystem::create_directory(ini);
             },
             "Is a directory" },
-        { "folder gone", [](const std::string& ini) { std::filesystem::remove_all(std::filesystem::path(ini).parent_path()); },
+        { "folder gone",
+            [](const std::string& ini) { std::filesystem::remove_all(std::filesystem::path(ini).parent_path()); },
             "No such file or directory" },
     };
     for (const auto& c : cases) {
@@ -198,8 +199,8 @@ TEST_F(TWindowPlacement, StoredWidthIsFittedToTheScreen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         ASSERT_TRUE(WriteFileAtomically(IniFileName,
-            "[Common]\r\nLeft=" + std::to_string(c.Left) + "\r\nTop=" + std::to_string(area.y()) + "\r\nWidth="
-                + std::to_string(c.Width) + "\r\nHeight=300\r\n"));
+            "[Common]\r\nLeft=" + std::to_string(c.Left) + "\r\nTop=" + std::to_string(area.y())
+                + "\r\nWidth=" + std::to_string(c.Width) + "\r\nHeight=300\r\n"));
         auto window = NewWindow();
         const QRect frame = window->frameGeometry();
         EXPECT_LE(frame.width(), area.width());
