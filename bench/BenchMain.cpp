@@ -139,6 +139,7 @@ void RemoveSaved(const TSizeRun& run)
 // Save, read and copy of every size, interleaved; false after saying why when a path fails.
 bool MeasureCore(std::vector<TSizeRun>& runs, TChildLauncher& launcher, int repetitions)
 {
+    // One untimed round: every path must work, and the files come into the page cache.
     for (TSizeRun& run : runs) {
         RemoveSaved(run);
         const std::string error = RunSaveCore(run.Template.FirmwareDir, run.SaveFile);
@@ -224,10 +225,10 @@ void MeasureMemory(const std::vector<TSizeRun>& runs, TChildLauncher& launcher, 
     std::cout << "  floor: a forked child that does nothing peaks at " << Fixed(nothing.MaxRssMiB, 1)
               << " MiB; `true` started the same way at " << Fixed(trueProgram.MaxRssMiB, 1) << " MiB ("
               << Fixed(trueProgram.WallMs, 1) << " ms wall)\n";
-    std::cout << Line("  %-8s %9s | %10s %8s %10s %10s | %10s | %8s\n", "size", "file MiB", "save MiB", "x file",
-        "x file>fl", "save cpu", "srec MiB", "x srec");
+    std::cout << Line("  %-8s %9s | %10s %8s %10s %10s | %10s | %8s %10s\n", "size", "file MiB", "save MiB", "x file",
+        "x file>fl", "save cpu", "srec MiB", "x srec", "x srec cpu");
     for (const TSizeRun& run : runs) {
-        std::vector<double> save, saveCpu, copy;
+        std::vector<double> save, saveCpu, copy, copyCpu;
         bool ok = true;
         for (int i = 0; i < runsPerSize; ++i) {
             RemoveSaved(run);
@@ -237,15 +238,17 @@ void MeasureMemory(const std::vector<TSizeRun>& runs, TChildLauncher& launcher, 
             save.push_back(s.MaxRssMiB);
             saveCpu.push_back(s.CpuMs);
             copy.push_back(c.MaxRssMiB);
+            copyCpu.push_back(c.CpuMs);
         }
         const double mib = double(run.Template.FileBytes) / (1024 * 1024);
-        std::cout << Line("  %-8s %9.2f | %10.1f %8.2f %10.2f %10.1f | %10.1f | %8.2f%s\n",
+        std::cout << Line("  %-8s %9.2f | %10.1f %8.2f %10.2f %10.1f | %10.1f | %8.2f %10.2f%s\n",
             SizeText(double(run.Template.NominalBytes)).c_str(), mib, Median(save), Median(save) / mib,
             (Median(save) - nothing.MaxRssMiB) / mib, Median(saveCpu), Median(copy), Median(save) / Median(copy),
-            ok ? "" : "  (a run failed)");
+            PairedRatio(saveCpu, copyCpu), ok ? "" : "  (a run failed)");
     }
     std::cout << "  (x file>fl: the save's peak above the floor of a forked child, per template byte;\n"
-                 "   save cpu: ms of the forked child, beside the in-process figure)\n";
+                 "   save cpu: ms of the forked child, a whole-process figure without the program's start;\n"
+                 "   x srec cpu: that against srec_cat's cpu in the same runs)\n";
 }
 
 } // namespace
