@@ -210,7 +210,7 @@ bool RunWindowBench(int& argc, char** argv, const TWindowBenchOptions& options, 
             out << "  (warning: the settings file does not restore all 32 rows)\n";
     }
 
-    TSeries bare, rows, start, load, readIni;
+    TSeries bare, rows, start, load, readIni, save;
     std::unique_ptr<QMainWindow> plain;
     std::unique_ptr<TfrmMain> main;
     const std::function<std::unique_ptr<QMainWindow>()> makeBare = [] { return std::make_unique<QMainWindow>(); };
@@ -236,10 +236,13 @@ bool RunWindowBench(int& argc, char** argv, const TWindowBenchOptions& options, 
                 const TCost loaded = TimeToIdle([&] { main->LoadSettings(false); });
                 TQtFileDialog::SetNextFile(presets);
                 const TCost read = TimeToIdle([&] { main->btnReadIniClick(); });
+                // Writes the settings file back with what was just read from it.
+                const TCost saved = TimeToIdle([&] { main->SaveSettings(); });
                 TMessageBox::ClearShown();
                 if (rep >= 0) {
                     load.Add(loaded);
                     readIni.Add(read);
+                    save.Add(saved);
                 }
                 Dispose(main);
                 break;
@@ -260,6 +263,7 @@ bool RunWindowBench(int& argc, char** argv, const TWindowBenchOptions& options, 
     PrintLine(out, "main window start to idle", start, rows, "the 32 rows of widgets");
     PrintLine(out, "settings load in the window (LoadSettings)", load, rows, "the 32 rows of widgets");
     PrintLine(out, "Read settings command (reset + load of a file)", readIni, rows, "the 32 rows of widgets");
+    PrintLine(out, "settings save in the window (SaveSettings)", save, rows, "the 32 rows of widgets");
     TMessageBox::SetAutoAnswer(std::nullopt);
 
     if (!options.Exec || options.SelfProgram.empty())
