@@ -142,7 +142,8 @@ bool MeasureCore(std::vector<TSizeRun>& runs, TChildLauncher& launcher, int repe
     // One untimed round: every path must work, and the files come into the page cache.
     for (TSizeRun& run : runs) {
         RemoveSaved(run);
-        const std::string error = RunSaveCore(run.Template.FirmwareDir, run.SaveFile);
+        TFakeConfigForm form = Make32RowForm();
+        const std::string error = RunSaveCore(form, run.Template.FirmwareDir, run.SaveFile);
         if (!error.empty()) {
             std::cout << "save of the " << SizeText(double(run.Template.NominalBytes)) << " template failed: " << error
                       << "\n";
@@ -169,8 +170,9 @@ bool MeasureCore(std::vector<TSizeRun>& runs, TChildLauncher& launcher, int repe
             TChildUsage copy;
             if (!saveFirst)
                 copy = launcher.Exec(CopyCommand(run));
+            TFakeConfigForm form = Make32RowForm();
             TStopwatch watch;
-            const std::string error = RunSaveCore(run.Template.FirmwareDir, run.SaveFile);
+            const std::string error = RunSaveCore(form, run.Template.FirmwareDir, run.SaveFile);
             run.Save.Add(watch.Elapsed());
             if (saveFirst)
                 copy = launcher.Exec(CopyCommand(run));
@@ -271,7 +273,8 @@ int main(int argc, char** argv)
         [](const std::vector<std::string>& args) {
             if (args.size() != 2)
                 return 2;
-            const std::string error = RunSaveCore(args[0], args[1]);
+            TFakeConfigForm form = Make32RowForm();
+            const std::string error = RunSaveCore(form, args[0], args[1]);
             if (!error.empty())
                 std::fprintf(stderr, "save in the child failed: %s\n", error.c_str());
             return error.empty() ? 0 : 1;

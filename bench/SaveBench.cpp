@@ -36,10 +36,16 @@ std::string RowPin(int row)
     return pins[size_t(row - 1) % pins.size()];
 }
 
-// Every output and input row in use, with parameter editors as the window builds them,
-// and the identity fields filled.
-void Configure32Rows(TFakeConfigForm& form)
+TMsgLookup Messages()
 {
+    return [](const std::string& key) { return MsgText(key); };
+}
+
+} // namespace
+
+TFakeConfigForm Make32RowForm()
+{
+    TFakeConfigForm form;
     form.FChipIndex = BenchChip;
     form.FDeviceType = BenchDeviceType;
     form.FOutputCount = 16;
@@ -74,14 +80,8 @@ void Configure32Rows(TFakeConfigForm& form)
         bind.HelpContext = 1;
         form.PutEditor(bind);
     }
+    return form;
 }
-
-TMsgLookup Messages()
-{
-    return [](const std::string& key) { return MsgText(key); };
-}
-
-} // namespace
 
 TBenchTemplate WriteBenchTemplate(const std::string& folder, size_t fileBytes)
 {
@@ -114,10 +114,8 @@ TBenchTemplate WriteBenchTemplate(const std::string& folder, size_t fileBytes)
     return t;
 }
 
-std::string RunSaveCore(const std::string& firmwareDir, const std::string& outFile)
+std::string RunSaveCore(TFakeConfigForm& form, const std::string& firmwareDir, const std::string& outFile)
 {
-    TFakeConfigForm form;
-    Configure32Rows(form);
     TFakePrompts prompts { &BuiltInMessageTable() };
     prompts.SetDefaultAnswer(TAnswer::Yes);
     TFakeFileDialog dialog;

@@ -6,6 +6,8 @@
 // record from a HEX file. Everything here works through the same entry points the
 // program and its tests use, so it measures what a user's command runs.
 
+#include "config/FakeConfigForm.h"
+
 #include <cstddef>
 #include <string>
 
@@ -26,11 +28,16 @@ struct TBenchTemplate {
 // most of the file. @return FileBytes 0 when the file could not be written
 TBenchTemplate WriteBenchTemplate(const std::string& folder, size_t fileBytes);
 
-// The save core: the save command's check pass and write pass for the 32-row
-// configuration into `outFile` (a HEX file, so no tool step runs), then the record read
-// back from the written file and compared with the record that went in.
+// A form with all 32 pin rows in use (outputs of several types with their parameter
+// editors, inputs with bind commands) and the identity fields filled, on a CC2530 in
+// 16-channel mode, whose HEX save runs no tool step.
+TFakeConfigForm Make32RowForm();
+
+// The save core: the save command's check pass and write pass for `form` into `outFile`
+// (a HEX file), then the record read back from the written file and compared with the
+// record that went in. The form is the window's state: building it is not part of the save.
 // @return "" when all of that worked; otherwise what failed
-std::string RunSaveCore(const std::string& firmwareDir, const std::string& outFile);
+std::string RunSaveCore(TFakeConfigForm& form, const std::string& firmwareDir, const std::string& outFile);
 
 // The Read command's file read: the record, SBL information and extended block of a
 // HEX firmware. @return "" when a record was found; otherwise what failed
