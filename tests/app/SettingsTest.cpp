@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <filesystem>
@@ -212,6 +213,36 @@ TEST_F(TMainWindowSettings, SavedFileLoadsIntoAResetWindow)
     EXPECT_EQ(window->Wreg1().INIFile, IniFileName);
 }
 
+// Values whose text ends in "=" (a Base64 icon, a model ID typed so) are saved and read back;
+// only items saved without a value are left out of the file.
+TEST_F(TMainWindowSettings, ValuesEndingInEqualsSurviveSaveAndRead)
+{
+    const std::string uri = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGBgAAAAB"
+                            "QABpfZFQAAAAABJRU5ErkJggg==";
+    auto window = NewWindow();
+    Find<QCheckBox>(*window, "chkModelId")->click();
+    ASSERT_TRUE(window->Checked("chkModelId"));
+    window->SetText("edtModelId", "lamp=");
+    Find<QCheckBox>(*window, "chkIcon")->click();
+    ASSERT_TRUE(window->Checked("chkIcon"));
+    window->SetText("edtIcon", uri);
+    const std::string saved = Path("device.ini");
+    TQtFileDialog::SetNextFile(saved);
+    Find<QPushButton>(*window, "btnSaveIni")->click();
+    const std::string text = ReadFileBytes(saved).value_or("");
+    EXPECT_NE(text.find("Icon=" + uri + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find("ModelId=lamp=\r\n"), std::string::npos);
+
+    window->btnResetClick(true);
+    ASSERT_EQ(window->Text("edtIcon"), "");
+    TQtFileDialog::SetNextFile(saved);
+    Find<QPushButton>(*window, "btnReadIni")->click();
+    EXPECT_TRUE(window->Checked("chkIcon"));
+    EXPECT_EQ(window->Text("edtIcon"), uri);
+    EXPECT_TRUE(window->Checked("chkModelId"));
+    EXPECT_EQ(window->Text("edtModelId"), "lamp=");
+}
+
 TEST_F(TMainWindowSettings, UnknownStoredCodesFallBack)
 {
     {
@@ -253,6 +284,8 @@ TEST(TSettingsFiles, MigrateAndCleanRewriteOnlyWhatTheyMust)
         { "empty values", "[Common]\r\nA=1\r\nB=\r\nLeft=5\r\n", false, "[Common]\r\nA=1\r\nLeft=5\r\n" },
         { "presets", "[Common]\r\nLeft=5\r\nTop=1\r\nWidth=9\r\nHeight=3\r\nLanguage=DE\r\nA=1\r\n", true,
             "[Common]\r\nA=1\r\n" },
+        { "values ending in =", "[Expert]\r\nIcon=data:image/png;base64,QUI=\r\nModelId=lamp==\r\nB=\r\nC==\r\n",
+            false, "[Expert]\r\nIcon=data:image/png;base64,QUI=\r\nModelId=lamp==\r\nC==\r\n" },
     };
     for (const TFileCase& c : clean) {
         SCOPED_TRACE(c.Name);
