@@ -243,6 +243,44 @@ TEST_F(TMainWindowSettings, ValuesEndingInEqualsSurviveSaveAndRead)
     EXPECT_EQ(window->Text("edtModelId"), "lamp=");
 }
 
+// Reading a settings file that cannot be read says so and leaves the window as it was, so
+// that closing it does not save a reset window over the settings file. (A folder where the
+// file is expected cannot be read by anyone, root included.)
+TEST_F(TMainWindowSettings, UnreadableSettingsFileLeavesTheWindowAlone)
+{
+    const std::string folder = Path("not a file.ini");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    auto window = NewWindow();
+    Configure(*window);
+    std::vector<std::string> before;
+    for (const TItem& item : Items)
+        before.push_back(ValueOf(*window, item));
+    for (const std::string& unreadable : { folder, Path("gone.ini") }) {
+        SCOPED_TRACE(unreadable);
+        TMessageBox::ClearShown();
+        TQtFileDialog::SetNextFile(unreadable);
+        Find<QPushButton>(*window, "btnReadIni")->click();
+        ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+        EXPECT_EQ(TMessageBox::Shown()[0].Kind, TMsgKind::Error);
+        EXPECT_EQ(TMessageBox::Shown()[0].Text.rfind(window->Msg("MsgReadErr"), 0), 0u);
+        EXPECT_NE(TMessageBox::Shown()[0].Text.find(unreadable), std::string::npos);
+        for (size_t i = 0; i < std::size(Items); ++i)
+            EXPECT_EQ(ValueOf(*window, Items[i]), before[i]) << Items[i].Name;
+        EXPECT_EQ(GetRowParam(*window, 3, 1), "4321");
+        EXPECT_EQ(window->Wreg1().INIFile, IniFileName);
+    }
+
+    // A readable file without any of our items still resets the window, as before.
+    const std::string empty = Path("empty.ini");
+    ASSERT_TRUE(WriteFileAtomically(empty, "[Other]\r\nKey=1\r\n"));
+    TMessageBox::ClearShown();
+    TQtFileDialog::SetNextFile(empty);
+    Find<QPushButton>(*window, "btnReadIni")->click();
+    EXPECT_TRUE(TMessageBox::Shown().empty());
+    EXPECT_FALSE(window->Checked("chkOut3"));
+    EXPECT_EQ(window->HelpContext("comboOutType3"), 0);
+}
+
 TEST_F(TMainWindowSettings, UnknownStoredCodesFallBack)
 {
     {
