@@ -3,6 +3,7 @@
 #include "app/ParamEditor.h"
 #include "app/QtFileDialog.h"
 #include "config/EditorValue.h"
+#include "config/FakeConfigWindow.h"
 #include "config/Pins.h"
 #include "config/SaveCommand.h"
 #include "support/FileUtils.h"
@@ -84,6 +85,23 @@ TEST_F(TMainWindowCreation, ListsFollowTheEdition)
         // Flower and Keypad offer CC2530 and the five CC26xx boards.
         if (c.Boards == 6)
             EXPECT_EQ(window->Items("comboBoard")[1].Code, 7);
+    }
+}
+
+// The core tests' fake window offers the bind commands with the codes the window uses.
+TEST_F(TMainWindowCreation, FakeWindowBindCommandsMatchTheWindow)
+{
+    auto window = NewWindow();
+    const std::optional<TEditorState> shown = window->Editor(20, 1);
+    ASSERT_TRUE(shown);
+    TFakeConfigWindow fake;
+    const std::optional<TEditorState> faked = fake.Editor(20, 1);
+    ASSERT_TRUE(faked);
+    ASSERT_EQ(faked->Items.size(), shown->Items.size());
+    for (size_t i = 0; i < shown->Items.size(); ++i) {
+        SCOPED_TRACE(shown->Items[i].Caption);
+        EXPECT_EQ(faked->Items[i].Code, shown->Items[i].Code);
+        EXPECT_EQ(faked->Items[i].Caption, shown->Items[i].Caption);
     }
 }
 

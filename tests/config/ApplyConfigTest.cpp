@@ -326,7 +326,7 @@ TEST(ApplyConfig, InputSwitchHidesHoldAndDouble)
     record.SetU16(R::InputTripleMask, 0x3);
     record.SetU16(R::InputLinkMask, 0x2);
     record.SetU32(R::Slot(R::LinkSlots, 1) + 1, 13);
-    record.SetU32(R::Slot(R::LinkSlots, 0) + 1, 10); // no item carries code 10
+    record.SetU32(R::Slot(R::LinkSlots, 0) + 1, 16); // no item carries code 16
     ApplyConfigToForm(w, record, nullptr, nullptr);
     EXPECT_TRUE(w.Checked("chkSwitch17"));
     EXPECT_FALSE(w.Checked("chkHold17"));
@@ -338,7 +338,7 @@ TEST(ApplyConfig, InputSwitchHidesHoldAndDouble)
     EXPECT_TRUE(w.Checked("chkLink18"));
     EXPECT_EQ(w.Editor(18, 1)->HelpContext, 13);
     EXPECT_EQ(w.Editor(18, 1)->Text, "Dimmer (Hue)");
-    EXPECT_EQ(w.Editor(17, 1)->HelpContext, 10);
+    EXPECT_EQ(w.Editor(17, 1)->HelpContext, 16);
     EXPECT_EQ(w.Editor(17, 1)->ItemIndex, 0);
 }
 
