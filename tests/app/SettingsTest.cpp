@@ -217,8 +217,9 @@ TEST_F(TMainWindowSettings, SavedFileLoadsIntoAResetWindow)
 // only items saved without a value are left out of the file.
 TEST_F(TMainWindowSettings, ValuesEndingInEqualsSurviveSaveAndRead)
 {
-    const std::string uri = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGBgAAAAB"
-                            "QABpfZFQAAAAABJRU5ErkJggg==";
+    const std::string uri
+        = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGBgAAAAB"
+          "QABpfZFQAAAAABJRU5ErkJggg==";
     auto window = NewWindow();
     Find<QCheckBox>(*window, "chkModelId")->click();
     ASSERT_TRUE(window->Checked("chkModelId"));
@@ -322,8 +323,8 @@ TEST(TSettingsFiles, MigrateAndCleanRewriteOnlyWhatTheyMust)
         { "empty values", "[Common]\r\nA=1\r\nB=\r\nLeft=5\r\n", false, "[Common]\r\nA=1\r\nLeft=5\r\n" },
         { "presets", "[Common]\r\nLeft=5\r\nTop=1\r\nWidth=9\r\nHeight=3\r\nLanguage=DE\r\nA=1\r\n", true,
             "[Common]\r\nA=1\r\n" },
-        { "values ending in =", "[Expert]\r\nIcon=data:image/png;base64,QUI=\r\nModelId=lamp==\r\nB=\r\nC==\r\n",
-            false, "[Expert]\r\nIcon=data:image/png;base64,QUI=\r\nModelId=lamp==\r\nC==\r\n" },
+        { "values ending in =", "[Expert]\r\nIcon=data:image/png;base64,QUI=\r\nModelId=lamp==\r\nB=\r\nC==\r\n", false,
+            "[Expert]\r\nIcon=data:image/png;base64,QUI=\r\nModelId=lamp==\r\nC==\r\n" },
     };
     for (const TFileCase& c : clean) {
         SCOPED_TRACE(c.Name);
