@@ -7,6 +7,7 @@
 #include "config/ParamEncoding.h"
 #include "config/Pins.h"
 #include "config/Predicates.h"
+#include "config/Tables.h"
 #include "config/UartSettings.h"
 #include "support/Integer.h"
 
@@ -144,6 +145,8 @@ void DecodeSlotsDefault(TConfigForm& form, int row, const TParamSlot& slotA, con
             text = FormatFloatGeneral(FloatFromBits(s.Value));
         else if (s.Type == 9)
             text = SlotText(s);
+        else if (s.Type < ParamTypeBits.size())
+            text = StoredIntegerText(form, row, i + 1, s.Value, ParamTypeBits[s.Type]);
         else
             text = std::to_string(s.Value);
         SetRowParam(form, row, i + 1, text);

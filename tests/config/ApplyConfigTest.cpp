@@ -552,3 +552,36 @@ TEST(ApplyConfig, ScaledValuesSurviveReadAndSave)
 }
 
 } // namespace
+
+namespace
+{
+
+// The RF signal level (type 48, no descriptor) allows -1 in a 16-bit field: a read shows the
+// stored FF FF as -1, so a save writes the record it read.
+TEST(ApplyConfig, NegativeLevelInASixteenBitFieldSurvivesReadAndSave)
+{
+    for (int64_t level : { -1, 0, 7, 20 }) {
+        SCOPED_TRACE(level);
+        TEditionScope edition(EditionRegular);
+        TFakeConfigWindow a;
+        a.SelectBoard(7, 2);
+        a.SetRow(1, "P01", 48);
+        std::optional<TEditorState> editor = a.Editor(1, 1);
+        ASSERT_TRUE(editor);
+        ASSERT_LT(editor->MinValue, 0);
+        editor->IntValue = level;
+        a.SetEditor(1, 1, *editor);
+        const TBuiltConfig built = Build(a);
+        EXPECT_EQ(built.Record.U8(R::ParamSlotA), 2);
+        EXPECT_EQ(built.Record.U32(R::ParamSlotA + 1), uint32_t(uint16_t(level)));
+
+        TFakeConfigWindow b;
+        ApplyReadConfig(b, built.Record, TSblInfo {}, built.Extended);
+        EXPECT_EQ(GetRowParam(b, 1, 1), std::to_string(level));
+        const TBuiltConfig again = Build(b);
+        for (int i = 0; i < R::Size; ++i)
+            EXPECT_EQ(int(again.Record.U8(i)), int(built.Record.U8(i))) << "record byte " << i;
+    }
+}
+
+} // namespace
