@@ -164,6 +164,10 @@ void FillOutputParamSlots(TConfigForm& form, int row, uint8_t* slotA, uint8_t* s
         for (int n = 1; n <= 7; ++n) {
             std::optional<TEditorState> editor = form.Editor(row, n);
             if (editor && editor->HelpContext == RoleHelpContext) {
+                // A Role list without a selection counts as its first item: -1 would store
+                // 0x7F, which a read ignores, and the next save would store 0x80.
+                if (editor->ItemIndex < 0 && !editor->Items.empty())
+                    editor->ItemIndex = 0;
                 *linkByte = uint8_t(EditorRawValue(*editor) + 0x80);
                 break;
             }

@@ -584,4 +584,24 @@ TEST(ApplyConfig, NegativeLevelInASixteenBitFieldSurvivesReadAndSave)
     }
 }
 
+// A record of an older layout whose output row 5 loses its type while it is applied (Keypad
+// edition): the row's Role list is left without a selection, and its link byte must still
+// come out the same through read, save, read and save.
+TEST(ApplyConfig, RoleWithoutSelectionSavesItsFirstItem)
+{
+    TEditionScope edition(EditionKeypad);
+    std::vector<uint8_t> input(1 + 234, 0);
+    input[0] = 2; // the 234-byte layout
+    input[1 + 4] = 0xB1; // output pin 5
+    input[1 + 18 + 4] = 0x8D; // function 5
+    input[1 + 174] = 0xFF; // slot B of output 5: type byte and a value byte
+    input[1 + 176] = 0xFF;
+    EXPECT_EQ(CheckApplyRecordInput(input), "");
+
+    TFakeConfigWindow w;
+    ApplyReadConfig(w, FuzzRecordFromBytes(input), TSblInfo {}, TExtendedConfig());
+    const TBuiltConfig built = Build(w);
+    EXPECT_EQ(built.Record.U8(R::Slot(R::LinkSlots, 4)), 0x80);
+}
+
 } // namespace
