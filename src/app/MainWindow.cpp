@@ -47,6 +47,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -709,7 +712,11 @@ void TfrmMain::FormCreate()
     std::error_code error;
     if (!std::filesystem::is_regular_file(IniFileName, error)) {
         newSettings = true;
-        std::ofstream create(IniFileName, std::ios::app); // a failure is ignored: loading then finds nothing
+        // Created when missing; non-blocking, so a pipe put there meanwhile cannot stall the start.
+        // A failure is ignored: loading then finds nothing.
+        const int created = ::open(IniFileName.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (created >= 0)
+            ::close(created);
     } else if (std::filesystem::file_size(IniFileName, error) < 10 || error) {
         newSettings = true;
     }
