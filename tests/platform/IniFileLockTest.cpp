@@ -321,7 +321,9 @@ TEST(IniFileLock, SymbolicLinkAtTheLockPathIsNotFollowed)
 TEST(IniFileLock, AnotherUsersFileAtTheOldTempNameDoesNotStopSaving)
 {
     // Lock files used to be /tmp/brenn-<path>.lock: anyone could create that name first.
-    QTemporaryDir dir;
+    // The worker's folders are in /tmp too, where the user nobody can reach them.
+    QTemporaryDir dir(QStringLiteral("/tmp/platform_ini_lock-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
     const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
     if (::geteuid() == 0 && !nobody)
         GTEST_SKIP() << "no user nobody to run the worker as";
