@@ -353,9 +353,30 @@ void AddBehaviourCases(std::vector<TCase>& cases)
         {"ep": 7, "cluster": 12, "attrs": [[85, "single", 23.5]], "z2m": {"temperature_l7": 23.5},
          "zha": [["ZorvAnalogInputEp7", 0, 23.5]]}]})";
 
+    // The clusters these devices present per endpoint ([inputs], [outputs]), as the wire format
+    // says, written out here so that the ZHA check does not take them from the quirk itself.
+    const std::pair<const char*, const char*> layouts[] = {
+        { "var_gpio_switch", R"({"1": [[0, 6], [0, 6]]})" },
+        { "var_button_input", R"({"1": [[0], [0]], "2": [[7], [18, 6]]})" },
+        { "var_counter", R"({"1": [[0], [0]], "5": [[12], []]})" },
+        { "var_modbus_five", R"({"1": [[0], [0]], "4": [[20, 12], []]})" },
+        { "var_sps30", R"({"1": [[0], [0]], "6": [[20, 12], []]})" },
+        { "var_dimmer", R"({"1": [[0], [0]], "3": [[6, 8, 12], [6]]})" },
+        { "var_led_rgb", R"({"1": [[0, 6, 8, 12, 768], [0, 6]]})" },
+    };
+    auto addLayout = [&](const std::string& name, const std::string& layout) {
+        std::string& behaviour = find(name).Expect.Behaviour;
+        behaviour = "{\"layout\": " + layout + (behaviour == "{}" ? "}" : ", " + behaviour.substr(1));
+    };
+    for (const auto& [name, layout] : layouts)
+        addLayout(name, layout);
+    find("var_button_input").Expect.Behaviour.insert(find("var_button_input").Expect.Behaviour.find("\"zha\": []"),
+        "\"zhaEvents\": [\"double\"], ");
+
     cases.push_back({ "var_ds18b20", 1, TBoard::Cc2530Router, OneRow(2, 7, 1),
         { { "temperature_l2" }, { "TemperatureMeasurement" }, {},
-            R"({"reports": [{"ep": 2, "cluster": 12, "attrs": [[85, "single", 21.5]], "z2m": {"temperature_l2": 21.5},
+            R"({"layout": {"1": [[0], [0]], "2": [[12], []]},
+              "reports": [{"ep": 2, "cluster": 12, "attrs": [[85, "single", 21.5]], "z2m": {"temperature_l2": 21.5},
                 "zha": [["TemperatureMeasurement", 0, 2150]]}]})" } });
     cases.push_back({ "var_uart_energy_wh", 1, TBoard::Cc26xxRouter,
         OneRow(7, 58, 1, [](TFakeConfigForm& f) {
@@ -364,7 +385,8 @@ void AddBehaviourCases(std::vector<TCase>& cases)
             SetParam(f, 7, 3, "16");
         }),
         { { "energy_l7" }, { "ZorvAnalogInputEp7" }, {},
-            R"({"reports": [{"ep": 7, "cluster": 12, "attrs": [[85, "single", 1500]], "z2m": {"energy_l7": 1.5},
+            R"({"layout": {"1": [[0], [0, 25]], "7": [[12], []]},
+              "reports": [{"ep": 7, "cluster": 12, "attrs": [[85, "single", 1500]], "z2m": {"energy_l7": 1.5},
                 "z2mUnits": {"energy_l7": "kWh"}, "zha": [["ZorvAnalogInputEp7", 0, 1500]]}],
               "sets": [{"property": "energy_l7", "value": 2, "ep": 7, "what": "write", "cluster": "genAnalogInput",
                 "payload": {"presentValue": 2000}}]})" } });
@@ -390,6 +412,7 @@ void AddBehaviourCases(std::vector<TCase>& cases)
             { "TemperatureMeasurement", "RelativeHumidity", "PressureMeasurement" },
             { "$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR", "$TYPE_PRESSURE_SENSOR" },
             behaviour(humidity + pressure, "") } });
+    addLayout("var_temperature_bmx280", R"({"1": [[0], [0, 25]], "4": [[1026, 1029, 1027], []]})");
     cases.push_back({ "var_temperature_sht30", 1, TBoard::Cc26xxRouter,
         OneRow(4, 23, 1, [](TFakeConfigForm& f) { SetParamCaption(f, 4, 2, "SHT30"); }),
         { { "temperature_l4", "humidity_l4" }, { "TemperatureMeasurement", "RelativeHumidity" },

@@ -105,9 +105,16 @@ def check_reports(quirk, behaviour, errors):
     for n, report in enumerate(behaviour.get("reports", [])):
         ep_id = report["ep"]
         what = "report %s of cluster 0x%04X on endpoint %d" % (report["attrs"], report["cluster"], ep_id)
+        endpoint = quirk.endpoints.get(ep_id)
+        events = []
+        listener = mock.MagicMock()
+        listener.zha_send_event = lambda command, args: events.append(command)
+        for cluster in list(endpoint.in_clusters.values()) + list(endpoint.out_clusters.values()) if endpoint else []:
+            cluster.add_listener(listener)
         quirk.handle_message(zigpy.profiles.zha.PROFILE_ID, report["cluster"], ep_id, 1,
                              report_frame(report["attrs"], n + 1))
-        endpoint = quirk.endpoints.get(ep_id)
+        if "zhaEvents" in report and events != report["zhaEvents"]:
+            errors.append("%s: sends the events %s, expected %s" % (what, events, report["zhaEvents"]))
         for name, attr_id, value in report.get("zha", []):
             clusters = [c for c in endpoint.in_clusters.values() if has_class(c, name)] if endpoint else []
             if not clusters:
@@ -138,12 +145,18 @@ def check_device_types(quirk, behaviour, errors):
 
 
 def fake_device(text, case, index):
-    """The device as the firmware presents it, from the quirk's descriptor comments."""
+    """The device as the firmware presents it: the case's own layout where it gives one, else
+    the endpoints and cluster ids of the quirk's descriptor comments."""
     device = zigpy.device.Device(mock.MagicMock(), t.EUI64.convert("00:12:4b:00:00:00:%02x:%02x" % (
         index >> 8, index & 0xFF)), index + 1)
     device.manufacturer = case["manufacturer"]
     device.model = case["model"]
-    found = DESCRIPTOR.findall(text)
+    layout = case.get("behaviour", {}).get("layout")
+    if layout:
+        found = [(ep_id, "260", "65535", ",".join(map(str, ins)), ",".join(map(str, outs)))
+                 for ep_id, (ins, outs) in layout.items()]
+    else:
+        found = DESCRIPTOR.findall(text)
     for ep_id, profile, device_type, inputs, outputs in found:
         ep = device.add_endpoint(int(ep_id))
         ep.profile_id = int(profile)
@@ -226,7 +239,7 @@ def check_case(folder, case, index):
         return ["has no SimpleDescriptor comment lines"]
     quirk = zigpy.quirks.get_device(device)
     if not isinstance(quirk, module.ZorvDevice):
-        return ["zigpy's quirk registry does not return the quirk for the device its comments describe"]
+        return ["zigpy's quirk registry does not return the quirk for the device the firmware presents"]
     errors = []
     classes = {type(c).__name__ for ep_id, ep in quirk.endpoints.items() if ep_id
                for c in list(ep.in_clusters.values()) + list(ep.out_clusters.values())}
