@@ -349,6 +349,11 @@ void AddBehaviourCases(std::vector<TCase>& cases)
       "zhaDeviceTypes": {"3": 257}})";
     find("var_led_rgb").Expect.Behaviour = R"({"zhaDeviceTypes": {"1": 258}})";
     find("var_led_cct").Expect.Behaviour = R"({"zhaDeviceTypes": {"4": 268}})";
+    find("var_keypad").Expect.Behaviour = R"({"reports": [
+        {"ep": 20, "cluster": 18, "attrs": [[85, "uint16", 1]], "z2m": {"action": "single"}, "zhaEvents": ["single"],
+         "zha": []}]})";
+    find("var_uart").Expect.Behaviour = R"({"reports": [
+        {"ep": 2, "cluster": 20, "attrs": [[28, "string", "hello"]], "z2m": {"action": "hello"}, "zha": []}]})";
     find("var_uart_mode1_access3").Expect.Behaviour = R"({"reports": [
         {"ep": 7, "cluster": 12, "attrs": [[85, "single", 23.5]], "z2m": {"temperature_l7": 23.5},
          "zha": [["ZorvAnalogInputEp7", 0, 23.5]]}]})";

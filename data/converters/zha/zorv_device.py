@@ -180,7 +180,9 @@ class ZorvDeviceBase(CustomDevice):
             inputs = ep.get(INPUT_CLUSTERS, [])
             ids = {getattr(c, "cluster_id", c) for c in inputs}
             if ep.get(DEVICE_TYPE) == 0xFFFF:
-                if Color.cluster_id in ids:
+                if any(getattr(c, "__name__", "") == "ZorvColorTemp" for c in inputs):
+                    ep[DEVICE_TYPE] = zha.DeviceType.COLOR_TEMPERATURE_LIGHT
+                elif Color.cluster_id in ids:
                     ep[DEVICE_TYPE] = zha.DeviceType.COLOR_DIMMABLE_LIGHT
                 elif LevelControl.cluster_id in ids:
                     ep[DEVICE_TYPE] = zha.DeviceType.DIMMABLE_LIGHT

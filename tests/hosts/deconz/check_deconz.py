@@ -39,7 +39,7 @@ WIRE_FORMAT = {
 CLICK_EVENTS = {1: 2, 2: 4, 3: 5, 4: 1, 0: 3}
 
 
-def check_access(item, where, endpoint, errors):
+def check_access(item, where, endpoint, layout, errors):
     for key in ("read", "parse", "write"):
         spec = item.get(key)
         if not isinstance(spec, dict) or spec.get("fn") == "none":
@@ -54,6 +54,10 @@ def check_access(item, where, endpoint, errors):
                           % (where, key, cluster, attr))
         if endpoint is not None and spec.get("ep") != endpoint:
             errors.append("%s %s is on endpoint %r, the sub-device on %d" % (where, key, spec.get("ep"), endpoint))
+        present = layout.get(str(spec.get("ep"))) if layout else None
+        if layout and (present is None or cluster not in present[0] + present[1]):
+            errors.append("%s %s reads cluster 0x%04X on endpoint %r, which the device does not have there"
+                          % (where, key, cluster, spec.get("ep")))
 
 
 def check_button(sub, where, endpoint, errors):
@@ -73,7 +77,7 @@ def check_button(sub, where, endpoint, errors):
             errors.append("%s click %d gives buttonevent %r, expected %d" % (where, click, got, endpoint * 1000 + event))
 
 
-def check_subdevice(sub, where, errors):
+def check_subdevice(sub, where, layout, errors):
     if not isinstance(sub, dict):
         errors.append("%s is not an object" % where)
         return
@@ -98,7 +102,7 @@ def check_subdevice(sub, where, errors):
         if not isinstance(name, str) or not ITEM_NAME.match(name):
             errors.append("%s has an item without a valid name: %r" % (where, item))
         else:
-            check_access(item, "%s item %s" % (where, name), endpoint, errors)
+            check_access(item, "%s item %s" % (where, name), endpoint, layout, errors)
     if sub.get("type") == "$TYPE_SWITCH" and endpoint is not None:
         check_button(sub, where, endpoint, errors)
     if not any(isinstance(i, dict) and str(i.get("name", "")).startswith("state/") for i in items):
@@ -133,7 +137,8 @@ def check_case(folder, case):
     if not isinstance(subdevices, list):
         return errors + ["subdevices is not a list"]
     for n, sub in enumerate(subdevices):
-        check_subdevice(sub, "subdevice %d" % (n + 1), errors)
+        # Where the case writes out the device's clusters per endpoint, items must stay within them.
+        check_subdevice(sub, "subdevice %d" % (n + 1), case.get("behaviour", {}).get("layout"), errors)
     # deCONZ keeps one resource per unique ID: sub-devices that share one would be merged or lost.
     seen = set()
     for n, sub in enumerate(subdevices):

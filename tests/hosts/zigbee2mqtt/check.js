@@ -210,6 +210,7 @@ const CLUSTERS = {
     8: ['genLevelCtrl', {0: 'currentLevel'}],
     12: ['genAnalogInput', {0x1C: 'description', 0x55: 'presentValue'}],
     18: ['genMultistateInput', {0x55: 'presentValue'}],
+    20: ['genMultistateValue', {0x1C: 'description', 0x55: 'presentValue'}],
     1024: ['msIlluminanceMeasurement', {0: 'measuredValue'}],
     1026: ['msTemperatureMeasurement', {0: 'measuredValue'}],
     1027: ['msPressureMeasurement', {0: 'measuredValue'}],
