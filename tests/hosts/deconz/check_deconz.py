@@ -41,23 +41,23 @@ CLICK_EVENTS = {1: 2, 2: 4, 3: 5, 4: 1, 0: 3}
 
 def check_access(item, where, endpoint, layout, errors):
     for key in ("read", "parse", "write"):
-        spec = item.get(key)
-        if not isinstance(spec, dict) or spec.get("fn") == "none":
+        rule = item.get(key)
+        if not isinstance(rule, dict) or rule.get("fn") == "none":
             continue
         try:
-            cluster, attr = int(spec["cl"], 16), int(spec["at"], 16)
+            cluster, attr = int(rule["cl"], 16), int(rule["at"], 16)
         except (KeyError, ValueError, TypeError):
-            errors.append("%s %s %r names no cluster and attribute" % (where, key, spec))
+            errors.append("%s %s %r names no cluster and attribute" % (where, key, rule))
             continue
         if attr not in WIRE_FORMAT.get(cluster, set()):
             errors.append("%s %s reads cluster 0x%04X attribute 0x%04X, which the device does not offer"
                           % (where, key, cluster, attr))
-        if endpoint is not None and spec.get("ep") != endpoint:
-            errors.append("%s %s is on endpoint %r, the sub-device on %d" % (where, key, spec.get("ep"), endpoint))
-        present = layout.get(str(spec.get("ep"))) if layout else None
+        if endpoint is not None and rule.get("ep") != endpoint:
+            errors.append("%s %s is on endpoint %r, the sub-device on %d" % (where, key, rule.get("ep"), endpoint))
+        present = layout.get(str(rule.get("ep"))) if layout else None
         if layout and (present is None or cluster not in present[0] + present[1]):
             errors.append("%s %s reads cluster 0x%04X on endpoint %r, which the device does not have there"
-                          % (where, key, cluster, spec.get("ep")))
+                          % (where, key, cluster, rule.get("ep")))
 
 
 def check_button(sub, where, endpoint, errors):
