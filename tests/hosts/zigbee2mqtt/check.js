@@ -19,8 +19,14 @@
 
 const fs = require('fs');
 const path = require('path');
-const zhc = require('zigbee-herdsman-converters');
-const exposesLib = require('zigbee-herdsman-converters/lib/exposes');
+// The library comes from NODE_PATH, as for the converters the check loads, not from the
+// node_modules beside this file: the check runs once per library version.
+const searchPaths = (process.env.NODE_PATH || '').split(path.delimiter).filter((x) => x.length > 0);
+function library(name) {
+    return require(require.resolve(name, searchPaths.length ? {paths: searchPaths} : undefined));
+}
+const zhc = library('zigbee-herdsman-converters');
+const exposesLib = library('zigbee-herdsman-converters/lib/exposes');
 
 const libraryFz = zhc.fromZigbeeConverters || zhc.fromZigbee;
 const libraryTz = zhc.toZigbeeConverters || zhc.toZigbee;
@@ -180,13 +186,30 @@ function sampleValue(item, base) {
 }
 
 // The set commands of the templates' converters reach the device without failing.
-// `templates` holds the toZigbee entries the file defines itself (the library's are its concern).
-async function checkSetCommands(definition, device, calls, exposed, templates) {
-    const errors = [];
+// Properties whose set command Zigbee2MQTT hands to one of the library's own converters that
+// 26.x puts ahead of every device's list (read, write, command, ...), with the template
+// converter the device's definition meant for them.
+function shadowedProperties(definition, exposed, templates) {
+    const shadowed = [];
     for (const [property, item] of exposed) {
         if (!(item.access & exposesLib.access.SET)) continue;
         const base = item.endpoint ? property.replace(new RegExp(`_${item.endpoint}$`), '') : property;
-        const converter = definition.toZigbee.find((c) => c.key.includes(base));
+        const first = definition.toZigbee.find((c) => c.key.includes(base));
+        const own = definition.toZigbee.find((c) => templates.has(c) && c.key.includes(base));
+        if (first && own && first !== own) shadowed.push([property, base, own]);
+    }
+    return shadowed;
+}
+
+// `templates` holds the toZigbee entries the file defines itself (the library's are its concern).
+async function checkSetCommands(definition, device, calls, exposed, templates) {
+    const errors = [];
+    const shadowed = new Map(shadowedProperties(definition, exposed, templates).map(([p, , own]) => [p, own]));
+    for (const [property, item] of exposed) {
+        if (!(item.access & exposesLib.access.SET)) continue;
+        const base = item.endpoint ? property.replace(new RegExp(`_${item.endpoint}$`), '') : property;
+        // A shadowed property's own converter is still checked, so it works once it is reached.
+        const converter = shadowed.get(property) || definition.toZigbee.find((c) => c.key.includes(base));
         if (!converter || !templates.has(converter)) continue;
         const endpoint = device.getEndpoint(item.endpoint ? Number(item.endpoint.substring(1)) : 1) ||
             device.getEndpoint(1);
@@ -295,6 +318,9 @@ async function checkSets(definition, device, calls, exposed, behaviour) {
     return errors;
 }
 
+// Shadowed properties by case, reported after the case's failures (see shadowedProperties).
+const shadowedByCase = new Map();
+
 async function checkCase(folder, testCase) {
     const errors = [];
     const file = path.join(folder, testCase.name + '.js');
@@ -369,10 +395,12 @@ async function checkCase(folder, testCase) {
     errors.push(...await checkSets(found, device, calls, seen, behaviour));
     const templates = fzNames.map((name) => new RegExp(`\\b${name.replace('.', '\\.')}\\s*=[^=]`).test(text));
     errors.push(...checkConverters(found, device, endpointMap, seen, templates));
-    // Entries the snippets append after the file's list are the templates' too.
-    const tzTemplates = new Set(found.toZigbee.filter((c, i) => i >= tzNames.length ||
-        new RegExp(`\\b${tzNames[i].replace('.', '\\.')}\\s*=[^=]`).test(text)));
+    // The library's toZigbee converters keep their identity in both versions; the rest are the templates'.
+    const libraryTzSet = new Set(Object.values(libraryTz));
+    const tzTemplates = new Set(found.toZigbee.filter((c) => !libraryTzSet.has(c)));
     errors.push(...await checkSetCommands(found, device, calls, seen, tzTemplates));
+    const shadowed = shadowedProperties(found, seen, tzTemplates);
+    if (shadowed.length) shadowedByCase.set(testCase.name, shadowed.map(([p, base]) => `${p} (library converter '${base}')`));
 
     if (found.configure) {
         try {
@@ -396,7 +424,11 @@ async function main() {
         for (const error of errors) console.log(`FAIL ${testCase.name}: ${error}`);
         if (errors.length) failed++;
     }
-    console.log(`${cases.length - failed} of ${cases.length} Zigbee2MQTT converters pass`);
+    for (const [name, list] of shadowedByCase) {
+        console.log(`SHADOWED ${name}: Zigbee2MQTT hands setting ${list.join(', ')} to the library, not to the converter`);
+    }
+    const version = library('zigbee-herdsman-converters/package.json').version;
+    console.log(`${cases.length - failed} of ${cases.length} Zigbee2MQTT converters pass (zigbee-herdsman-converters ${version})`);
     process.exitCode = failed ? 1 : 0;
 }
 
