@@ -349,6 +349,13 @@ void AddBehaviourCases(std::vector<TCase>& cases)
       "zhaDeviceTypes": {"3": 257}})";
     find("var_led_rgb").Expect.Behaviour = R"({"zhaDeviceTypes": {"1": 258}})";
     find("var_led_cct").Expect.Behaviour = R"({"zhaDeviceTypes": {"4": 268}})";
+    find("var_adc_voltage").Expect.Behaviour = R"({"reports": [
+        {"ep": 2, "cluster": 2820, "attrs": [[256, "int16", 330]], "z2m": {"voltage_l2": 3.3},
+         "zha": [["ZorvElMeasEp2", 256, 3.3]]}]})";
+    find("var_pzem").Expect.Behaviour = R"({"reports": [
+        {"ep": 1, "cluster": 2820, "attrs": [[1285, "uint16", 23012], [1288, "uint16", 1500]],
+         "z2m": {"voltage_l1": 230.12, "current_l1": 1.5},
+         "zha": [["ZorvElMeasEp1", 1285, 230.12], ["ZorvElMeasEp1", 1288, 1.5]]}]})";
     find("var_keypad").Expect.Behaviour = R"({"reports": [
         {"ep": 20, "cluster": 18, "attrs": [[85, "uint16", 1]], "z2m": {"action": "single"}, "zhaEvents": ["single"],
          "zha": []}]})";

@@ -242,6 +242,31 @@ tz.zorv_set_display_text = {
     },
 };
 
+// Electricity values (haElectricalMeasurement). The device reports them as raw numbers in
+// fixed units and offers no multiplier or divisor attributes, from which the library's
+// converter would scale them: volts in 0.01 V, amperes in 0.001 A, DC power in 0.1 W,
+// AC power in watts; frequency and power factor as they are.
+const zorvElectricalValues = {
+    dcVoltage: ['voltage', 100], dcCurrent: ['current', 1000], dcPower: ['power', 10],
+    rmsVoltage: ['voltage', 100], rmsCurrent: ['current', 1000], activePower: ['power', 1],
+    acFrequency: ['frequency', 1], powerFactor: ['power_factor', 1],
+};
+
+fz.electrical_measurement = {
+    cluster: 'haElectricalMeasurement',
+    type: ['attributeReport', 'readAttributeResponse'],
+    convert: (model, msg, publish, options, meta) => {
+        const endpointName = zorvEndpointName(model, msg);
+        const exposed = zorvNumericExposes(model, endpointName).map((x) => x.name);
+        const result = {};
+        for (const [attribute, [name, divisor]] of Object.entries(zorvElectricalValues)) {
+            if (typeof msg.data[attribute] !== 'number' || !exposed.includes(name)) continue;
+            result[zorvProperty(name, endpointName)] = Math.round(msg.data[attribute] / divisor * 1000) / 1000;
+        }
+        return result;
+    },
+};
+
 // CO concentration (msCOConcentration), which the library has no converter for.
 if (!fz.co) {
     fz.co = {

@@ -129,6 +129,7 @@ const SAMPLE_DATA = {
     msPressureMeasurement: {measuredValue: 1013},
     msIlluminanceMeasurement: {measuredValue: 30001},
     msCOConcentration: {measuredValue: 0.000005},
+    haElectricalMeasurement: {rmsVoltage: 23012, rmsCurrent: 1500, dcVoltage: 330},
 };
 
 // The converters of the templates (not the library's) work with the definition: each one
@@ -235,6 +236,8 @@ const CLUSTERS = {
     18: ['genMultistateInput', {0x55: 'presentValue'}],
     20: ['genMultistateValue', {0x1C: 'description', 0x55: 'presentValue'}],
     1024: ['msIlluminanceMeasurement', {0: 'measuredValue'}],
+    2820: ['haElectricalMeasurement', {0x0100: 'dcVoltage', 0x0103: 'dcCurrent', 0x0106: 'dcPower',
+        0x0505: 'rmsVoltage', 0x0508: 'rmsCurrent', 0x050B: 'activePower'}],
     1026: ['msTemperatureMeasurement', {0: 'measuredValue'}],
     1027: ['msPressureMeasurement', {0: 'measuredValue'}],
     1029: ['msRelativeHumidity', {0: 'measuredValue'}],
@@ -245,6 +248,10 @@ const CLUSTERS = {
 function checkReports(definition, device, exposed, behaviour) {
     const errors = [];
     for (const report of behaviour.reports || []) {
+        if (!CLUSTERS[report.cluster]) {
+            errors.push(`report of cluster ${report.cluster}: the check does not know that cluster`);
+            continue;
+        }
         const [cluster, names] = CLUSTERS[report.cluster];
         const data = {};
         for (const [id, , value] of report.attrs) data[names[id]] = value;
