@@ -105,6 +105,7 @@ def check_reports(quirk, behaviour, errors):
     for n, report in enumerate(behaviour.get("reports", [])):
         ep_id = report["ep"]
         what = "report %s of cluster 0x%04X on endpoint %d" % (report["attrs"], report["cluster"], ep_id)
+        FOLLOWED["reports"] += 1
         endpoint = quirk.endpoints.get(ep_id)
         events = []
         listener = mock.MagicMock()
@@ -123,6 +124,34 @@ def check_reports(quirk, behaviour, errors):
             got = clusters[0]._attr_cache.get(attr_id)
             if got is None or abs(float(got) - value) > 1e-3 * max(1, abs(value)):
                 errors.append("%s: %s attribute 0x%04X is %r, expected %r" % (what, name, attr_id, got, value))
+
+
+# How many values and reports the checks followed through the quirks, for the summary line.
+FOLLOWED = {"reports": 0, "analog values": 0}
+
+
+def check_every_analog_value(quirk, errors):
+    """Every value of every per-endpoint analog value cluster, reported as the device reports
+    it (with its name in the description when the endpoint carries several), lands in it."""
+    sequence = 200
+    for ep_id, ep in quirk.endpoints.items():
+        if ep_id == 0:
+            continue
+        values = [(c, attr_id, info) for c in ep.in_clusters.values()
+                  if has_class(c, "ZorvAnalogInputReplaceCluster") for attr_id, info in c.zorv_sensors.items()]
+        for n, (cluster, attr_id, info) in enumerate(values):
+            value = 10.5 + n
+            attrs = [[0x0055, "single", value]]
+            if len(values) > 1:
+                attrs.append([0x001C, "string", info.value_id])
+            sequence += 1
+            quirk.handle_message(zigpy.profiles.zha.PROFILE_ID, AnalogInput.cluster_id, ep_id, 1,
+                                 report_frame(attrs, sequence))
+            FOLLOWED["analog values"] += 1
+            got = cluster._attr_cache.get(attr_id)
+            if got is None or abs(float(got) - value) > 1e-3:
+                errors.append("endpoint %d: the reported value %s = %r does not reach %s attribute 0x%04X (has %r)"
+                              % (ep_id, info.value_id, value, type(cluster).__name__, attr_id, got))
 
 
 def check_device_types(quirk, behaviour, errors):
@@ -254,6 +283,7 @@ def check_case(folder, case, index):
         check_behaviour(quirk, module, errors)
         check_device_types(quirk, behaviour, errors)
         check_reports(quirk, behaviour, errors)
+        check_every_analog_value(quirk, errors)
     except Exception:  # noqa: BLE001
         errors.append("behaviour check fails: " + traceback.format_exc().strip().splitlines()[-1])
     return errors
@@ -269,7 +299,8 @@ def main():
         for error in errors:
             print("FAIL %s: %s" % (case["name"], error))
         failed += bool(errors)
-    print("%d of %d ZHA quirks pass" % (len(cases) - failed, len(cases)))
+    print("%d of %d ZHA quirks pass (%d listed reports and %d analog values followed to their clusters)"
+          % (len(cases) - failed, len(cases), FOLLOWED["reports"], FOLLOWED["analog values"]))
     return 1 if failed else 0
 
 
