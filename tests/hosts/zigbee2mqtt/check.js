@@ -285,6 +285,38 @@ function checkReports(definition, device, exposed, behaviour) {
     return errors;
 }
 
+// Units the device reports in a smaller unit than the expose shows, and the factor between them.
+const SHOWN_UNIT_FACTORS = {kWh: 1000, hPa: 100};
+let analogValuesFollowed = 0;
+
+// Every numeric value an endpoint exposes outside a light, reported as an analog value the way
+// the device reports it (named by the description), is published under its property, in the
+// expose's unit.
+function checkEveryAnalogValue(definition, device, exposed, templates) {
+    const errors = [];
+    const analog = definition.fromZigbee.filter((c, i) => templates[i] && c.cluster === 'genAnalogInput');
+    if (!analog.length) return errors;
+    const lights = new Set();
+    for (const expose of definition.exposes) {
+        if (expose.type === 'light') properties(expose).forEach(([p]) => lights.add(p));
+    }
+    for (const [property, item] of exposed) {
+        if (item.type !== 'numeric' || !item.endpoint || !/^l\d+$/.test(item.endpoint) || lights.has(property)) continue;
+        const value = 1234.5;
+        const msg = {data: {presentValue: value, description: item.name}, device, type: 'attributeReport',
+            cluster: 'genAnalogInput', endpoint: device.getEndpoint(Number(item.endpoint.substring(1))), meta: {}};
+        const state = {};
+        for (const converter of analog) Object.assign(state, converter.convert(definition, msg, () => {}, {}, {state: {}, device}) || {});
+        const wanted = Math.round(value / (SHOWN_UNIT_FACTORS[item.unit] || 1) * 1000) / 1000;
+        analogValuesFollowed++;
+        if (state[property] !== wanted) {
+            errors.push(`analog value '${item.name}' on ${item.endpoint} = ${value}: publishes ${property} = ` +
+                `${JSON.stringify(state[property])}, expected ${wanted} ${item.unit || ''} (published: ${JSON.stringify(state)})`);
+        }
+    }
+    return errors;
+}
+
 // Sends each set command of the case through the definition's toZigbee converter for the
 // property, as Zigbee2MQTT does, to a recording device; checks the write or command sent.
 async function checkSets(definition, device, calls, exposed, behaviour) {
@@ -402,6 +434,7 @@ async function checkCase(folder, testCase) {
     errors.push(...await checkSets(found, device, calls, seen, behaviour));
     const templates = fzNames.map((name) => new RegExp(`\\b${name.replace('.', '\\.')}\\s*=[^=]`).test(text));
     errors.push(...checkConverters(found, device, endpointMap, seen, templates));
+    errors.push(...checkEveryAnalogValue(found, device, seen, templates));
     // The library's toZigbee converters keep their identity in both versions; the rest are the templates'.
     const libraryTzSet = new Set(Object.values(libraryTz));
     const tzTemplates = new Set(found.toZigbee.filter((c) => !libraryTzSet.has(c)));
@@ -435,7 +468,8 @@ async function main() {
         console.log(`SHADOWED ${name}: Zigbee2MQTT hands setting ${list.join(', ')} to the library, not to the converter`);
     }
     const version = library('zigbee-herdsman-converters/package.json').version;
-    console.log(`${cases.length - failed} of ${cases.length} Zigbee2MQTT converters pass (zigbee-herdsman-converters ${version})`);
+    console.log(`${cases.length - failed} of ${cases.length} Zigbee2MQTT converters pass (zigbee-herdsman-converters ` +
+        `${version}; ${analogValuesFollowed} analog values followed)`);
     process.exitCode = failed ? 1 : 0;
 }
 
