@@ -10,7 +10,8 @@ jobs="$(nproc)"
 packages=(build-essential cmake pkg-config qt6-base-dev libgl1-mesa-dev libgtest-dev
           srecord libssl-dev libpng-dev zlib1g-dev python3 python3-zigpy xxhash libxxhash-dev
           fonts-dejavu-core
-          fonts-droid-fallback)
+          fonts-droid-fallback
+          qt6-translations-l10n)
 if [ "$mode" = test ]; then
     packages+=(nodejs npm)
 fi
