@@ -8,7 +8,7 @@ const fzLibrary = require('zigbee-herdsman-converters/converters/fromZigbee');
 const tzLibrary = require('zigbee-herdsman-converters/converters/toZigbee');
 const exposes = require('zigbee-herdsman-converters/lib/exposes');
 
-// Libraries from version 16 on (Zigbee2MQTT 2.x) have no lib/ota module; their definitions
+// Newer libraries (the one Zigbee2MQTT 2.x ships) have no lib/ota module; their definitions
 // ask for updates with "ota: true". The name resolves to that form there, so the OTA line
 // below loads with every library version.
 (function zorvOtaModule() {
