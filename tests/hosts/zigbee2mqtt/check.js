@@ -426,6 +426,13 @@ async function checkCase(folder, testCase) {
         }
     }
 
+    // OTA as the library offers it: an update checker (15.x) or "true" (26.x).
+    if (/\bota: ota\.zigbeeOTA\b/.test(text)) {
+        const ota = found.ota;
+        if (!(ota === true || (ota && typeof ota === 'object' && typeof ota.isUpdateAvailable === 'function'))) {
+            errors.push(`the definition's ota is ${JSON.stringify(ota)}, which the library does not take for updates`);
+        }
+    }
     const behaviour = testCase.behaviour || {};
     for (const property of (behaviour.absent || {}).z2m || []) {
         if (seen.has(property)) errors.push(`property '${property}' is exposed, but the device has no such value`);
