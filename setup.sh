@@ -39,9 +39,11 @@ run)
     exec ./build/app/Brenn
     ;;
 test)
-    # zigbee-herdsman-converters for the Zigbee2MQTT host check, exactly as the lock file pins it.
+    # zigbee-herdsman-converters for the Zigbee2MQTT host checks, exactly as the lock files pin them:
+    # the version Zigbee2MQTT 1.x uses and the one Zigbee2MQTT 2.x ships.
     if command -v node >/dev/null && command -v npm >/dev/null; then
         (cd tests/hosts/zigbee2mqtt && npm ci --ignore-scripts --no-audit --no-fund)
+        (cd tests/hosts/zigbee2mqtt-current && npm ci --ignore-scripts --no-audit --no-fund)
     fi
     ctest --test-dir build --output-on-failure -j "$jobs"
     # The Qt-free core again under AddressSanitizer and UndefinedBehaviorSanitizer.
