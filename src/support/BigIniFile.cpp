@@ -272,23 +272,14 @@ bool TBigIniFile::LoadFile(const std::string& fileName, std::error_code* error)
 {
     FSectionCursor = 0;
     FLoadError.clear();
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file) {
-        if (errno == ENOENT)
-            return true;
-        FLoadError = std::error_code(errno, std::generic_category());
-    } else {
-        std::string bytes;
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            bytes.append(buffer, n);
-        if (std::ferror(file))
-            FLoadError = std::error_code(errno ? errno : EIO, std::generic_category());
-        std::fclose(file);
-        if (!FLoadError)
-            LoadText(bytes);
-    }
+    // Only a regular file is read, and opening never waits: a pipe at the name would block an
+    // ordinary open until some writer came.
+    std::error_code ec;
+    const std::optional<std::string> bytes = ReadFileBytes(fileName, &ec);
+    if (bytes)
+        LoadText(*bytes);
+    else if (ec != std::errc::no_such_file_or_directory)
+        FLoadError = ec ? ec : std::make_error_code(std::errc::io_error);
     if (FLoadError && error)
         *error = FLoadError;
     return !FLoadError;
@@ -530,6 +521,14 @@ bool TBigIniFile::UpdateFile(std::error_code* error)
         // A file that exists but could not be read must not be replaced by what little this
         // engine holds.
         std::error_code ec = FOwnFileError;
+        // Nor is a folder, pipe or device that took the file's place after loading.
+        if (!ec) {
+            const std::optional<TReplaceRefusal> refusal = ReplaceRefusal(FFileName);
+            if (refusal == TReplaceRefusal::Folder)
+                ec = std::make_error_code(std::errc::is_a_directory);
+            else if (refusal == TReplaceRefusal::NotRegular)
+                ec = std::make_error_code(std::errc::invalid_argument);
+        }
         if (ec || !WriteFileAtomically(FFileName, GetText(), &ec)) {
             if (error)
                 *error = ec;

@@ -80,7 +80,8 @@ public:
 
     // Parses the file and adds its sections to those held; a missing file adds nothing and
     // succeeds. Returns false, with the reason in `error`, when the file exists but cannot be
-    // read; nothing is added then.
+    // read; nothing is added then. Only a regular file is read, without ever waiting: a folder
+    // gives EISDIR, a pipe or a device EINVAL.
     bool LoadFile(const std::string& fileName, std::error_code* error = nullptr);
     // Parses INI text and adds its sections, exactly as LoadFile does with a file's bytes.
     void LoadText(std::string_view text);
@@ -103,9 +104,12 @@ public:
     std::string GetText() const;
 
     // Writes the file back when modified: a temporary file in the same folder, renamed over the
-    // old one. Returns false, with the reason in `error`, when writing failed, or when the file
-    // existed but could not be read at load (writing would lose its content); the old file is
-    // then untouched and Modified stays set. Without a file name it only clears Modified.
+    // old one. Returns false, with the reason in `error`, when writing failed, when the file
+    // existed but could not be read at load (writing would lose its content), when a folder
+    // (EISDIR), a pipe or a device (EINVAL) is at the name, or when the file is read-only
+    // (EACCES); the old file is then untouched and Modified stays set. A symbolic link at the
+    // name is replaced, never followed: callers resolve a link once, when the name is chosen.
+    // Without a file name it only clears Modified.
     bool UpdateFile(std::error_code* error = nullptr);
     // UpdateFile.
     bool Flush(std::error_code* error = nullptr) { return UpdateFile(error); }

@@ -11,6 +11,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace fs = std::filesystem;
@@ -252,6 +254,70 @@ TEST_F(TBigIniFileDisk, UnreadableFileIsNeverReplaced)
     EXPECT_TRUE(ini.LoadFile((FDir / "other.ini").string()));
     EXPECT_FALSE(ini.UpdateFile());
     EXPECT_TRUE(fs::is_directory(path));
+}
+
+// Runs `body` in a child process that the system ends after `seconds`; returns its exit code, or
+// -1 when it was ended (it hung) or crashed.
+template <typename TBody> int RunWithTimeLimit(unsigned seconds, TBody body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(seconds);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A pipe or a device in place of the file is never opened for reading (a pipe without a writer
+// would block the open for ever) and never replaced by a write-back: also when it only appears
+// after the engine loaded a missing file.
+TEST_F(TBigIniFileDisk, PipesAndDevicesAreNeitherReadNorReplaced)
+{
+    const std::string pipe = (FDir / "pipe.ini").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink(pipe, FDir / "link-to-pipe.ini");
+    fs::create_symlink("/dev/null", FDir / "link-to-device.ini");
+    const struct {
+        const char* Name;
+        bool AppearsLater;
+    } cases[] = {
+        { "pipe.ini", false },
+        { "link-to-pipe.ini", false },
+        { "link-to-device.ini", false },
+        { "late-pipe.ini", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = (FDir / c.Name).string();
+        const int result = RunWithTimeLimit(10, [&] {
+            TBigIniFile ini(path);
+            if (c.AppearsLater) {
+                if (ini.LoadError() || ::mkfifo(path.c_str(), 0600) != 0)
+                    return 2;
+            } else if (ini.LoadError() != std::errc::invalid_argument) {
+                return 3;
+            }
+            std::error_code loadError;
+            if (!c.AppearsLater && (ini.LoadFile(path, &loadError) || loadError != std::errc::invalid_argument))
+                return 4;
+            ini.WriteString("Common", "Language", "DE");
+            std::error_code ec;
+            if (ini.UpdateFile(&ec) || ec != std::errc::invalid_argument || !ini.Modified())
+                return 5;
+            ini.SetModified(false);
+            return 0;
+        });
+        EXPECT_EQ(result, 0) << "-1: the engine hung on the pipe";
+        struct stat info {
+        };
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        EXPECT_FALSE(S_ISREG(info.st_mode)) << "replaced by a regular file";
+    }
+    EXPECT_EQ(fs::read_symlink(FDir / "link-to-device.ini"), "/dev/null");
+    EXPECT_EQ(FileCount(), 4u) << "temporary file left behind";
 }
 
 TEST_F(TBigIniFileDisk, MissingFileGivesEmptyEngineAndIsCreatedByTheFirstWrite)
