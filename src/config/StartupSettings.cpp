@@ -2,6 +2,7 @@
 
 #include "config/Tables.h"
 #include "support/BigIniFile.h"
+#include "support/FileUtils.h"
 #include "support/LanguageLocale.h"
 
 #include <algorithm>
@@ -130,11 +131,17 @@ TStartupSettings DecideStartupSettings(const TStartupEnvironment& env)
     else
         result.IniFileName = ChangeFileExt(env.ProgramFile, ".ini");
 
-    if (!env.FileExists || !env.FileExists(result.IniFileName)) {
-        if (env.OtherThanFile && env.OtherThanFile(result.IniFileName))
-            result.RefusedSettingsFile = result.IniFileName;
+    const bool settingsExist = env.FileExists && env.FileExists(result.IniFileName);
+    if (!settingsExist && env.OtherThanFile && env.OtherThanFile(result.IniFileName)) {
+        result.RefusedSettingsFile = result.IniFileName;
         return result;
     }
+    // A link is followed here, once: every later read and write-back uses the file it names,
+    // so that saving replaces that file and the link keeps naming it.
+    if (env.ResolveLink)
+        result.IniFileName = env.ResolveLink(result.IniFileName);
+    if (!settingsExist)
+        return result;
 
     // A settings file that cannot be read, or any failure while choosing the language,
     // leaves the program untranslated without a message.
@@ -216,6 +223,7 @@ TStartupEnvironment RealStartupEnvironment(const std::vector<std::string>& args)
         const auto status = std::filesystem::status(path, error);
         return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
     };
+    env.ResolveLink = ResolveChosenFile;
     env.FindFileNoCase = FindFileNoCase;
     env.ReadSetting = [](const std::string& iniFile, const std::string& section, const std::string& key) {
         TBigIniFile ini(iniFile);

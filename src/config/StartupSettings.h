@@ -29,6 +29,9 @@ struct TStartupEnvironment {
     std::function<bool(const std::string& path)> FileExists;
     // Whether something other than a regular file (a folder, a pipe, a device) is at the path.
     std::function<bool(const std::string& path)> OtherThanFile;
+    // The file a settings file name stands for: a symbolic link there followed to the file it
+    // names (also one not made yet); any other path as it is. Unset: every path as it is.
+    std::function<std::string(const std::string& path)> ResolveLink;
     // The existing regular file whose path equals `path` with the file name compared
     // ignoring ASCII letter case; "" when none.
     std::function<std::string(const std::string& path)> FindFileNoCase;

@@ -1,5 +1,6 @@
 #include "config/StartupSettings.h"
 #include "config/Tables.h"
+#include "support/BigIniFile.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -239,6 +240,59 @@ TEST(StartupSettings, OtherKindsOfFileAreRefused)
         EXPECT_EQ(got.RefusedSettingsFile, c.RefusedSettings);
         EXPECT_EQ(got.RefusedLanguageFile, c.RefusedLanguage);
         EXPECT_EQ(got.TranslationFile, c.Translation);
+    }
+}
+
+// A settings file that is a symbolic link is followed once, at start-up: every later read and
+// write-back uses the file the link names, so the link stays and keeps naming the saved settings.
+TEST(StartupSettings, ALinkedSettingsFileIsFollowedOnce)
+{
+    namespace fs = std::filesystem;
+    TTempFolder folder("startupsettings");
+    ASSERT_TRUE(folder.Ok());
+    const fs::path dir(folder.Path());
+    fs::create_directories(dir / "real");
+    std::ofstream(dir / "real" / "settings.ini") << "[Common]\nLanguage=FR\n";
+    std::ofstream(dir / "Brenn.FR.lng") << "x";
+    fs::create_symlink("real/settings.ini", dir / "one.ini");
+    fs::create_symlink("one.ini", dir / "two.ini");
+    fs::create_symlink("real/settings.ini", dir / "Brenn.ini");
+    fs::create_symlink("real/new.ini", dir / "dangling.ini");
+    const std::string real = fs::weakly_canonical(dir / "real").string();
+    const struct {
+        const char* Name;
+        std::vector<std::string> Args;
+        std::string Link;
+        std::string Want;
+        std::string Translation;
+    } cases[] = {
+        { "chain of links", { "Brenn", "-f", (dir / "two.ini").string() }, (dir / "two.ini").string(),
+            real + "/settings.ini", (dir / "Brenn.FR.lng").string() },
+        { "default settings file", { "Brenn" }, (dir / "Brenn.ini").string(), real + "/settings.ini",
+            (dir / "Brenn.FR.lng").string() },
+        { "link to a file not made yet", { "Brenn", "-f", (dir / "dangling.ini").string() },
+            (dir / "dangling.ini").string(), real + "/new.ini", "" },
+        { "no link", { "Brenn", "-f", (dir / "real" / "settings.ini").string() }, "",
+            (dir / "real" / "settings.ini").string(), (dir / "Brenn.FR.lng").string() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TStartupEnvironment env = RealStartupEnvironment(c.Args);
+        env.ProgramFile = (dir / "Brenn").string();
+        const TStartupSettings got = DecideStartupSettings(env);
+        EXPECT_EQ(got.IniFileName, c.Want);
+        EXPECT_EQ(got.TranslationFile, c.Translation);
+        EXPECT_EQ(got.RefusedSettingsFile, "");
+        if (c.Link.empty())
+            continue;
+        // A write-back at the decided name reaches the file behind the link; the link stays.
+        {
+            TBigIniFile ini(got.IniFileName);
+            ini.WriteText("Common", "Seen", c.Name);
+            EXPECT_TRUE(ini.UpdateFile());
+        }
+        EXPECT_TRUE(fs::is_symlink(c.Link));
+        EXPECT_EQ(TBigIniFile(c.Link).ReadText("Common", "Seen", ""), c.Name);
     }
 }
 
