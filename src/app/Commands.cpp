@@ -71,13 +71,13 @@ bool RefusedWhileToolRuns(TMessageBox& messageBox)
 
 // Why a settings file cannot be read; empty when it can. A file that is missing by now
 // counts too: reading it would only reset the window.
-std::string SettingsFileReadError(const std::string& file)
+std::string SettingsFileReadError(const std::string& file, const TMsgLookup& msg)
 {
     const TBigIniFile probe(file);
     std::error_code error = probe.LoadError();
     if (!error && !FileExistsNotDir(file))
         error = std::make_error_code(std::errc::no_such_file_or_directory);
-    return error ? error.message() : std::string();
+    return error ? SettingsReadFailure(error, msg) : std::string();
 }
 
 } // namespace
@@ -195,35 +195,52 @@ void TfrmMain::pmSaveConvDECONZClick()
 void TfrmMain::btnSaveIniClick()
 {
     FDlgSave2->SetFilter(ChooseDialogFilter({ Msg("TxtIni"), "ini" }, 1));
-    const std::optional<std::string> file = FDlgSave2->Execute();
-    if (!file)
+    const std::optional<std::string> chosen = FDlgSave2->Execute();
+    if (!chosen)
         return;
-    bool saved = false;
-    std::string errorKey;
-    WithSettingsFile(
-        *FWreg1, *FWreg2, *file, [&] { saved = FWreg1->Save(this, &errorKey) && FWreg2->Save(this, &errorKey); });
-    // A failed write is reported instead of passing silently.
-    if (!saved) {
-        FMessageBox->ShowMessage(TMsgKind::Error, errorKey.empty() ? "MsgWriteErr" : errorKey);
+    const TMsgLookup msg = [this](const std::string& key) { return Msg(key); };
+    // A link at the chosen name is followed once, here: the save and the clean-up write the file
+    // it names, so the link stays and keeps naming the saved settings.
+    const std::string file = ResolveChosenFile(*chosen);
+    // A folder, pipe, device or read-only file there is refused before anything is written.
+    if (const std::string refusal = SettingsSaveRefusal(file, msg); !refusal.empty()) {
+        FMessageBox->ShowMessage(TMsgKind::Error, "MsgIniSaveErr", { file, refusal });
         return;
     }
-    CleanSavedIni(*file, file->find("presets") != std::string::npos);
+    const TWreg* failed = nullptr;
+    WithSettingsFile(*FWreg1, *FWreg2, file, [&] {
+        if (!FWreg1->Save(this))
+            failed = FWreg1;
+        else if (!FWreg2->Save(this))
+            failed = FWreg2;
+    });
+    // A failed write is reported, with the file and the reason, instead of passing silently.
+    if (failed) {
+        FMessageBox->ShowMessage(
+            TMsgKind::Error, "MsgIniSaveErr", { file, SettingsSaveFailure(file, failed->LastError(), msg) });
+        return;
+    }
+    CleanSavedIni(file, chosen->find("presets") != std::string::npos);
 }
 
 void TfrmMain::btnReadIniClick()
 {
     FDlgOpen2->SetFilter(ChooseDialogFilter({ Msg("TxtIni"), "ini" }, 1));
-    const std::optional<std::string> file = FDlgOpen2->Execute();
-    if (!file)
+    const std::optional<std::string> chosen = FDlgOpen2->Execute();
+    if (!chosen)
         return;
+    // Loading rewrites old keys in the file: a link at the chosen name is followed once, here,
+    // so that the rewrite reaches the file it names and the link stays.
+    const std::string file = ResolveChosenFile(*chosen);
     // Checked before the reset: a window reset for a file that then cannot be read would be
     // saved over the settings file at the next close.
-    if (const std::string error = SettingsFileReadError(*file); !error.empty()) {
-        FMessageBox->ShowText(TMsgKind::Error, Msg("MsgReadErr") + ": " + *file + ": " + error);
+    if (const std::string error = SettingsFileReadError(file, [this](const std::string& key) { return Msg(key); });
+        !error.empty()) {
+        FMessageBox->ShowText(TMsgKind::Error, Msg("MsgReadErr") + ": " + file + ": " + error);
         return;
     }
     btnResetClick(true);
-    WithSettingsFile(*FWreg1, *FWreg2, *file, [&] { LoadSettings(false); });
+    WithSettingsFile(*FWreg1, *FWreg2, file, [&] { LoadSettings(false); });
 }
 
 void TfrmMain::btnResetClick(bool silent)
@@ -265,12 +282,24 @@ void TfrmMain::ResetToDefaults()
 
 void TfrmMain::mLangENClick(const std::string& code)
 {
+    std::error_code error = std::make_error_code(std::errc::io_error);
+    bool written = false;
     try {
         TBigIniFile ini(IniFileName);
         ini.WriteText("Common", "Language", code);
-        ini.UpdateFile();
+        written = ini.UpdateFile(&error);
+        // Said below; the engine does not try again when it goes.
+        ini.SetModified(false);
     } catch (...) {
-        // The language switch never reports a failure; the restart note follows anyway.
+    }
+    // A choice that was not stored would not take effect at the restart: say why instead.
+    if (!written) {
+        const TMsgLookup msg = [this](const std::string& key) { return Msg(key); };
+        std::string reason = SettingsSaveRefusal(IniFileName, msg);
+        if (reason.empty())
+            reason = SettingsReadFailure(error, msg);
+        FMessageBox->ShowMessage(TMsgKind::Error, "MsgIniSaveErr", { IniFileName, reason });
+        return;
     }
     FMessageBox->ShowText(TMsgKind::Information, "Please, restart the program.");
 }

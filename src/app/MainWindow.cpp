@@ -4,6 +4,7 @@
 #include "app/ParamEditor.h"
 #include "app/QtFileDialog.h"
 #include "app/QtTranslations.h"
+#include "app/SettingsStore.h"
 #include "config/ConfigReader.h"
 #include "config/DeviceConfig.h"
 #include "config/FirmwareFileReader.h"
@@ -1029,10 +1030,8 @@ void TfrmMain::closeEvent(QCloseEvent* event)
             return;
         const TWreg& failed = FWreg2->LastError().empty() ? *FWreg1 : *FWreg2;
         const std::string& file = failed.INIFile;
-        std::string reason = failed.LastError();
-        const size_t named = reason.find(file + ": ");
-        if (!file.empty() && named != std::string::npos)
-            reason.erase(0, named + file.size() + 2);
+        const std::string reason
+            = SettingsSaveFailure(file, failed.LastError(), [this](const std::string& key) { return Msg(key); });
         FMessageBox->ShowMessage(TMsgKind::Error, "MsgIniSaveErr", { file, reason });
     });
     event->accept();

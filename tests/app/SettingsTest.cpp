@@ -12,7 +12,15 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -377,6 +385,200 @@ TEST_F(TMainWindowSettings, OldKeysLoseTheirPrefixUnlessTheFileIsNew)
     ASSERT_TRUE(WriteFileAtomically(IniFileName, "Statechk="));
     auto window = NewWindow();
     EXPECT_NE(ReadFileBytes(IniFileName).value_or("").find("Statechk"), std::string::npos);
+}
+
+} // namespace
+
+namespace
+{
+
+using TSettingsFileKinds = TWindowTest;
+
+// Releases a command that waits in open() on `pipe` for a writer that would never come: after a
+// few seconds the pipe is opened for writing once, which ends the wait, and Released() says it
+// was needed. A hang so becomes a failed check instead of a test run that never ends.
+class TPipeRelease
+{
+public:
+    explicit TPipeRelease(std::string pipe)
+        : FPipe(std::move(pipe))
+        , FThread([this] { Run(); })
+    {
+    }
+    ~TPipeRelease()
+    {
+        FStop = true;
+        FThread.join();
+    }
+    bool Released() const { return FReleased; }
+
+private:
+    void Run()
+    {
+        for (int tick = 0; !FStop; ++tick) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (tick < 50)
+                continue;
+            const int fd = ::open(FPipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                FReleased = true;
+                ::close(fd);
+            }
+        }
+    }
+
+    std::string FPipe;
+    std::atomic<bool> FStop { false };
+    std::atomic<bool> FReleased { false };
+    std::thread FThread;
+};
+
+bool IsPipe(const std::string& path)
+{
+    struct stat info {
+    };
+    return ::lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// A pipe chosen in a settings dialog, or put in place of the settings file after start-up, is
+// refused with a box that names it and says why; the command neither waits for a writer nor
+// replaces the pipe, and the window stays as it was.
+TEST_F(TSettingsFileKinds, APipeIsRefusedByEverySettingsCommand)
+{
+    const std::string chosenPipe = Path("pipe.ini");
+    ASSERT_EQ(::mkfifo(chosenPipe.c_str(), 0600), 0);
+    const struct {
+        const char* Name;
+        bool SettingsFile; // the pipe replaces the settings file; else it is chosen in the dialog
+        std::function<void(TfrmMain& window)> Run;
+        const char* StartsWith;
+    } cases[] = {
+        { "save to a file", false, [](TfrmMain& w) { w.btnSaveIniClick(); }, "" },
+        { "read from a file", false, [](TfrmMain& w) { w.btnReadIniClick(); }, "MsgReadErr" },
+        { "language", true, [](TfrmMain& w) { w.mLangENClick("DE"); }, "" },
+        { "close", true, [](TfrmMain& w) { w.close(); }, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        IniFileName = Path(std::string(c.Name) + ".ini");
+        auto window = NewWindow();
+        Configure(*window);
+        std::vector<std::string> before;
+        for (const TItem& item : Items)
+            before.push_back(ValueOf(*window, item));
+        const std::string pipe = c.SettingsFile ? IniFileName : chosenPipe;
+        if (c.SettingsFile) {
+            std::filesystem::remove(pipe);
+            ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        }
+        TQtFileDialog::SetNextFile(pipe);
+        TMessageBox::ClearShown();
+        {
+            TPipeRelease release(pipe);
+            c.Run(*window);
+            EXPECT_FALSE(release.Released()) << "the command waited on the pipe";
+        }
+        EXPECT_TRUE(IsPipe(pipe)) << "the pipe was replaced";
+        EXPECT_EQ(TMessageBox::Shown().size(), 1u);
+        if (TMessageBox::Shown().size() != 1)
+            continue;
+        const TMessageBox::TShown& box = TMessageBox::Shown()[0];
+        EXPECT_EQ(box.Kind, TMsgKind::Error);
+        if (*c.StartsWith) {
+            EXPECT_EQ(box.Text.rfind(window->Msg(c.StartsWith), 0), 0u) << box.Text;
+        }
+        EXPECT_NE(box.Text.find(pipe), std::string::npos) << box.Text;
+        EXPECT_NE(box.Text.find(window->Msg("MsgNotRegularFile")), std::string::npos) << box.Text;
+        for (size_t i = 0; i < std::size(Items); ++i)
+            EXPECT_EQ(ValueOf(*window, Items[i]), before[i]) << Items[i].Name;
+        EXPECT_EQ(GetRowParam(*window, 3, 1), "4321");
+        EXPECT_EQ(window->Wreg1().INIFile, IniFileName);
+    }
+}
+
+// "Save settings to a file" at a symbolic link writes the file the link names (the link is
+// followed once, when the name is chosen); the link stays and reads back what was saved.
+// "Read settings from a file" through such a link rewrites old keys in that file, not the link.
+TEST_F(TSettingsFileKinds, ALinkChosenForSettingsKeepsNamingItsTarget)
+{
+    std::filesystem::create_directory(Path("real"));
+    ASSERT_TRUE(WriteFileAtomically(Path("real/old.ini"), "[Common]\r\nOld=1\r\n"));
+    std::filesystem::create_symlink("real/old.ini", Path("existing.ini"));
+    std::filesystem::create_symlink("real/new.ini", Path("not made yet.ini"));
+    for (const char* name : { "existing.ini", "not made yet.ini" }) {
+        SCOPED_TRACE(name);
+        const std::string link = Path(name);
+        auto window = NewWindow();
+        Configure(*window);
+        TMessageBox::ClearShown();
+        TQtFileDialog::SetNextFile(link);
+        window->btnSaveIniClick();
+        EXPECT_TRUE(TMessageBox::Shown().empty());
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link was replaced";
+        const std::string text = ReadFileBytes(link).value_or("");
+        EXPECT_NE(text.find("Param1_3=4321"), std::string::npos);
+        EXPECT_EQ(window->Wreg1().INIFile, IniFileName);
+    }
+    EXPECT_NE(ReadFileBytes(Path("real/old.ini")).value_or("").find("Old=1"), std::string::npos);
+
+    std::string text = ReadFileBytes(Path("real/new.ini")).value_or("");
+    const size_t common = text.find("[Common]\r\n");
+    ASSERT_NE(common, std::string::npos);
+    text.insert(common + 10, "StatechkState_3=True\r\n");
+    ASSERT_TRUE(WriteFileAtomically(Path("real/new.ini"), text));
+    auto window = NewWindow();
+    window->btnResetClick(true);
+    TQtFileDialog::SetNextFile(Path("not made yet.ini"));
+    window->btnReadIniClick();
+    EXPECT_TRUE(window->Checked("chkOut3"));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("not made yet.ini"))) << "the link was replaced";
+    EXPECT_EQ(ReadFileBytes(Path("real/new.ini")).value_or("").find("Statechk"), std::string::npos);
+}
+
+// A read-only settings file is not replaced, by the save on close or by "Save settings to a
+// file" (also behind a link), and the box names the file and why. (A file without any write
+// bit is refused for root too.)
+TEST_F(TSettingsFileKinds, AReadOnlySettingsFileIsRefusedWithTheReason)
+{
+    std::filesystem::create_directory(Path("real"));
+    const std::string locked = Path("real/locked.ini");
+    std::filesystem::create_symlink("real/locked.ini", Path("link.ini"));
+    const struct {
+        const char* Name;
+        bool Close;
+        std::string Chosen;
+    } cases[] = {
+        { "save on close", true, "" },
+        { "save to a file", false, locked },
+        { "save to a link", false, Path("link.ini") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string kept = "[Common]\r\nKept=1\r\n";
+        std::error_code ignored;
+        std::filesystem::permissions(locked, std::filesystem::perms(0644), ignored);
+        ASSERT_TRUE(WriteFileAtomically(locked, kept));
+        std::filesystem::permissions(locked, std::filesystem::perms(0444));
+        IniFileName = c.Close ? locked : Path("Brenn.ini");
+        auto window = NewWindow();
+        Configure(*window);
+        TMessageBox::ClearShown();
+        if (c.Close) {
+            window->close();
+        } else {
+            TQtFileDialog::SetNextFile(c.Chosen);
+            window->btnSaveIniClick();
+        }
+        ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+        const TMessageBox::TShown& box = TMessageBox::Shown()[0];
+        EXPECT_EQ(box.Kind, TMsgKind::Error);
+        EXPECT_NE(box.Text.find(locked), std::string::npos) << box.Text;
+        EXPECT_NE(box.Text.find(window->Msg("MsgFileReadOnly")), std::string::npos) << box.Text;
+        EXPECT_EQ(ReadFileBytes(locked).value_or(""), kept);
+        EXPECT_TRUE(std::filesystem::is_symlink(Path("link.ini")));
+        IniFileName = Path("Brenn.ini");
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms(0644));
 }
 
 } // namespace
