@@ -13,12 +13,14 @@
 #include <QSpinBox>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -579,6 +581,75 @@ TEST_F(TSettingsFileKinds, AReadOnlySettingsFileIsRefusedWithTheReason)
         IniFileName = Path("Brenn.ini");
     }
     std::filesystem::permissions(locked, std::filesystem::perms(0644));
+}
+
+} // namespace
+
+namespace
+{
+
+// The user's part of the check below: `folder` holds "theirs.ini", a file with write bits that
+// belongs to someone else, in a folder the user may not write.
+class TSettingsFileOfSomeoneElse : public TWindowTest
+{
+protected:
+    void Refuse(const std::string& folder)
+    {
+        const std::string theirs = folder + "/theirs.ini";
+        const std::string kept = ReadFileBytes(theirs).value_or("<unreadable>");
+        for (const bool close : { true, false }) {
+            SCOPED_TRACE(close ? "save on close" : "save to a file");
+            IniFileName = close ? theirs : Path("Brenn.ini");
+            auto window = NewWindow();
+            Configure(*window);
+            TMessageBox::ClearShown();
+            if (close) {
+                window->close();
+            } else {
+                TQtFileDialog::SetNextFile(theirs);
+                window->btnSaveIniClick();
+            }
+            ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+            const TMessageBox::TShown& box = TMessageBox::Shown()[0];
+            EXPECT_EQ(box.Kind, TMsgKind::Error);
+            EXPECT_NE(box.Text.find(theirs), std::string::npos) << box.Text;
+            EXPECT_NE(box.Text.find(window->Msg("MsgFileReadOnly")), std::string::npos) << box.Text;
+            EXPECT_EQ(ReadFileBytes(theirs).value_or(""), kept);
+        }
+    }
+};
+
+// A settings file that this user may not write, though its mode has write bits, is refused as
+// read-only, naming the file. Root may write anything, so as root the check runs again as the
+// unprivileged user "nobody" against a folder and a file of root's.
+TEST_F(TSettingsFileOfSomeoneElse, IsRefusedAsReadOnly)
+{
+    if (const char* folder = std::getenv("BRENN_TEST_NOBODY_FOLDER")) {
+        Refuse(folder);
+        return;
+    }
+    std::string pattern = "/tmp/brenn-root-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string folder = pattern;
+    ASSERT_TRUE(WriteFileAtomically(folder + "/theirs.ini", "[Common]\r\nKept=1\r\n"));
+    std::filesystem::permissions(folder, std::filesystem::perms(0755));
+    std::filesystem::permissions(folder + "/theirs.ini", std::filesystem::perms(0644));
+    if (::geteuid() != 0) {
+        // Not root: the file is ours, so take our own write permission away.
+        std::filesystem::permissions(folder, std::filesystem::perms(0555));
+        std::filesystem::permissions(folder + "/theirs.ini", std::filesystem::perms(0444));
+        Refuse(folder);
+    } else {
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        const std::string command = "runuser -u nobody -- env BRENN_TEST_NOBODY_FOLDER='" + folder
+            + "' TMPDIR=/tmp QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 '" + self
+            + "' --gtest_filter=TSettingsFileOfSomeoneElse.* >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the check as nobody failed; run: BRENN_TEST_NOBODY_FOLDER=" << folder << " " << self;
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms(0700));
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
