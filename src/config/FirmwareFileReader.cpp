@@ -78,12 +78,20 @@ bool ReadFirmwareConfig(
     const std::string& path, TProgramRunner& runner, const std::string& toolsDir, TFirmwareConfig& config)
 {
     config = TFirmwareConfig();
-    std::vector<std::string> lines;
-    const bool loaded = IsBinaryFirmwareName(path) ? ConvertBinaryToHex(runner, SrecCatPath(toolsDir), path, lines)
-                                                   : ReadHexLines(StripEnclosingChar(path, '"'), lines);
-    if (!loaded)
-        return false;
-    if (ReadDeviceConfig(lines, config.Record, &config.Sbl, &config.Extended))
+    // A HEX file is read into one buffer and indexed there; converted lines are indexed as they are.
+    THexText hex;
+    if (IsBinaryFirmwareName(path)) {
+        std::vector<std::string> lines;
+        if (!ConvertBinaryToHex(runner, SrecCatPath(toolsDir), path, lines))
+            return false;
+        hex = THexText(lines);
+    } else {
+        std::optional<std::string> text = ReadFileBytes(StripEnclosingChar(path, '"'));
+        if (!text)
+            return false;
+        hex = THexText(std::move(*text));
+    }
+    if (ReadDeviceConfig(hex, config.Record, &config.Sbl, &config.Extended))
         return true;
     config = TFirmwareConfig();
     return false;

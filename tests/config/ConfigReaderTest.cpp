@@ -126,6 +126,31 @@ TEST(ConfigReader, DigitsThatAreNotHexReadAsZero)
     EXPECT_EQ(zeros, 1);
 }
 
+// A record line with an odd number of digits inside the record's block would be
+// read half a byte off: the file is no configuration.
+TEST(ConfigReader, OddDigitRecordInTheBlockIsNoConfiguration)
+{
+    TTemplateFixture f = MakeCc2530RouterTemplate();
+    ASSERT_TRUE(HexPatchBlock(f.Lines, MarkerMainStart, MarkerMainEnd, MakeMainBlock(SampleRecord())));
+    // The main area starts at image offset 0x107 (line 17); one digit moves from line 20 to line 25.
+    std::vector<std::string> lines = f.Lines;
+    lines[20].erase(9 + 6, 1);
+    lines[25].insert(9 + 6, 1, '0');
+    TDeviceConfig record = SampleRecord();
+    EXPECT_FALSE(ReadDeviceConfig(lines, record));
+    EXPECT_EQ(record, TDeviceConfig());
+
+    TTempFolder folder("readerodd");
+    ASSERT_TRUE(folder.Ok());
+    const std::string path = folder.FilePath("fw.hex");
+    ASSERT_TRUE(WriteFileAtomically(path, HexJoinLines(lines)));
+    EXPECT_FALSE(ReadDeviceConfigFile(path, record));
+    // The same file without the damage reads.
+    ASSERT_TRUE(WriteFileAtomically(path, HexJoinLines(f.Lines)));
+    EXPECT_TRUE(ReadDeviceConfigFile(path, record));
+    EXPECT_EQ(record, SampleRecord());
+}
+
 // The older layouts as their tables give them: where each part lies in the source.
 struct TLegacy {
     size_t Size;

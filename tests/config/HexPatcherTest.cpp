@@ -306,6 +306,77 @@ TEST(HexPatcher, MalformedTemplatesFailAndChangeNothing)
     }
 }
 
+// A record the writer rewrites must be hex throughout, or its new checksum would
+// be computed over digits no reader can take: a non-hex digit in the header or in
+// the data it keeps refuses the block like any other malformed record. Digits the
+// block overwrites do not matter.
+TEST(HexPatcher, NonHexDigitsInRewrittenRecords)
+{
+    // The main area starts at image offset 39 (line 3, byte 7); image byte b lies in line 1 + b / 16.
+    struct TCase {
+        const char* What;
+        size_t Line;
+        size_t Digit; // position in the line
+        size_t Content; // bytes between the block's markers (none at its end when not 439)
+        THexPatchError Want;
+    };
+    const TCase cases[] {
+        { "address of a record inside the block", 10, 4, 439, THexPatchError::MalformedRecord },
+        { "address of the record holding the start marker", 3, 6, 439, THexPatchError::MalformedRecord },
+        { "data kept before the start marker", 3, 9 + 3, 439, THexPatchError::MalformedRecord },
+        // 9 + 401 bytes from offset 39 end at offset 449, one byte into line 29.
+        { "data kept after the block", 29, 9 + 2 * 3, 401, THexPatchError::MalformedRecord },
+        { "data the block overwrites", 10, 9 + 5, 439, THexPatchError::None },
+        { "address of a record after the block", 33, 4, 439, THexPatchError::None },
+    };
+    const auto fixture = MakeMidRecordTemplate();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TLines lines = fixture.Lines;
+        lines[c.Line][c.Digit] = 'G';
+        const TLines before = lines;
+        THexPatchError error = THexPatchError::StartMarkerMissing;
+        const auto block = BlockFor("DEDURUVO1", "ZORVSIGN2", c.Content, c.Content == 439);
+        const bool written = HexPatchBlock(lines, "DEDURUVO1", "ZORVSIGN2", block, &error);
+        EXPECT_EQ(error, c.Want);
+        EXPECT_EQ(written, c.Want == THexPatchError::None);
+        if (!written) {
+            EXPECT_EQ(lines, before);
+        }
+    }
+}
+
+// A data record with an odd number of digits shifts every digit after it by half
+// a byte: the reader refuses a block that such a record touches, as the writer does.
+TEST(HexPatcher, OddDigitRecordInABlockIsRefusedByReaderAndWriter)
+{
+    struct TCase {
+        const char* What;
+        size_t ShortLine; // loses a data digit
+        size_t LongLine; // gains one, after its data
+        THexPatchError Want;
+    };
+    const TCase cases[] {
+        { "both inside the block", 10, 14, THexPatchError::MalformedRecord },
+        { "the record holding the end marker", 1, 31, THexPatchError::MalformedRecord },
+        { "both before the block", 1, 2, THexPatchError::None },
+    };
+    const auto fixture = MakeMidRecordTemplate();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TLines lines = fixture.Lines;
+        lines[c.ShortLine].erase(9 + 4, 1);
+        lines[c.LongLine].insert(lines[c.LongLine].size() - 2, 1, 'A');
+        THexPatchError error = THexPatchError::StartMarkerMissing;
+        const std::string read = HexReadBetweenMarkers(lines, MarkerHex("DEDURUVO1"), MarkerHex("ZORVSIGN2"), &error);
+        EXPECT_EQ(error, c.Want);
+        EXPECT_EQ(read.size(), c.Want == THexPatchError::None ? 2u * 439 : 0u);
+        error = THexPatchError::StartMarkerMissing;
+        HexPatchBlock(lines, "DEDURUVO1", "ZORVSIGN2", BlockFor("DEDURUVO1", "ZORVSIGN2", 439), &error);
+        EXPECT_EQ(error, c.Want);
+    }
+}
+
 TEST(HexPatcher, LowerCaseTemplateReadsAsMissing)
 {
     auto f = MakeLowerCaseTemplate();
