@@ -46,6 +46,17 @@ void SetError(THexPatchError* error, THexPatchError value)
         *error = value;
 }
 
+// First match of `pattern` in `text` at or after `from`; npos when none. The C
+// library's search skips ahead by pairs of characters: in hex digits the first
+// character of a marker matches far too often for a search that starts from it.
+size_t FindFrom(std::string_view text, std::string_view pattern, size_t from)
+{
+    if (from > text.size() || pattern.empty())
+        return std::string::npos;
+    const void* at = ::memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size());
+    return at ? size_t(static_cast<const char*>(at) - text.data()) : std::string::npos;
+}
+
 // The joined data is searched in pieces of this many digits (plus the overlap a
 // marker split between two pieces needs), so it is never held whole.
 constexpr size_t ScanPiece = 64 * 1024;
@@ -213,9 +224,8 @@ void THexText::Scan(std::vector<TBlock>& blocks) const
         open += !cursors[i].Done;
     }
     // Next position not yet tested for a pattern of `length` digits once `piece` was searched.
-    auto untested = [](size_t base, size_t piece, size_t length) {
-        return piece >= length ? base + piece - length + 1 : base;
-    };
+    auto untested
+        = [](size_t base, size_t piece, size_t length) { return piece >= length ? base + piece - length + 1 : base; };
     std::string piece;
     piece.reserve(ScanPiece + longest);
     size_t base = 0; // joined position of piece[0]
@@ -232,8 +242,8 @@ void THexText::Scan(std::vector<TBlock>& blocks) const
             if (c.Done)
                 continue;
             if (b.StartPos == std::string::npos) {
-                for (size_t p = piece.find(b.Start, std::max(c.NextStart, base) - base); p != std::string::npos;
-                     p = piece.find(b.Start, p + 1)) {
+                for (size_t p = FindFrom(piece, b.Start, std::max(c.NextStart, base) - base); p != std::string::npos;
+                     p = FindFrom(piece, b.Start, p + 1)) {
                     if (Aligned(base + p)) {
                         b.StartPos = base + p;
                         break;
@@ -247,8 +257,8 @@ void THexText::Scan(std::vector<TBlock>& blocks) const
             }
             if (b.End.empty() || c.NextEnd >= base + piece.size())
                 continue;
-            for (size_t p = piece.find(b.End, std::max(c.NextEnd, base) - base); p != std::string::npos;
-                 p = piece.find(b.End, p + 1)) {
+            for (size_t p = FindFrom(piece, b.End, std::max(c.NextEnd, base) - base); p != std::string::npos;
+                 p = FindFrom(piece, b.End, p + 1)) {
                 if (Aligned(base + p)) {
                     b.EndPos = base + p;
                     break;
@@ -267,8 +277,8 @@ void THexText::Scan(std::vector<TBlock>& blocks) const
     }
     for (TBlock& b : blocks) {
         b.Error = b.StartPos == std::string::npos ? THexPatchError::StartMarkerMissing
-            : b.EndPos == std::string::npos        ? THexPatchError::EndMarkerMissing
-                                                   : THexPatchError::None;
+            : b.EndPos == std::string::npos       ? THexPatchError::EndMarkerMissing
+                                                  : THexPatchError::None;
         b.Base = b.Checked = FWrites.size();
     }
 }
@@ -407,8 +417,8 @@ bool THexText::WriteAfter(
     return true;
 }
 
-bool THexText::PatchBlock(std::string_view startMarker, std::string_view endMarker, std::span<const uint8_t> bytes,
-    THexPatchError* error)
+bool THexText::PatchBlock(
+    std::string_view startMarker, std::string_view endMarker, std::span<const uint8_t> bytes, THexPatchError* error)
 {
     return WriteAfter(BytesToHex(startMarker), BytesToHex(endMarker), bytes, error);
 }
@@ -525,18 +535,14 @@ bool HexPatchSblPin(std::vector<std::string>& lines, uint8_t pinCode)
         body += sign.Tail;
         std::string record = ":" + body;
         AppendHex(record, HexRecordChecksum(body));
-
-        std::vector<std::string> patched = lines;
-        bool changed = false;
-        for (auto& line : patched)
-            for (size_t p = line.find(sign.Line); p != std::string::npos; p = line.find(sign.Line, p + record.size())) {
+        // A row changes the file only when its line is there and the pin makes a new record.
+        auto holdsSign = [&sign](const std::string& line) { return line.find(sign.Line) != std::string::npos; };
+        if (record == sign.Line || std::none_of(lines.begin(), lines.end(), holdsSign))
+            continue;
+        for (auto& line : lines)
+            for (size_t p = line.find(sign.Line); p != std::string::npos; p = line.find(sign.Line, p + record.size()))
                 line.replace(p, sign.Line.size(), record);
-                changed = changed || record != sign.Line;
-            }
-        if (changed) {
-            lines = std::move(patched);
-            return true;
-        }
+        return true;
     }
     return false;
 }
