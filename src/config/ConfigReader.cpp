@@ -146,10 +146,9 @@ TSblInfo ReadSblInfo(const THexText& text)
 {
     // The signature is searched as in the file's lines joined with line feeds; the
     // buffer differs from that only in its line ends, which no pattern holds.
-    const std::string& buffer = text.Buffer();
     for (const TSblSign& sign : SblSigns) {
         const std::string pattern = ":" + std::string(sign.Head);
-        for (size_t at = buffer.find(pattern); at != std::string::npos; at = buffer.find(pattern, at + 1)) {
+        for (size_t at = text.Find(pattern); at != std::string::npos; at = text.Find(pattern, at + 1)) {
             const std::string rest = text.JoinedLinesAt(at + pattern.size(), 2 + sign.Tail.size());
             if (rest.size() == 2 + sign.Tail.size() && rest.compare(2, sign.Tail.size(), sign.Tail) == 0)
                 return { 1, HexByte(rest, 0) };

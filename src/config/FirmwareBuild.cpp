@@ -449,10 +449,9 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
     if (check)
         return true;
 
-    std::string spare;
-    const bool saved = FHost.Files.Write(chosen, hex->SaveText(spare));
+    const std::string text = hex->TakeSaveText();
     hold.Release();
-    if (!saved) {
+    if (!FHost.Files.Write(chosen, text)) {
         FHost.Prompts.ShowText(TMsgKind::Error, Msg("MsgHexErr2") + ": " + chosen);
         return false;
     }

@@ -129,6 +129,11 @@ void THexText::AddLine(size_t begin, size_t length)
     ++FLineCount;
 }
 
+size_t THexText::Find(std::string_view pattern, size_t from) const
+{
+    return FindFrom(FText, pattern, from);
+}
+
 std::string THexText::JoinedLinesAt(size_t offset, size_t count) const
 {
     if (FFromLines)
@@ -167,6 +172,17 @@ std::string_view THexText::SaveText(std::string& spare) const
             ++i;
     }
     return spare;
+}
+
+std::string THexText::TakeSaveText()
+{
+    std::string text;
+    if (FSaveForm)
+        text = std::move(FText);
+    else
+        SaveText(text);
+    *this = THexText();
+    return text;
 }
 
 // The record holding joined digit `pos`; FRecords.size() past the data.

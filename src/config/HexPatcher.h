@@ -89,12 +89,17 @@ public:
     size_t LineCount() const { return FLineCount; }
     // The buffer: the file's text, or the lines each followed by LF.
     const std::string& Buffer() const { return FText; }
+    // First match of `pattern` in the buffer at or after `from`; npos when none.
+    size_t Find(std::string_view pattern, size_t from = 0) const;
     // `count` characters of the lines joined each followed by LF, from `offset` in the
     // buffer (inside a line) on; fewer at the end of the text.
     std::string JoinedLinesAt(size_t offset, size_t count) const;
     // The text as saved, each line followed by CR LF: the buffer itself when it is in
     // that form already, else built in `spare` (splitting the buffer at CR and LF).
     std::string_view SaveText(std::string& spare) const;
+    // The text as saved, moved out of the buffer when it is in that form already; the
+    // text is empty afterwards.
+    std::string TakeSaveText();
 
     // Locates the blocks of several marker pairs in one walk over the data. Later reads
     // and writes of these pairs use the positions found as long as nothing written
