@@ -101,15 +101,14 @@ THexText::THexText(const std::vector<std::string>& lines)
     size_t n = 0;
     for (const std::string& line : lines)
         n += line.size() + 1;
+    if (n > UINT32_MAX) {
+        FLineCount = lines.size();
+        return;
+    }
     FText.reserve(n);
     for (const std::string& line : lines) {
         FText += line;
         FText += '\n';
-    }
-    if (n > UINT32_MAX) {
-        FText.clear();
-        FLineCount = lines.size();
-        return;
     }
     FRecords.reserve(lines.size());
     size_t pos = 0;

@@ -81,9 +81,9 @@ public:
 
     THexText() = default;
     // The text of a HEX file with CR LF, LF or CR line ends. A text of 4 GiB or more
-    // is held but not indexed: it has no records.
+    // has no records (the index counts in 32 bits).
     explicit THexText(std::string text);
-    // Lines already split; the buffer then holds each followed by LF.
+    // Lines already split; the buffer then holds each followed by LF (nothing for 4 GiB or more).
     explicit THexText(const std::vector<std::string>& lines);
 
     size_t LineCount() const { return FLineCount; }

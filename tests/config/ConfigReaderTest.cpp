@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -318,6 +319,48 @@ TEST(ConfigReader, SblSignature)
     std::vector<std::string> lines = f.Lines;
     ASSERT_TRUE(HexPatchSblPin(lines, 0x84));
     EXPECT_EQ(ReadSblInfo(lines), (TSblInfo { 1, 0x04 }));
+}
+
+// A file read whole finds the SBL line as its lines do, whatever its line ends,
+// also where the pin byte and the tail run over a line end.
+TEST(ConfigReader, SblInFileTextAsInItsLines)
+{
+    TTemplateFixture f = MakeCc2530RouterTemplate();
+    const std::string original(FixtureSblLine);
+    const std::string head = ":" + std::string(SblSigns[2].Head);
+    const std::string tail(SblSigns[2].Tail);
+    struct {
+        const char* Name;
+        std::vector<std::string> Extra; // lines in place of the SBL line
+        bool Last; // they end the file (no end-of-file record)
+        TSblInfo Want;
+    } cases[] {
+        { "whole line", { ActivatedSblLine(SblSigns[2], "84") }, false, { 1, 0x84 } },
+        { "line ends before the pin byte", { head, "84" + tail }, false, { 0, 0 } },
+        { "line ends in the pin byte", { head + "8", tail }, false, { 1, 0 } },
+        { "line ends after the pin byte", { head + "84", tail }, false, { 0, 0 } },
+        { "last line ends in the pin byte", { head + "8" }, true, { 0, 0 } },
+        { "last line is the whole line", { ActivatedSblLine(SblSigns[2], "84") }, true, { 1, 0x84 } },
+    };
+    const char* ends[] { "\r\n", "\n", "\r" };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines;
+        for (const std::string& line : f.Lines)
+            if (line != original && !(c.Last && line == ":00000001FF"))
+                lines.push_back(line);
+        lines.insert(c.Last ? lines.end() : lines.end() - 1, c.Extra.begin(), c.Extra.end());
+        ASSERT_EQ(ReadSblInfo(lines), c.Want) << c.Name;
+        for (const char* end : ends)
+            for (bool last : { true, false }) {
+                SCOPED_TRACE(std::string(c.Name) + (last ? ", line end at the end" : ", none at the end"));
+                std::string text;
+                for (const std::string& line : lines)
+                    text += line + end;
+                if (!last)
+                    text.resize(text.size() - std::strlen(end));
+                EXPECT_EQ(ReadSblInfo(THexText(text)), c.Want) << int(end[0]);
+            }
+    }
 }
 
 } // namespace
