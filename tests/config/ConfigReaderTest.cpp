@@ -401,6 +401,36 @@ TEST(ConfigReader, DamagedLinesNeverCrash)
     }
 }
 
+// The same damage in whole texts with every kind of line end: a text read whole
+// reads and patches as its lines do.
+TEST(ConfigReader, DamagedTextsReadAsTheirLines)
+{
+    TTemplateFixture f = MakeCc2530RouterTemplate();
+    ASSERT_TRUE(HexPatchBlock(f.Lines, MarkerMainStart, MarkerMainEnd, MakeMainBlock(SampleRecord())));
+    ASSERT_TRUE(HexPatchSblPin(f.Lines, 0x84));
+    uint32_t seed = 4242;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const char alphabet[] = "0123456789ABCDEFxZ:\r\n";
+    const char* ends[] { "\r\n", "\n", "\r", "\n\r", "" };
+    for (int round = 0; round < 150; ++round) {
+        std::vector<std::string> lines = f.Lines;
+        for (int k = 0; k < 6; ++k) {
+            std::string& line = lines[next() % lines.size()];
+            if (!line.empty())
+                line[next() % line.size()] = alphabet[next() % (sizeof alphabet - 1)];
+        }
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + ends[next() % 4];
+        if (next() % 2)
+            text += ends[next() % 5];
+        ASSERT_EQ(CheckConfigReaderInput(text), "") << "round " << round;
+    }
+}
+
 } // namespace
 
 namespace
