@@ -10,7 +10,8 @@ jobs="$(nproc)"
 packages=(build-essential cmake pkg-config qt6-base-dev libgl1-mesa-dev libgtest-dev
           srecord libssl-dev libpng-dev zlib1g-dev python3 python3-zigpy xxhash libxxhash-dev
           fonts-dejavu-core
-          fonts-droid-fallback)
+          fonts-droid-fallback
+          qt6-translations-l10n)
 if [ "$mode" = test ]; then
     packages+=(nodejs npm)
 fi
@@ -38,9 +39,11 @@ run)
     exec ./build/app/Brenn
     ;;
 test)
-    # zigbee-herdsman-converters for the Zigbee2MQTT host check, exactly as the lock file pins it.
+    # zigbee-herdsman-converters for the Zigbee2MQTT host checks, exactly as the lock files pin them:
+    # the version Zigbee2MQTT 1.x uses and the one Zigbee2MQTT 2.x ships.
     if command -v node >/dev/null && command -v npm >/dev/null; then
         (cd tests/hosts/zigbee2mqtt && npm ci --ignore-scripts --no-audit --no-fund)
+        (cd tests/hosts/zigbee2mqtt-current && npm ci --ignore-scripts --no-audit --no-fund)
     fi
     ctest --test-dir build --output-on-failure -j "$jobs"
     # The Qt-free core again under AddressSanitizer and UndefinedBehaviorSanitizer.

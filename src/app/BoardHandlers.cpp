@@ -7,7 +7,6 @@
 #include "config/Predicates.h"
 #include "config/ValidationRules.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -27,18 +26,19 @@ void TfrmMain::comboBoardChange(bool bySender)
         if (bySender && FIsCC26xx)
             SetChecked("chkSBL", true);
     }
+    // Hiding the current tab moves Qt to a neighbouring page (the Expert page): which page
+    // showed must be known before the pages are hidden.
+    const bool sblOrOtaShown = pcSettings->currentWidget() == tsSBL || pcSettings->currentWidget() == tsOTA;
     for (QWidget* page : { tsOTA, tsSBL }) {
         page->setEnabled(FIsCC26xx);
         pcSettings->setTabVisible(pcSettings->indexOf(page), FIsCC26xx);
     }
     // OTA upgrade files are made for the CC26xx family only; on a CC2530 they would be a
     // plain HEX file under a ".zigbee" name.
-    for (const char* name : { "btnOtaUpdateSave", "btnOtaUpdateCfgSave" }) {
-        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
-            action->setEnabled(FIsCC26xx);
-    }
+    for (const char* name : { "btnOtaUpdateSave", "btnOtaUpdateCfgSave" })
+        SetEnabled(name, FIsCC26xx);
     chkSBLClick();
-    if (!FIsCC26xx && (pcSettings->currentWidget() == tsSBL || pcSettings->currentWidget() == tsOTA))
+    if (!FIsCC26xx && sblOrOtaShown)
         pcSettings->setCurrentIndex(0);
 
     const bool pa = ChipHasPaHighGain(FChipIndex);

@@ -23,6 +23,7 @@
 #include "settings/Wreg.h"
 #include "support/BigIniFile.h"
 #include "support/DialogFilter.h"
+#include "support/FileUtils.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,6 +69,17 @@ bool RefusedWhileToolRuns(TMessageBox& messageBox)
     return true;
 }
 
+// Why a settings file cannot be read; empty when it can. A file that is missing by now
+// counts too: reading it would only reset the window.
+std::string SettingsFileReadError(const std::string& file)
+{
+    const TBigIniFile probe(file);
+    std::error_code error = probe.LoadError();
+    if (!error && !FileExistsNotDir(file))
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+    return error ? error.message() : std::string();
+}
+
 } // namespace
 
 void TfrmMain::btnSaveClick(TSaveButton button)
@@ -102,7 +114,8 @@ void TfrmMain::btnReadClick()
     if (!file)
         return;
     TQtProgramRunner runner;
-    ReadConfigIntoWindow(*this, *file, runner, MakeProgramFolders(AppDir).ToolsDir);
+    if (ReadConfigIntoWindow(*this, *file, runner, MakeProgramFolders(AppDir).ToolsDir))
+        pcSettings->setCurrentWidget(tsMain);
 }
 
 namespace
@@ -203,6 +216,12 @@ void TfrmMain::btnReadIniClick()
     const std::optional<std::string> file = FDlgOpen2->Execute();
     if (!file)
         return;
+    // Checked before the reset: a window reset for a file that then cannot be read would be
+    // saved over the settings file at the next close.
+    if (const std::string error = SettingsFileReadError(*file); !error.empty()) {
+        FMessageBox->ShowText(TMsgKind::Error, Msg("MsgReadErr") + ": " + *file + ": " + error);
+        return;
+    }
     btnResetClick(true);
     WithSettingsFile(*FWreg1, *FWreg2, *file, [&] { LoadSettings(false); });
 }

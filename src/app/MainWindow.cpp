@@ -3,6 +3,7 @@
 #include "app/MsgComponent.h"
 #include "app/ParamEditor.h"
 #include "app/QtFileDialog.h"
+#include "app/QtTranslations.h"
 #include "config/ConfigReader.h"
 #include "config/DeviceConfig.h"
 #include "config/FirmwareFileReader.h"
@@ -13,7 +14,11 @@
 #include "config/StartupSettings.h"
 #include "platform/FormPlacement.h"
 #include "platform/MessageBox.h"
+#include "platform/QenTimerEx.h"
 #include "platform/QtProgramRunner.h"
+#include "settings/QenArrowButton.h"
+#include "settings/QenMenuItem.h"
+#include "settings/ShellLink.h"
 #include "settings/Wreg.h"
 #include "settings/Wtransl.h"
 #include "support/BuiltInMessages.h"
@@ -34,13 +39,16 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -108,6 +116,19 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// A pin-preset link: drawn as a link, underlined under the mouse; the window replaces its click.
+TShellLink* PresetLink(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* link = new TShellLink(parent);
+    link->setObjectName(QString::fromLatin1(name));
+    link->setText(caption);
+    link->setForegroundRole(QPalette::Link);
+    QFont focus = link->font();
+    focus.setUnderline(true);
+    link->SetFocusFont(focus);
+    return link;
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent)
@@ -122,9 +143,23 @@ TfrmMain::TfrmMain(QWidget* parent)
     FDlgOpen2 = std::make_unique<TQtFileDialog>(this, false);
     FDlgSave2 = std::make_unique<TQtFileDialog>(this, true);
     FormCreate();
+    // An error in a timer's handler is shown like any other error of the program. A second
+    // error while that box is open is only logged, so a fast timer cannot stack boxes.
+    TqenTimerEx::SetErrorReporter([this](const std::string& text) {
+        static bool showing = false;
+        if (showing) {
+            qCritical("%s", text.c_str());
+            return;
+        }
+        const QScopedValueRollback<bool> shown(showing, true);
+        FMessageBox->ShowText(TMsgKind::Error, text);
+    });
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    TqenTimerEx::SetErrorReporter(nullptr);
+}
 
 std::string TfrmMain::Msg(const std::string& key) const
 {
@@ -407,16 +442,6 @@ QWidget* TfrmMain::BuildMainTab()
     }
     column->addWidget(panInputs);
     column->addStretch(1);
-    // The output and input panels line their fixed columns up with each other.
-    for (int c = 0; c < 6; ++c) {
-        int width = 0;
-        for (QGridLayout* grid : { outGrid, inGrid }) {
-            if (QLayoutItem* item = grid->itemAtPosition(0, c))
-                width = std::max(width, item->sizeHint().width());
-        }
-        outGrid->setColumnMinimumWidth(c, width);
-        inGrid->setColumnMinimumWidth(c, width);
-    }
     sbSettings->setWidget(content);
     return tsMain;
 }
@@ -473,11 +498,8 @@ QWidget* TfrmMain::BuildExpertTab()
         { "lblPA_P28_P29", 10 }, { "lblPA_P06_P05", 11 } } };
     for (const auto& [name, tag] : presetLinks) {
         QString caption = QString::fromLatin1(name + 6).replace(QLatin1Char('_'), QLatin1Char(','));
-        auto* link = new QToolButton(gbPaControl);
-        link->setObjectName(QString::fromLatin1(name));
-        link->setText(caption);
+        TShellLink* link = PresetLink(gbPaControl, name, caption);
         link->setProperty("Tag", tag);
-        link->setAutoRaise(true);
         presets->addWidget(link);
     }
     presets->addStretch(1);
@@ -530,21 +552,28 @@ QWidget* TfrmMain::BuildOtaTab()
         layout->addWidget(NamedCombo(group, name, -3), line++, 1);
     }
     auto* presets = new QHBoxLayout;
-    const std::array<std::tuple<const char*, const char*, const char*>, 3> links { {
+    const std::array<std::tuple<const char*, const char*, const char*>, 2> links { {
         { "lblExtFlashCfg1", "LaunchPad", "P09,P08,P10,P20" },
         { "lblExtFlashCfg2", "RF-BM-2652P3", "P10,P08,P09,P11" },
-        { "btnOtaDisable", "Disable OTA", "" },
     } };
     for (const auto& [name, caption, hint] : links) {
-        auto* link = new QToolButton(group);
-        link->setObjectName(QString::fromLatin1(name));
-        link->setText(QString::fromLatin1(caption));
+        TShellLink* link = PresetLink(group, name, QString::fromLatin1(caption));
         link->setProperty("Hint", QString::fromLatin1(hint));
         presets->addWidget(link);
     }
+    auto* disable = NamedButton(group, "btnOtaDisable", QStringLiteral("Disable OTA"));
+    disable->setProperty("Hint", QString());
+    presets->addWidget(disable);
     presets->addStretch(1);
     layout->addLayout(presets, line, 0, 1, 2);
     outer->addWidget(group);
+    // The OTA upgrade files are saved from this page, where their flash pins are chosen.
+    auto* saves = new QHBoxLayout;
+    saves->addWidget(NamedButton(tsOTA, "btnOtaUpdateSave", QStringLiteral("Save OTA update file")));
+    saves->addWidget(
+        NamedButton(tsOTA, "btnOtaUpdateCfgSave", QStringLiteral("Save OTA update file (configuration only)")));
+    saves->addStretch(1);
+    outer->addLayout(saves);
     outer->addStretch(1);
     return tsOTA;
 }
@@ -561,27 +590,24 @@ QWidget* TfrmMain::BuildBottomPanel()
     layout->addStretch(1);
     layout->addWidget(NamedButton(panBot, "btnExit", QStringLiteral("Exit")));
     auto* btnSave = NamedButton(panBot, "btnSave", QStringLiteral("Save firmware"));
-    // The Save button's menu: the OTA variants and the host scripts.
-    auto* popupConvType = new QMenu(btnSave);
+    // "Save converter" drops the menu of the host scripts.
+    auto* btnSaveConv = new TqenArrowButton(panBot);
+    btnSaveConv->setObjectName(QStringLiteral("btnSaveConv"));
+    btnSaveConv->setText(QStringLiteral("Save converter"));
+    auto* popupConvType = new QMenu(btnSaveConv);
     popupConvType->setObjectName(QStringLiteral("popupConvType"));
-    auto add = [&](const char* name, const QString& caption) {
-        QAction* action = popupConvType->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-    };
-    add("btnOtaUpdateSave", QStringLiteral("Save OTA update file"));
-    add("btnOtaUpdateCfgSave", QStringLiteral("Save OTA update file (configuration only)"));
-    popupConvType->addSeparator();
-    add("pmZigbee2MQTT", QStringLiteral("Zigbee2MQTT external converter"));
-    add("pmDeCONZDDF", QStringLiteral("deCONZ device description file"));
-    add("mZHAquirk", QStringLiteral("ZHA quirk"));
-    auto* btnSaveConv = NamedButton(panBot, "btnSaveConv", QStringLiteral("Save converter"));
-    auto* btnSaveMenu = new QToolButton(panBot);
-    btnSaveMenu->setObjectName(QStringLiteral("btnSaveMenu"));
-    btnSaveMenu->setMenu(popupConvType);
-    btnSaveMenu->setPopupMode(QToolButton::InstantPopup);
-    btnSaveMenu->setArrowType(Qt::DownArrow);
+    const std::array<std::pair<const char*, const char*>, 3> scripts { {
+        { "pmZigbee2MQTT", "Zigbee2MQTT external converter" },
+        { "mZHAquirk", "ZHA quirk" },
+        { "pmDeCONZDDF", "deCONZ device description file" },
+    } };
+    for (const auto& [name, caption] : scripts) {
+        auto* item = new TqenMenuItem(QString::fromLatin1(caption), popupConvType);
+        item->setObjectName(QString::fromLatin1(name));
+        popupConvType->addAction(item);
+    }
+    btnSaveConv->SetDropDown(popupConvType);
     layout->addWidget(btnSave);
-    layout->addWidget(btnSaveMenu);
     layout->addWidget(btnSaveConv);
     return panBot;
 }
@@ -645,6 +671,8 @@ void TfrmMain::FormCreate()
         FWtransl1->ComponentProperties = { "CAPTION", "HINT", "TEXT", "TITLE", "toolTip", "AgainCheckCaption",
             "ErrorCaption", "InformationCaption", "QuestionCaption", "WarningCaption", "MessagesText", "Items" };
         FWtransl1->Translate(LanguageCode, msg, nullptr, "EN");
+        // Qt's own texts (file dialogs, standard buttons) in the same language where Qt has them.
+        InstallQtTranslations(LanguageCode, this);
     }
 
     auto* central = new QWidget(this);
@@ -665,6 +693,7 @@ void TfrmMain::FormCreate()
 
     if (FWtransl1)
         FWtransl1->Translate(LanguageCode, this, nullptr, "EN");
+    FitTranslatedWidths();
 
     FVersionText = ReadBaseFirmwareVersion();
     std::string title = "ZORV. ";
@@ -683,7 +712,11 @@ void TfrmMain::FormCreate()
     std::error_code error;
     if (!std::filesystem::is_regular_file(IniFileName, error)) {
         newSettings = true;
-        std::ofstream create(IniFileName, std::ios::app); // a failure is ignored: loading then finds nothing
+        // Created when missing; non-blocking, so a pipe put there meanwhile cannot stall the start.
+        // A failure is ignored: loading then finds nothing.
+        const int created = ::open(IniFileName.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (created >= 0)
+            ::close(created);
     } else if (std::filesystem::file_size(IniFileName, error) < 10 || error) {
         newSettings = true;
     }
@@ -785,6 +818,43 @@ void TfrmMain::FitWindowWidth()
     const int frame = frameGeometry().width() - width();
     if (width() < need)
         resize(std::min(need, available - frame), height());
+}
+
+void TfrmMain::FitTranslatedWidths()
+{
+    // The output and input panels line their fixed columns up with each other. The widths
+    // come from the texts as shown, so they are taken after translating: measured before,
+    // longer words would widen one panel's column only, or be cut where the rows are narrow.
+    auto* outGrid = qobject_cast<QGridLayout*>(Control("panOutputs")->layout());
+    auto* inGrid = qobject_cast<QGridLayout*>(Control("panInputs")->layout());
+    for (int c = 0; c < 6; ++c) {
+        int width = 0;
+        for (QGridLayout* grid : { outGrid, inGrid }) {
+            if (QLayoutItem* item = grid->itemAtPosition(0, c))
+                width = std::max(width, item->sizeHint().width());
+        }
+        outGrid->setColumnMinimumWidth(c, width);
+        inGrid->setColumnMinimumWidth(c, width);
+    }
+    // The arrow takes its own room beside the caption.
+    if (auto* button = qobject_cast<TqenArrowButton*>(Control("btnSaveConv")))
+        button->setMinimumWidth(button->sizeHint().width() + button->ArrowWidth() + 4);
+}
+
+void TfrmMain::FitWidthToScreen()
+{
+    // A size stored on a wider screen would leave the buttons at the right out of reach: the
+    // width is cut to the screen's, and the window moved left until its right edge shows.
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int frame = frameGeometry().width() - width();
+    if (width() + frame > area.width())
+        resize(std::max(area.width() - frame, minimumWidth()), height());
+    const int overhang = x() + width() + frame - (area.x() + area.width());
+    if (overhang > 0)
+        move(std::max(area.x(), x() - overhang), y());
 }
 
 void TfrmMain::FitWindowHeight(bool resizeWindow)
@@ -906,20 +976,26 @@ void TfrmMain::Wire()
     onClick("chkPsmNetPoll", [this] { chkReportIntClick(); });
     onClick("chkLinkKey", [this] { chkLinkKeyClick(); });
     onClick("chkSBL", [this] { chkSBLClick(); });
+    // The preset links apply their pins instead of opening a link.
     for (const char* name : { "lblPA_P12_P14", "lblPA_P11_P10", "lblPA_P28_P29", "lblPA_P06_P05" }) {
-        QWidget* link = Control(name);
-        onClick(name, [this, link] { btnPA_P12_P14Click(link->property("Tag").toInt()); });
+        if (auto* link = qobject_cast<TShellLink*>(Control(name)))
+            link->SetOnClick([this](TShellLink& sender) {
+                Guard([this, &sender] { btnPA_P12_P14Click(sender.property("Tag").toInt()); });
+            });
     }
-    for (const char* name : { "lblExtFlashCfg1", "lblExtFlashCfg2", "btnOtaDisable" }) {
-        QWidget* link = Control(name);
-        onClick(name, [this, link] { lblExtFlashCfg2Click(link->property("Hint").toString().toStdString()); });
+    for (const char* name : { "lblExtFlashCfg1", "lblExtFlashCfg2" }) {
+        if (auto* link = qobject_cast<TShellLink*>(Control(name)))
+            link->SetOnClick([this](TShellLink& sender) {
+                Guard([this, &sender] { lblExtFlashCfg2Click(sender.property("Hint").toString().toStdString()); });
+            });
     }
+    onClick("btnOtaDisable", [this] { lblExtFlashCfg2Click(Hint("btnOtaDisable")); });
     onClick("btnReportDis", [this] { btnReportDisClick(); });
     onClick("btnIcon", [this] { btnIconClick(); });
     onClick("btnActivateSblHex", [this] { btnActivateSblHexClick(); });
     onClick("btnSave", [this] { btnSaveClick(TSaveButton::Save); });
-    onAction("btnOtaUpdateSave", [this] { btnSaveClick(TSaveButton::OtaUpdate); });
-    onAction("btnOtaUpdateCfgSave", [this] { btnSaveClick(TSaveButton::OtaUpdateCfg); });
+    onClick("btnOtaUpdateSave", [this] { btnSaveClick(TSaveButton::OtaUpdate); });
+    onClick("btnOtaUpdateCfgSave", [this] { btnSaveClick(TSaveButton::OtaUpdateCfg); });
     onClick("btnSaveConv", [this] { btnSaveConvClick(); });
     onAction("pmZigbee2MQTT", [this] { btnSaveConvClick(); });
     onAction("pmDeCONZDDF", [this] { pmSaveConvDECONZClick(); });
@@ -947,9 +1023,17 @@ void TfrmMain::Wire()
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     // A settings file that cannot be written is said, not lost silently; the window closes anyway.
+    // The user chose no file here: the box names the settings file and the system's reason.
     Guard([this] {
-        if (!SaveSettings())
-            FMessageBox->ShowMessage(TMsgKind::Error, "MsgWriteErr");
+        if (SaveSettings())
+            return;
+        const TWreg& failed = FWreg2->LastError().empty() ? *FWreg1 : *FWreg2;
+        const std::string& file = failed.INIFile;
+        std::string reason = failed.LastError();
+        const size_t named = reason.find(file + ": ");
+        if (!file.empty() && named != std::string::npos)
+            reason.erase(0, named + file.size() + 2);
+        FMessageBox->ShowMessage(TMsgKind::Error, "MsgIniSaveErr", { file, reason });
     });
     event->accept();
 }

@@ -193,6 +193,10 @@ private:
     // Fits the window's height to the rows in use; `resizeWindow` false only sets the limits.
     void FitWindowHeight(bool resizeWindow);
     void FitWindowWidth();
+    // Column widths of the pin rows and button widths, from the texts in the interface language.
+    void FitTranslatedWidths();
+    // Cuts a restored width to the screen's and brings the right edge onto the screen.
+    void FitWidthToScreen();
     void RegisterControls();
     void Wire();
     std::string ReadBaseFirmwareVersion() const;

@@ -119,7 +119,9 @@ bool CleanSavedIni(const std::string& path, bool presets)
         return false;
     const size_t before = file->Lines.size();
     std::erase_if(file->Lines, [presets](const std::string& line) {
-        if (!line.empty() && line.back() == '=')
+        // Only an item saved without a value: a value may itself end in "=" (Base64 data).
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos && equals + 1 == line.size())
             return true;
         if (presets) {
             for (std::string_view prefix : PresetPrefixes) {
@@ -271,6 +273,7 @@ void TfrmMain::LoadSettings(bool newSettings)
     FWreg2->Load(this);
     FIssues->ShowNotes();
     EnsureFormSize(this, 100, 50, int(TFormPosition::ScreenCenter));
+    FitWidthToScreen();
     RefreshOptionControls();
 }
 

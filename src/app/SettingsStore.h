@@ -13,9 +13,10 @@
 // unwritable file is left as it is (false).
 bool MigrateIniKeys(const std::string& path);
 
-// Removes from a saved settings file every line ending in "=" and, for a preset
-// file, the window position, size and language lines. Returns true when the file was
-// rewritten; failures leave it as it is (false).
+// Removes from a saved settings file every item saved without a value (nothing after
+// its first "="; a value itself may end in "=") and, for a preset file, the window
+// position, size and language lines. Returns true when the file was rewritten;
+// failures leave it as it is (false).
 bool CleanSavedIni(const std::string& path, bool presets);
 
 // 16 bytes as 32 upper-case hexadecimal digits in byte order. Never fails.

@@ -161,6 +161,16 @@ bool SetRowParamFromRecord(TConfigForm& form, int row, int n, const std::string&
     return true;
 }
 
+std::string StoredIntegerText(const TConfigForm& form, int row, int n, uint32_t value, uint32_t width)
+{
+    const std::optional<TEditorState> editor = form.Editor(row, n);
+    const uint64_t fieldLimit = width >= 1 && width <= 32 ? uint64_t(1) << width : 0;
+    if (editor && editor->Kind == TEditorKind::Spin && editor->MinValue < 0 && int64_t(value) > editor->MaxValue
+        && value < fieldLimit && value >= fieldLimit / 2)
+        return std::to_string(int64_t(value) - int64_t(fieldLimit));
+    return std::to_string(value);
+}
+
 void EditorToParamSlot(TParamSlot& slot, const TEditorState& editor)
 {
     uint32_t raw = uint32_t(uint64_t(EditorRawValue(editor)));

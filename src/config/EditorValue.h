@@ -54,4 +54,12 @@ void SetRowParam(TConfigForm& form, int row, int n, const std::string& text);
 // written back as it. False when the editor is missing or kept its state for that reason.
 bool SetRowParamFromRecord(TConfigForm& form, int row, int n, const std::string& text);
 
+/**
+ * The text parameter n of a pin row shows for an integer field of `width` bits read from a
+ * record: the unsigned value, or, when the row's editor is a spin edit whose range starts
+ * below 0 and ends below that value, the value read as a signed number of the field's width
+ * (FF FF in a 16-bit field gives -1), so that a save writes back what was read.
+ */
+std::string StoredIntegerText(const TConfigForm& form, int row, int n, uint32_t value, uint32_t width);
+
 #endif

@@ -25,14 +25,24 @@ bool TFileOps::Rename(const std::string& from, const std::string& to)
     return !ec;
 }
 
-bool TFileOps::Write(const std::string& path, std::string_view bytes)
+bool TFileOps::Write(const std::string& path, std::string_view bytes, std::error_code* error)
 {
-    return WriteFileAtomically(path, bytes);
+    return WriteFileAtomically(path, bytes, error);
 }
 
-std::optional<std::string> TFileOps::Read(const std::string& path)
+bool TFileOps::WriteWork(const std::string& path, std::string_view bytes, std::error_code* error)
 {
-    return ReadFileBytes(path);
+    return WriteNewFile(path, bytes, error);
+}
+
+bool TFileOps::Replace(const std::string& from, const std::string& to, std::error_code* error)
+{
+    return ReplaceWithFile(from, to, error);
+}
+
+std::optional<std::string> TFileOps::Read(const std::string& path, std::error_code* error)
+{
+    return ReadFileBytes(path, error);
 }
 
 std::string TFileOps::CreateWorkFolder(const std::string& parent)
@@ -51,8 +61,6 @@ std::string TFileOps::CreateWorkFolder(const std::string& parent)
 
 void TFileOps::RemoveFolder(const std::string& path)
 {
-    if (path.empty())
-        return;
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
+    if (!path.empty())
+        RemoveOwnFolder(path);
 }

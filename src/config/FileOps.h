@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 /**
  * The file operations of the firmware build and its tool steps. The default
@@ -21,18 +22,33 @@ public:
     virtual bool Remove(const std::string& path);
     /** Renames `from` over `to` on the same file system. @return false when that fails; both names untouched. */
     virtual bool Rename(const std::string& from, const std::string& to);
-    /** Writes through a temporary file beside `path` and a rename. @return false, old file untouched, on any failure.
+    /**
+     * Writes a file that outlives the command: through a temporary file beside `path`, made durable, and a rename.
+     * A read-only `path` is refused. @return false, old file untouched and `error` set (when given), on any failure.
      */
-    virtual bool Write(const std::string& path, std::string_view bytes);
-    /** @return the whole file; nullopt when it cannot be read. */
-    virtual std::optional<std::string> Read(const std::string& path);
+    virtual bool Write(const std::string& path, std::string_view bytes, std::error_code* error = nullptr);
+    /**
+     * Writes an intermediate file into a work folder: a new file, not made durable (nobody needs it after a crash).
+     * @return false, `error` set (when given), when it cannot be written completely.
+     */
+    virtual bool WriteWork(const std::string& path, std::string_view bytes, std::error_code* error = nullptr);
+    /**
+     * Puts the finished result `from` (in a work folder) in place of `to` in one rename, after making it durable;
+     * the old `to` survives every failure, and a read-only `to` is refused. @return false, `error` set, on failure.
+     */
+    virtual bool Replace(const std::string& from, const std::string& to, std::error_code* error = nullptr);
+    /** @return the whole file; nullopt, `error` set (when given), when it cannot be read. */
+    virtual std::optional<std::string> Read(const std::string& path, std::error_code* error = nullptr);
     /**
      * Creates a new folder with owner-only access inside `parent` (a hidden name with a
      * random part), so tools can work beside their output on the same file system.
      * @return the folder with a trailing "/"; "" when it cannot be created.
      */
     virtual std::string CreateWorkFolder(const std::string& parent);
-    /** Removes a folder made by CreateWorkFolder with everything in it; failures are ignored. */
+    /**
+     * Removes a folder made by CreateWorkFolder with everything in it, never following a link (a link
+     * put in its place is left alone); failures are ignored.
+     */
     virtual void RemoveFolder(const std::string& path);
 };
 

@@ -11,6 +11,7 @@
 #include "config/Pins.h"
 #include "config/Predicates.h"
 #include "config/Tables.h"
+#include "support/FileUtils.h"
 #include "support/StrUtils.h"
 #include "support/Utils.h"
 
@@ -88,14 +89,15 @@ std::string EditorShownValue(const TEditorState& editor)
     return GetEditorValue(editor, false);
 }
 
-std::string NormalFolder(const std::string& folder)
+// The folder that holds `file`, absolute; "." for a bare name.
+std::filesystem::path FolderOfFile(const std::string& file)
 {
+    std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    if (folder.empty())
+        folder = ".";
     std::error_code ec;
-    std::filesystem::path path = std::filesystem::absolute(folder, ec);
-    std::string text = (ec ? std::filesystem::path(folder) : path).lexically_normal().string();
-    if (text.empty() || text.back() != '/')
-        text += '/';
-    return text;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    return ec ? folder : absolute.lexically_normal();
 }
 
 std::string SummaryFileName(const std::string& chosen)
@@ -128,13 +130,24 @@ std::string FirmwareTemplateName(uint8_t edition, int deviceType, int chipIndex)
 bool IsInFirmwareFolder(const std::string& fileName, const std::string& firmwareDir)
 {
     const std::string file = StripEnclosingChar(fileName, '"');
-    if (file.empty())
+    if (file.empty() || firmwareDir.empty())
         return false;
-    const std::string folder = std::filesystem::path(file).parent_path().string();
-    const std::string chosen = LowerCaseAscii(NormalFolder(folder.empty() ? "." : folder));
-    const std::string templates = LowerCaseAscii(NormalFolder(firmwareDir));
     // Subfolders too: the bootloader images live in one and must not be overwritten.
-    return chosen.compare(0, templates.size(), templates) == 0;
+    // The folder as spelled and with its links resolved: a link may lead into a subfolder.
+    const std::filesystem::path spelled = FolderOfFile(file);
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(spelled, ec);
+    for (std::filesystem::path folder : { spelled, ec ? spelled : resolved }) {
+        while (true) {
+            std::error_code equal;
+            if (std::filesystem::equivalent(folder, firmwareDir, equal))
+                return true;
+            if (!folder.has_relative_path())
+                break;
+            folder = folder.parent_path();
+        }
+    }
+    return false;
 }
 
 TFirmwareBuild::TFirmwareBuild(TFirmwareBuildHost host)
@@ -370,6 +383,7 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
     TConfigForm& form = FHost.Form;
     output.OutputFile.clear();
     output.SummaryFile.clear();
+    output.HexText.clear();
     FSummary.clear();
 
     std::string chosen;
@@ -378,12 +392,13 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
         if (!file)
             return false;
         chosen = StripEnclosingChar(*file, '"');
+        // A link at the chosen name is followed now, once: every later step writes its target.
+        const std::string target = ResolveChosenFile(chosen);
         // Only the file chosen now is checked: the check pass has no file yet, so an
         // earlier refused choice cannot block later saves.
-        if (IsInFirmwareFolder(chosen, FHost.FirmwareDir)) {
-            FHost.Prompts.ShowMessage(TMsgKind::Error, "MsgWriteErr");
+        if (RefuseChosenFile(chosen, target))
             return false;
-        }
+        chosen = target;
     }
 
     TPassMark pass(FHost.Validation, check);
@@ -449,18 +464,65 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
     if (check)
         return true;
 
-    const std::string text = hex->TakeSaveText();
-    hold.Release();
-    if (!FHost.Files.Write(chosen, text)) {
-        FHost.Prompts.ShowText(TMsgKind::Error, Msg("MsgHexErr2") + ": " + chosen);
-        return false;
-    }
     output.OutputFile = chosen;
+    output.HexText = hex->TakeSaveText();
+    hold.Release();
+    if (output.KeepHex) {
+        output.MainBlock = mainBlock;
+        output.ExtendedBlock = extendedBlock;
+        return true;
+    }
+    const bool saved = SaveHex(output);
+    output.HexText.clear();
+    if (!saved)
+        return false;
     output.MainBlock = mainBlock;
     output.ExtendedBlock = extendedBlock;
-
     // The summary describes a saved firmware, so it is written only now.
-    const std::string summaryFile = SummaryFileName(chosen);
+    WriteSummary(output);
+    return true;
+}
+
+bool TFirmwareBuild::RefuseChosenFile(const std::string& chosen, const std::string& target) const
+{
+    if (IsInFirmwareFolder(chosen, FHost.FirmwareDir) || IsInFirmwareFolder(target, FHost.FirmwareDir)) {
+        FHost.Prompts.ShowMessage(TMsgKind::Error, "MsgWriteErr");
+        return true;
+    }
+    const std::optional<TReplaceRefusal> refusal = ReplaceRefusal(target);
+    if (!refusal)
+        return false;
+    std::string reason;
+    switch (*refusal) {
+    case TReplaceRefusal::Folder:
+        reason = std::make_error_code(std::errc::is_a_directory).message();
+        break;
+    case TReplaceRefusal::NotRegular:
+        reason = Msg("MsgNotRegularFile");
+        break;
+    case TReplaceRefusal::ReadOnly:
+        reason = Msg("MsgFileReadOnly");
+        break;
+    }
+    FHost.Prompts.ShowText(TMsgKind::Error, Msg("MsgHexErr2") + ": " + reason + " (" + target + ")");
+    return true;
+}
+
+bool TFirmwareBuild::SaveHex(TFirmwareOutput& output) const
+{
+    std::error_code error;
+    if (FHost.Files.Write(output.OutputFile, output.HexText, &error))
+        return true;
+    std::string reason = error ? error.message() : std::string();
+    FHost.Prompts.ShowText(TMsgKind::Error,
+        Msg("MsgHexErr2") + ": " + (reason.empty() ? std::string() : reason + " ") + "(" + output.OutputFile + ")");
+    output.OutputFile.clear();
+    return false;
+}
+
+void TFirmwareBuild::WriteSummary(TFirmwareOutput& output) const
+{
+    const std::string summaryFile = SummaryFileName(output.OutputFile);
     std::string summaryText;
     for (const std::string& line : FSummary)
         summaryText += line + "\r\n";
@@ -468,5 +530,4 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
         output.SummaryFile = summaryFile;
     else
         FHost.Prompts.ShowText(TMsgKind::Warning, Msg("MsgWriteErr") + " (" + summaryFile + ")");
-    return true;
 }

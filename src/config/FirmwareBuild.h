@@ -40,8 +40,8 @@ struct TFirmwareBuildHost {
 std::string FirmwareTemplateName(uint8_t edition, int deviceType, int chipIndex);
 
 // True when `fileName` (enclosing double quotes removed) lies in `firmwareDir` or one of
-// its subfolders, compared case-insensitively after making both absolute. False for an
-// empty name.
+// its subfolders: its folder or one of that folder's parents is the template folder,
+// whatever the spelling and links of either. False for an empty name.
 bool IsInFirmwareFolder(const std::string& fileName, const std::string& firmwareDir);
 
 /**
@@ -68,6 +68,19 @@ public:
      */
     bool BuildFirmware(bool check, TFirmwareOutput& output);
 
+    /**
+     * Saves output.HexText under output.OutputFile (made durable, one rename); on failure
+     * shows "MsgHexErr2" with the reason and the file, and clears output.OutputFile.
+     * @return true when saved
+     */
+    bool SaveHex(TFirmwareOutput& output) const;
+
+    /**
+     * Writes the summary of the last pass beside output.OutputFile and sets
+     * output.SummaryFile; a failure is shown as a warning.
+     */
+    void WriteSummary(TFirmwareOutput& output) const;
+
     /** @return the summary lines of the last pass (empty before the first). */
     const std::vector<std::string>& Summary() const { return FSummary; }
 
@@ -80,6 +93,7 @@ private:
     void AddIdentityLines(TPassLists& lists, const TBuiltConfig& built) const;
     void AddOutputRows(TPassLists& lists, const TBuiltConfig& built) const;
     void AddInputRows(TPassLists& lists) const;
+    bool RefuseChosenFile(const std::string& chosen, const std::string& target) const;
     bool AskAboutList(const std::vector<std::string>& list, const std::string& headingKey, bool check) const;
     THexText* LoadTemplate(const std::string& path);
     bool PatchTemplate(THexText& hex, const std::vector<uint8_t>& mainBlock,

@@ -7,6 +7,8 @@
 #include "support/TempFolder.h"
 #include "support/Utils.h"
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -44,14 +46,30 @@ std::string SrecCatPath(const std::string& toolsDir)
     return FileExistsNotDir(own) ? own : "srec_cat";
 }
 
-bool ConvertBinaryToHex(
-    TProgramRunner& runner, const std::string& srecCat, const std::string& binaryPath, std::vector<std::string>& lines)
+TFirmwareReadFault CheckFirmwareFile(const std::string& path, int64_t hexLimit)
 {
+    const std::string file = StripEnclosingChar(path, '"');
+    struct stat info {
+    };
+    if (::stat(file.c_str(), &info) != 0)
+        return TFirmwareReadFault::None;
+    if (!S_ISREG(info.st_mode))
+        return TFirmwareReadFault::NotRegular;
+    if (IsBinaryFirmwareName(file))
+        return info.st_size > MaxBinaryImageSize ? TFirmwareReadFault::BinaryTooLarge : TFirmwareReadFault::None;
+    return hexLimit > 0 && info.st_size > hexLimit ? TFirmwareReadFault::HexTooLarge : TFirmwareReadFault::None;
+}
+
+bool ConvertBinaryToHex(TProgramRunner& runner, const std::string& srecCat, const std::string& binaryPath,
+    std::vector<std::string>& lines, TFirmwareReadFault* fault)
+{
+    if (fault)
+        *fault = TFirmwareReadFault::UnknownFormat;
     // The image is copied under a plain name into a private folder, so no file name
     // (quotes, a leading "-") ever reaches the converter's command line.
     TTempFolder work("zorv");
     std::optional<std::string> image = ReadFileBytes(StripEnclosingChar(binaryPath, '"'));
-    if (!work.Ok() || !image || !WriteFileAtomically(work.FilePath("firmware.bin"), *image))
+    if (!work.Ok() || !image || !WriteNewFile(work.FilePath("firmware.bin"), *image))
         return false;
     // Two conversions, below and from the restart address: srec_cat writes
     // contiguous data in records aligned from the start of the data, so one run
@@ -60,8 +78,13 @@ bool ConvertBinaryToHex(
         "-intel", "-Output_Block_Size=16" };
     const std::vector<std::string> high { "firmware.bin", "-binary", "-crop", RecordRestart, "-o", "high.hex", "-intel",
         "-Output_Block_Size=16" };
-    runner.Run(srecCat, low, work.Path(), false);
-    runner.Run(srecCat, high, work.Path(), false);
+    const int lowCode = runner.Run(srecCat, low, work.Path(), false);
+    if (lowCode == TProgramRunner::RunNotStarted && fault)
+        *fault = TFirmwareReadFault::ToolMissing;
+    if (lowCode != 0)
+        return false;
+    if (runner.Run(srecCat, high, work.Path(), false) != 0)
+        return false;
     std::vector<std::string> lowLines;
     std::vector<std::string> highLines;
     if (!ReadHexLines(work.FilePath("low.hex"), lowLines) || !ReadHexLines(work.FilePath("high.hex"), highLines))
@@ -71,28 +94,45 @@ bool ConvertBinaryToHex(
         if (!IsEndOfFileRecord(line))
             lines.push_back(line);
     lines.insert(lines.end(), highLines.begin(), highLines.end());
-    return !lines.empty();
+    if (lines.empty())
+        return false;
+    if (fault)
+        *fault = TFirmwareReadFault::None;
+    return true;
 }
 
-bool ReadFirmwareConfig(
-    const std::string& path, TProgramRunner& runner, const std::string& toolsDir, TFirmwareConfig& config)
+bool ReadFirmwareConfig(const std::string& path, TProgramRunner& runner, const std::string& toolsDir,
+    TFirmwareConfig& config, TFirmwareReadFault* fault, int64_t hexLimit)
 {
     config = TFirmwareConfig();
+    TFirmwareReadFault found = CheckFirmwareFile(path, hexLimit);
+    if (fault)
+        *fault = found;
+    if (found != TFirmwareReadFault::None)
+        return false;
     // A HEX file is read into one buffer and indexed there; converted lines are indexed as they are.
     THexText hex;
+    bool loaded = false;
     if (IsBinaryFirmwareName(path)) {
         std::vector<std::string> lines;
-        if (!ConvertBinaryToHex(runner, SrecCatPath(toolsDir), path, lines))
-            return false;
-        hex = THexText(lines);
+        loaded = ConvertBinaryToHex(runner, SrecCatPath(toolsDir), path, lines, &found);
+        if (loaded)
+            hex = THexText(lines);
     } else {
         std::optional<std::string> text = ReadFileBytes(StripEnclosingChar(path, '"'));
-        if (!text)
-            return false;
-        hex = THexText(std::move(*text));
+        loaded = text.has_value();
+        if (loaded)
+            hex = THexText(std::move(*text));
     }
-    if (ReadDeviceConfig(hex, config.Record, &config.Sbl, &config.Extended))
+    if (fault)
+        *fault = found == TFirmwareReadFault::None ? TFirmwareReadFault::UnknownFormat : found;
+    if (!loaded)
+        return false;
+    if (ReadDeviceConfig(hex, config.Record, &config.Sbl, &config.Extended)) {
+        if (fault)
+            *fault = TFirmwareReadFault::None;
         return true;
+    }
     config = TFirmwareConfig();
     return false;
 }
@@ -101,8 +141,28 @@ bool ReadConfigIntoWindow(
     TConfigWindow& window, const std::string& path, TProgramRunner& runner, const std::string& toolsDir)
 {
     TFirmwareConfig config;
-    if (!ReadFirmwareConfig(path, runner, toolsDir, config)) {
-        window.Issues().Prompts().ShowMessage(TMsgKind::Error, "MsgFwErr2");
+    TFirmwareReadFault fault = TFirmwareReadFault::None;
+    if (!ReadFirmwareConfig(path, runner, toolsDir, config, &fault, MaxReadHexSize)) {
+        TPrompts& prompts = window.Issues().Prompts();
+        const TMsgArray& messages = window.Issues().Messages();
+        const std::string file = StripEnclosingChar(path, '"');
+        switch (fault) {
+        case TFirmwareReadFault::NotRegular:
+            prompts.ShowText(TMsgKind::Error, messages.GetMessageText("MsgNotRegularFile") + " (" + file + ")");
+            break;
+        case TFirmwareReadFault::BinaryTooLarge:
+            prompts.ShowText(TMsgKind::Error, messages.GetMessageText("MsgBinTooLarge") + " (" + file + ")");
+            break;
+        case TFirmwareReadFault::HexTooLarge:
+            prompts.ShowText(TMsgKind::Error, messages.GetMessageText("MsgHexTooLarge") + " (" + file + ")");
+            break;
+        case TFirmwareReadFault::ToolMissing:
+            prompts.ShowText(
+                TMsgKind::Error, messages.GetMessageTextFmt("MsgToolMissing", { "srec_cat", toolsDir + ", PATH" }));
+            break;
+        default:
+            prompts.ShowMessage(TMsgKind::Error, "MsgFwErr2");
+        }
         return false;
     }
     ApplyReadConfig(window, config.Record, config.Sbl, config.Extended);

@@ -6,35 +6,19 @@
 #include "config/GeneratedText.h"
 #include "config/HexPatcher.h"
 #include "config/Tables.h"
+#include "support/FileUtils.h"
 #include "support/StrUtils.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 
 namespace
 {
 
-// The private folder of one step, removed with everything in it when the step ends.
-class TWorkFolder
-{
-public:
-    TWorkFolder(TFileOps& files, const std::string& parent)
-        : FFiles(files)
-        , FPath(files.CreateWorkFolder(parent))
-    {
-    }
-    ~TWorkFolder() { FFiles.RemoveFolder(FPath); }
-    TWorkFolder(const TWorkFolder&) = delete;
-    TWorkFolder& operator=(const TWorkFolder&) = delete;
-
-    bool Ok() const { return !FPath.empty(); }
-    const std::string& Path() const { return FPath; }
-
-private:
-    TFileOps& FFiles;
-    std::string FPath;
-};
+// Name of the write pass's HEX inside the work folder.
+constexpr const char* StagedHexName = "firmware.hex";
 
 // Absolute form of a path, so tools running in another folder find it.
 std::string AbsolutePath(const std::string& path)
@@ -120,11 +104,61 @@ std::vector<uint8_t> MakeConfigUpdateImage(int chipIndex, std::span<const uint8_
     return image;
 }
 
+namespace
+{
+
+// Length of the well-formed UTF-8 sequence at the start of `text`; 0 when it is not one
+// (a stray or missing continuation byte, an overlong form, a surrogate, above U+10FFFF).
+size_t Utf8SequenceLength(std::string_view text)
+{
+    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF)
+            return 0;
+    return length;
+}
+
+} // namespace
+
 std::string JsonEscape(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            // JSON text is UTF-8: a well-formed sequence is kept, any other byte (a file
+            // name in another encoding) is written as the Latin-1 character of its value.
+            const size_t length = Utf8SequenceLength(text.substr(at));
+            if (length == 0) {
+                out += "\\u" + UpperHexText(static_cast<unsigned char>(c), 4);
+            } else {
+                out.append(text.substr(at, length));
+                at += length - 1;
+            }
+            continue;
+        }
         switch (c) {
         case '"':
             out += "\\\"";
@@ -197,6 +231,34 @@ std::string BootloaderImagePath(const TProgramFolders& folders, int chipIndex)
     return folders.FirmwareDir + "bootloader/" + LowerCaseAscii(ChipNames[size_t(chipIndex)]) + "_bim_offchip.hex";
 }
 
+TStagedSave::TStagedSave(TFileOps& files, std::string target)
+    : FFiles(files)
+    , FTarget(AbsolutePath(target))
+    , FWork(files.CreateWorkFolder(FolderOf(FTarget)))
+{
+    if (FWork.empty())
+        FWorkError = std::error_code(errno, std::generic_category());
+}
+
+TStagedSave::~TStagedSave()
+{
+    FFiles.RemoveFolder(FWork);
+}
+
+bool TStagedSave::Stage(std::string_view hexText, std::error_code* error)
+{
+    if (FWork.empty()) {
+        if (error && FWorkError.value() != 0)
+            *error = FWorkError;
+        return false;
+    }
+    const std::string path = FWork + StagedHexName;
+    if (!FFiles.WriteWork(path, hexText, error))
+        return false;
+    FCurrent = path;
+    return true;
+}
+
 TFirmwareSteps::TFirmwareSteps(TProgramRunner& runner, TFileOps& files, TProgramFolders folders)
     : FRunner(runner)
     , FFiles(files)
@@ -212,70 +274,59 @@ std::string TFirmwareSteps::ToolPath(const std::string& name, bool searchPath) c
     return name;
 }
 
-TStepCode TFirmwareSteps::ConvertHexToBin(const std::string& fileName)
+bool TFirmwareSteps::Produced(const std::string& path, int exitCode) const
 {
-    const std::string file = AbsolutePath(fileName);
-    if (!FFiles.Exists(file))
+    return exitCode == 0 && FFiles.Exists(path) && GetFileSize64(path) > 0;
+}
+
+TStepCode TFirmwareSteps::ConvertHexToBin(TStagedSave& save)
+{
+    if (save.Work().empty() || !FFiles.Exists(save.Current()))
         return TStepCode::NoBinary;
-    TWorkFolder work(FFiles, FolderOf(file));
-    const std::string bin = work.Path() + "image.bin";
-    if (work.Ok())
-        FRunner.Run(ToolPath("srec_cat", true), { file, "-intel", "-o", bin, "-binary" }, work.Path(), false);
-    // The HEX text under the chosen (binary) name is consumed whatever happens.
-    if (!work.Ok() || !FFiles.Exists(bin)) {
-        FFiles.Remove(file);
+    const std::string bin = save.Work() + "converted.bin";
+    const int exitCode = FRunner.Run(
+        ToolPath("srec_cat", true), { save.Current(), "-intel", "-o", bin, "-binary" }, save.Work(), false);
+    if (!Produced(bin, exitCode))
         return TStepCode::NoBinary;
-    }
-    if (!FFiles.Rename(bin, file) || !FFiles.Exists(file)) {
-        FFiles.Remove(file);
-        return TStepCode::BinaryNotRenamed;
-    }
+    save.SetCurrent(bin);
     return TStepCode::Ok;
 }
 
 TStepCode TFirmwareSteps::SignOadImage(const std::string& hexFile, const std::string& workFolder, std::string& oadFile)
 {
     oadFile.clear();
-    // No private folder: the HEX text is consumed all the same.
-    if (workFolder.empty()) {
-        FFiles.Remove(hexFile);
-        return TStepCode::NoOadImage;
-    }
-    if (!FFiles.Exists(hexFile))
+    if (workFolder.empty() || !FFiles.Exists(hexFile))
         return TStepCode::NoOadImage;
     const std::string base = workFolder + std::filesystem::path(hexFile).stem().string() + "_oad";
     oadFile = base + ".bin";
-    FRunner.Run(ToolPath("oad_image_tool", false),
+    const int exitCode = FRunner.Run(ToolPath("oad_image_tool", false),
         { "--verbose", "iar", WithoutTrailingSlash(FFolders.ToolsDir), "7", "-hex1", hexFile, "-k",
             FFolders.ToolsDir + "private.pem", "-o", base },
         workFolder, false);
-    FFiles.Remove(hexFile);
-    return FFiles.Exists(oadFile) ? TStepCode::Ok : TStepCode::NoOadImage;
+    return Produced(oadFile, exitCode) ? TStepCode::Ok : TStepCode::NoOadImage;
 }
 
-TStepCode TFirmwareSteps::BuildOtaFirmware(const std::string& fileName, const TFirmwareOutput& output, int chipIndex)
+TStepCode TFirmwareSteps::BuildOtaFirmware(TStagedSave& save, const TFirmwareOutput& output, int chipIndex)
 {
-    const std::string file = AbsolutePath(fileName);
-    if (!FFiles.Exists(file))
+    if (!FFiles.Exists(save.Current()))
         return TStepCode::InputMissing;
-    TWorkFolder work(FFiles, FolderOf(file));
     std::string oadFile;
-    if (TStepCode code = SignOadImage(file, work.Path(), oadFile); code != TStepCode::Ok)
+    if (TStepCode code = SignOadImage(save.Current(), save.Work(), oadFile); code != TStepCode::Ok)
         return code;
 
-    const std::string merged = work.Path() + "merged.hex";
-    FRunner.Run(ToolPath("srec_cat", true),
+    const std::string merged = save.Work() + "merged.hex";
+    const int exitCode = FRunner.Run(ToolPath("srec_cat", true),
         { "-Output_Block_Size=16", oadFile, "-binary", BootloaderImagePath(FFolders, chipIndex), "-intel", "-o", merged,
             "-intel" },
-        work.Path(), false);
-    FFiles.Remove(oadFile);
-    if (!FFiles.Exists(merged))
+        save.Work(), false);
+    if (!Produced(merged, exitCode))
         return TStepCode::MergeFailed;
 
     std::optional<std::string> text = FFiles.Read(merged);
     if (!text)
         return TStepCode::FlashPinsMissing;
     std::vector<std::string> lines = HexSplitLines(*text);
+    text.reset();
     if (output.SblPin != 0 && !HexPatchSblPin(lines, output.SblPin))
         return TStepCode::SblFailed;
     const std::optional<TExtendedConfig> extended = ExtendedRecord(output);
@@ -283,44 +334,36 @@ TStepCode TFirmwareSteps::BuildOtaFirmware(const std::string& fileName, const TF
         return TStepCode::FlashPinsMissing;
     if (!HexPatchBlock(lines, MarkerFlashPinStart, MarkerFlashPinEnd, MakeFlashPinBlock(*extended)))
         return TStepCode::FlashPinsMissing;
-    if (!FFiles.Write(file, HexJoinLines(lines)))
+    const std::string result = save.Work() + "firmware-ota.hex";
+    if (!FFiles.WriteWork(result, HexJoinLines(lines)))
         return TStepCode::SaveFailed;
+    save.SetCurrent(result);
     return TStepCode::Ok;
 }
 
-TStepCode TFirmwareSteps::BuildConfigUpdate(const std::string& fileName, const TFirmwareOutput& output, int chipIndex)
+TStepCode TFirmwareSteps::BuildConfigUpdate(TStagedSave& save, const TFirmwareOutput& output, int chipIndex)
 {
-    const std::string file = AbsolutePath(fileName);
-    // The firmware HEX of the write pass gives way to the configuration image.
-    FFiles.Remove(file);
     std::vector<uint8_t> image = MakeConfigUpdateImage(chipIndex, output.MainBlock);
-    if (image.empty())
+    if (image.empty() || save.Work().empty())
         return TStepCode::InputMissing;
-    TWorkFolder work(FFiles, FolderOf(file));
-    if (!work.Ok())
+    const std::string bin = save.Work() + "config.bin";
+    const std::string hex = save.Work() + "config.hex";
+    if (!FFiles.WriteWork(bin, std::string_view(reinterpret_cast<const char*>(image.data()), image.size())))
         return TStepCode::InputMissing;
-    const std::string bin = work.Path() + "config.bin";
-    const std::string hex = work.Path() + "config.hex";
-    if (!FFiles.Write(bin, std::string_view(reinterpret_cast<const char*>(image.data()), image.size())))
+    const int exitCode = FRunner.Run(ToolPath("srec_cat", true),
+        { "-Output_Block_Size=16", bin, "-binary", "-o", hex, "-intel" }, save.Work(), false);
+    if (!Produced(hex, exitCode))
         return TStepCode::InputMissing;
-    FRunner.Run(ToolPath("srec_cat", true), { "-Output_Block_Size=16", bin, "-binary", "-o", hex, "-intel" },
-        work.Path(), false);
-    FFiles.Remove(bin);
-    if (!FFiles.Exists(hex))
-        return TStepCode::InputMissing;
-    if (!FFiles.Rename(hex, file) || !FFiles.Exists(file))
-        return TStepCode::RenameFailed;
+    save.SetCurrent(hex);
     return TStepCode::Ok;
 }
 
-TStepCode TFirmwareSteps::BuildOtaFile(const std::string& fileName, const TFirmwareOutput& output)
+TStepCode TFirmwareSteps::BuildOtaFile(TStagedSave& save, const TFirmwareOutput& output)
 {
-    const std::string file = AbsolutePath(fileName);
-    if (!FFiles.Exists(file))
+    if (!FFiles.Exists(save.Current()))
         return TStepCode::InputMissing;
-    TWorkFolder work(FFiles, FolderOf(file));
     std::string oadFile;
-    if (TStepCode code = SignOadImage(file, work.Path(), oadFile); code != TStepCode::Ok)
+    if (TStepCode code = SignOadImage(save.Current(), save.Work(), oadFile); code != TStepCode::Ok)
         return code;
     const std::optional<TExtendedConfig> extended = ExtendedRecord(output);
     if (!extended)
@@ -329,22 +372,33 @@ TStepCode TFirmwareSteps::BuildOtaFile(const std::string& fileName, const TFirmw
     const uint16_t manufacturer = extended->U16(TExtendedConfig::ManufacturerId);
     const uint16_t imageType = extended->U16(TExtendedConfig::ImageType);
     const uint32_t fileVersion = extended->U32(TExtendedConfig::FileVersion);
-    const std::string produced = work.Path() + OtaFileName(manufacturer, imageType, fileVersion);
-    FRunner.Run(ToolPath("zOTAfileGen", false),
-        { oadFile, WithoutTrailingSlash(work.Path()), UpperHexText(manufacturer, 4), UpperHexText(imageType, 4),
+    const std::string produced = save.Work() + OtaFileName(manufacturer, imageType, fileVersion);
+    const int exitCode = FRunner.Run(ToolPath("zOTAfileGen", false),
+        { oadFile, WithoutTrailingSlash(save.Work()), UpperHexText(manufacturer, 4), UpperHexText(imageType, 4),
             UpperHexText(fileVersion, 8) },
-        work.Path(), false);
-    FFiles.Remove(oadFile);
-    if (!FFiles.Exists(produced))
+        save.Work(), false);
+    if (!Produced(produced, exitCode))
         return TStepCode::NoOtaFile;
-    if (!FFiles.Rename(produced, file) || !FFiles.Exists(file))
-        return TStepCode::RenameFailed;
+    save.SetCurrent(produced);
+    if (TStepCode code = Publish(save, TStepCode::RenameFailed); code != TStepCode::Ok)
+        return code;
 
-    std::filesystem::path index(file);
+    std::filesystem::path index(save.Target());
     index.replace_extension(".ota_index.json");
     const std::string json = MakeOtaIndexJson(fileVersion, manufacturer, imageType,
-        ModelIdFromMainBlock(output.MainBlock), std::filesystem::path(file).filename().string());
+        ModelIdFromMainBlock(output.MainBlock), std::filesystem::path(save.Target()).filename().string());
     if (!FFiles.Write(index.string(), json))
         return TStepCode::IndexNotWritten;
+    return TStepCode::Ok;
+}
+
+TStepCode TFirmwareSteps::Publish(TStagedSave& save, TStepCode failure)
+{
+    if (save.Current().empty() || !FFiles.Exists(save.Current()))
+        return failure;
+    if (!FFiles.Replace(save.Current(), save.Target()) || !FFiles.Exists(save.Target()))
+        return failure;
+    save.SetCurrent({});
+    save.SetPublished();
     return TStepCode::Ok;
 }

@@ -9,14 +9,16 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
-// The post-processing steps that turn a saved firmware HEX file into the file the
-// user asked for, with the external tools: srec_cat, oad_image_tool and zOTAfileGen.
-// Tools are judged by the files they leave, never by their exit codes. Each step
-// works in a private folder it makes beside the chosen file and removes with all
-// its intermediate files; no other file of the user's is touched. The HEX of the
-// write pass is consumed and replaced under the chosen name.
+// The post-processing steps that turn the HEX of a write pass into the file the user
+// asked for, with the external tools: srec_cat, oad_image_tool and zOTAfileGen.
+// A tool has failed when it exits with a non-zero code or leaves its output missing
+// or empty. Every intermediate file lives in one private folder beside the chosen
+// file, removed with everything in it when the save ends; the chosen file is replaced
+// in one rename once the whole result is ready, so the previous file survives any
+// failure. No other file of the user's is touched.
 
 // Result codes of the steps; 0 is success.
 enum class TStepCode : int {
@@ -54,8 +56,9 @@ inline constexpr std::string_view DefaultModelId = "zorv.switch";
 // and the 457-byte main block. Empty when mainBlock is not 457 bytes long.
 std::vector<uint8_t> MakeConfigUpdateImage(int chipIndex, std::span<const uint8_t> mainBlock);
 
-// `text` as the inside of a JSON string: quote, backslash and control characters
-// escaped; other bytes (UTF-8) kept. Never fails.
+// `text` as the inside of a JSON string, always valid UTF-8: quote, backslash and
+// control characters escaped; well-formed UTF-8 kept; every other byte (a name in
+// another encoding) written as "\u00XX", the Latin-1 character of its value. Never fails.
 std::string JsonEscape(std::string_view text);
 
 // The model ID stored in a 457-byte main block (length byte and text of the record's
@@ -76,7 +79,44 @@ std::string OtaFileName(uint16_t manufacturer, uint16_t imageType, uint32_t file
 std::string BootloaderImagePath(const TProgramFolders& folders, int chipIndex);
 
 /**
- * Runs the tool steps through a runner and the file operations seam.
+ * One save's files while its tool steps run: the private work folder beside the
+ * chosen file (made here, removed with everything in it when the object goes),
+ * the newest result inside it, and the chosen file that Publish replaces.
+ */
+class TStagedSave
+{
+public:
+    /** Makes the work folder beside `target` (a link there already resolved); Work() is "" when that fails. */
+    TStagedSave(TFileOps& files, std::string target);
+    ~TStagedSave();
+    TStagedSave(const TStagedSave&) = delete;
+    TStagedSave& operator=(const TStagedSave&) = delete;
+
+    /** Writes the write pass's HEX into the work folder as the first result. @return false, `error` set, when not. */
+    bool Stage(std::string_view hexText, std::error_code* error = nullptr);
+
+    const std::string& Target() const { return FTarget; }
+    /** The work folder with a trailing "/"; "" when it could not be made. */
+    const std::string& Work() const { return FWork; }
+    /** The newest result in the work folder; "" before Stage. */
+    const std::string& Current() const { return FCurrent; }
+    void SetCurrent(std::string path) { FCurrent = std::move(path); }
+    /** True once a result has replaced the chosen file. */
+    bool Published() const { return FPublished; }
+    void SetPublished() { FPublished = true; }
+
+private:
+    TFileOps& FFiles;
+    std::string FTarget;
+    std::string FWork;
+    std::string FCurrent;
+    bool FPublished { false };
+    std::error_code FWorkError; // why the work folder could not be made
+};
+
+/**
+ * Runs the tool steps through a runner and the file operations seam. Each step takes
+ * the staged save's current result and leaves its own in the work folder.
  */
 class TFirmwareSteps
 {
@@ -91,43 +131,49 @@ public:
     std::string ToolPath(const std::string& name, bool searchPath) const;
 
     /**
-     * Converts the HEX text saved under `file` to a binary image under the same name
-     * (holes filled with 0x00). @return Ok, NoBinary or BinaryNotRenamed; on failure no file is
-     * left under that name.
+     * Converts the current HEX result to a binary image (holes filled with 0x00).
+     * @return Ok, or NoBinary when the input is missing or the tool failed.
      */
-    TStepCode ConvertHexToBin(const std::string& file);
+    TStepCode ConvertHexToBin(TStagedSave& save);
 
     /**
-     * Signs `hexFile` as an OAD image inside `workFolder` and deletes `hexFile`.
-     * @param workFolder the step's private folder; empty when none could be made, which
-     *        deletes `hexFile` and gives NoOadImage
+     * Signs `hexFile` as an OAD image inside `workFolder`.
+     * @param workFolder the save's private folder; empty when none could be made, which gives NoOadImage
      * @param oadFile receives the OAD image's path (inside workFolder)
-     * @return Ok, or NoOadImage when the input is missing, there is no work folder or no image was produced.
+     * @return Ok, or NoOadImage when the input is missing, there is no work folder or the tool failed.
      */
     TStepCode SignOadImage(const std::string& hexFile, const std::string& workFolder, std::string& oadFile);
 
     /**
-     * CC26xx firmware: signs the HEX under `file`, merges it with the chip's bootloader
-     * image, activates the SBL (when output.SblPin is set) and writes the flash pin block;
-     * the result replaces `file`. @return Ok, InputMissing, NoOadImage, MergeFailed,
-     * FlashPinsMissing, SaveFailed or SblFailed; on failure no file is left under that name.
+     * CC26xx firmware: signs the current HEX, merges it with the chip's bootloader image,
+     * activates the SBL (when output.SblPin is set) and writes the flash pin block.
+     * @return Ok, InputMissing, NoOadImage, MergeFailed, FlashPinsMissing, SaveFailed or SblFailed.
      */
-    TStepCode BuildOtaFirmware(const std::string& file, const TFirmwareOutput& output, int chipIndex);
+    TStepCode BuildOtaFirmware(TStagedSave& save, const TFirmwareOutput& output, int chipIndex);
 
     /**
-     * Replaces the HEX under `file` by the configuration-only OAD image (as Intel HEX)
-     * made from output.MainBlock. @return Ok, InputMissing (image not converted) or RenameFailed.
+     * Makes the configuration-only OAD image (as Intel HEX) from output.MainBlock; the
+     * write pass's HEX is not used. @return Ok or InputMissing (image not converted).
      */
-    TStepCode BuildConfigUpdate(const std::string& file, const TFirmwareOutput& output, int chipIndex);
+    TStepCode BuildConfigUpdate(TStagedSave& save, const TFirmwareOutput& output, int chipIndex);
 
     /**
-     * Signs the HEX under `file`, wraps it into a Zigbee OTA file that replaces it and
-     * writes the ".ota_index.json" beside it, whose model ID is the one in output.MainBlock.
-     * @return Ok, InputMissing, NoOadImage, NoOtaFile, RenameFailed or IndexNotWritten.
+     * Signs the current HEX, wraps it into a Zigbee OTA file, publishes that under the
+     * chosen name and writes the ".ota_index.json" beside it, whose model ID is the one in
+     * output.MainBlock. @return Ok, InputMissing, NoOadImage, NoOtaFile, RenameFailed or IndexNotWritten.
      */
-    TStepCode BuildOtaFile(const std::string& file, const TFirmwareOutput& output);
+    TStepCode BuildOtaFile(TStagedSave& save, const TFirmwareOutput& output);
+
+    /**
+     * Replaces the chosen file by the current result in one rename, after making it durable.
+     * @return Ok, or `failure` when there is no result or it cannot take the chosen name (the old file stays).
+     */
+    TStepCode Publish(TStagedSave& save, TStepCode failure);
 
 private:
+    // True when a tool that exited with `exitCode` left a non-empty `path`.
+    bool Produced(const std::string& path, int exitCode) const;
+
     TProgramRunner& FRunner;
     TFileOps& FFiles;
     TProgramFolders FFolders;

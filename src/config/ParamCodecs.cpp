@@ -7,6 +7,7 @@
 #include "config/ParamEncoding.h"
 #include "config/Pins.h"
 #include "config/Predicates.h"
+#include "config/Tables.h"
 #include "config/UartSettings.h"
 #include "support/Integer.h"
 
@@ -144,6 +145,8 @@ void DecodeSlotsDefault(TConfigForm& form, int row, const TParamSlot& slotA, con
             text = FormatFloatGeneral(FloatFromBits(s.Value));
         else if (s.Type == 9)
             text = SlotText(s);
+        else if (s.Type < ParamTypeBits.size())
+            text = StoredIntegerText(form, row, i + 1, s.Value, ParamTypeBits[s.Type]);
         else
             text = std::to_string(s.Value);
         SetRowParam(form, row, i + 1, text);
@@ -161,6 +164,10 @@ void FillOutputParamSlots(TConfigForm& form, int row, uint8_t* slotA, uint8_t* s
         for (int n = 1; n <= 7; ++n) {
             std::optional<TEditorState> editor = form.Editor(row, n);
             if (editor && editor->HelpContext == RoleHelpContext) {
+                // A Role list without a selection counts as its first item: -1 would store
+                // 0x7F, which a read ignores, and the next save would store 0x80.
+                if (editor->ItemIndex < 0 && !editor->Items.empty())
+                    editor->ItemIndex = 0;
                 *linkByte = uint8_t(EditorRawValue(*editor) + 0x80);
                 break;
             }

@@ -297,7 +297,13 @@ private:
             uint32_t k = uint32_t(uint64_t(op.K));
             if (op.Name == "trunc") {
                 if (isFloat) {
-                    w.Value = TruncToUint32(WithoutFloatNoise(f));
+                    // A value just below the field's largest (65535.99 for 655.3599 x 100) must
+                    // not be nudged past it, where the field's mask would wrap it to 0.
+                    const double nudged = WithoutFloatNoise(f);
+                    const uint32_t largest = FieldMask(width);
+                    const bool carried
+                        = std::trunc(double(f)) <= double(largest) && std::trunc(nudged) > double(largest);
+                    w.Value = carried ? largest : TruncToUint32(nudged);
                     w.Type = 3;
                 }
             } else if (op.Name == "staticimg") {

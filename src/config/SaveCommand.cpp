@@ -3,6 +3,9 @@
 #include "config/GeneratedText.h"
 #include "config/Tables.h"
 #include "support/DialogFilter.h"
+#include "support/FileUtils.h"
+
+#include <filesystem>
 
 namespace
 {
@@ -46,36 +49,76 @@ std::optional<TStepCode> TSaveCommand::Run(TSaveButton button)
     // A pass that stopped (No, cancelled, failed) has shown its reason; no step runs then.
     if (!FBuild.BuildFirmware(true, FOutput))
         return std::nullopt;
-    if (!FBuild.BuildFirmware(false, FOutput) || !FHost.Files.Exists(FOutput.OutputFile))
+    FOutput.KeepHex = true;
+    const bool written = FBuild.BuildFirmware(false, FOutput);
+    FOutput.KeepHex = false;
+    if (!written || FOutput.OutputFile.empty())
         return std::nullopt;
+    // Work folders and temporary files an interrupted earlier save left here go now.
+    RemoveStaleLeftovers(std::filesystem::path(FOutput.OutputFile).parent_path().string());
 
-    TStepCode code = RunStep(button);
-    // A failed step has taken the firmware away; its summary must not stay behind alone.
-    if (code != TStepCode::Ok && !FOutput.SummaryFile.empty() && !FHost.Files.Exists(FOutput.OutputFile))
-        FHost.Files.Remove(FOutput.SummaryFile);
+    if (!NeedsToolStep()) {
+        // Nothing to convert: the HEX itself replaces the chosen file.
+        const bool saved = FBuild.SaveHex(FOutput);
+        std::string().swap(FOutput.HexText);
+        if (!saved)
+            return std::nullopt;
+        FBuild.WriteSummary(FOutput);
+        Report(TStepCode::Ok);
+        return TStepCode::Ok;
+    }
+
+    // Every intermediate file lives in the staged save's private folder; the chosen
+    // file is replaced once, when the whole result is ready.
+    TStagedSave save(FHost.Files, FOutput.OutputFile);
+    std::error_code error;
+    const bool staged = save.Stage(FOutput.HexText, &error);
+    std::string().swap(FOutput.HexText);
+    if (!staged) {
+        const std::string reason = error ? error.message() + " " : std::string();
+        FHost.Prompts.ShowText(
+            TMsgKind::Error, Text(FHost.Msg, "MsgHexErr2") + ": " + reason + "(" + FOutput.OutputFile + ")");
+        FOutput.OutputFile.clear();
+        return std::nullopt;
+    }
+    const TStepCode code = RunStep(button, save);
+    // The summary describes the file now under the chosen name; when nothing replaced
+    // it, the previous file and its summary stay as they were.
+    if (save.Published())
+        FBuild.WriteSummary(FOutput);
     Report(code);
     return code;
 }
 
-TStepCode TSaveCommand::RunStep(TSaveButton button)
+bool TSaveCommand::NeedsToolStep() const
+{
+    return IsChipCC26xx(FHost.Form.ChipIndex()) || FHost.SaveDialog.FilterIndex() == 2;
+}
+
+TStepCode TSaveCommand::RunStep(TSaveButton button, TStagedSave& save)
 {
     const int chip = FHost.Form.ChipIndex();
-    const std::string& file = FOutput.OutputFile;
     const bool binary = FHost.SaveDialog.FilterIndex() == 2;
-    if (!IsChipCC26xx(chip))
-        return binary ? FSteps.ConvertHexToBin(file) : TStepCode::Ok;
+    if (!IsChipCC26xx(chip)) {
+        TStepCode code = FSteps.ConvertHexToBin(save);
+        return code == TStepCode::Ok ? FSteps.Publish(save, TStepCode::BinaryNotRenamed) : code;
+    }
     switch (button) {
     case TSaveButton::OtaUpdateCfg: {
-        TStepCode code = FSteps.BuildConfigUpdate(file, FOutput, chip);
-        return code == TStepCode::Ok ? FSteps.BuildOtaFile(file, FOutput) : code;
+        TStepCode code = FSteps.BuildConfigUpdate(save, FOutput, chip);
+        return code == TStepCode::Ok ? FSteps.BuildOtaFile(save, FOutput) : code;
     }
     case TSaveButton::OtaUpdate:
-        return FSteps.BuildOtaFile(file, FOutput);
+        return FSteps.BuildOtaFile(save, FOutput);
     case TSaveButton::Save:
         break;
     }
-    TStepCode code = FSteps.BuildOtaFirmware(file, FOutput, chip);
-    return code == TStepCode::Ok && binary ? FSteps.ConvertHexToBin(file) : code;
+    TStepCode code = FSteps.BuildOtaFirmware(save, FOutput, chip);
+    if (code == TStepCode::Ok && binary)
+        code = FSteps.ConvertHexToBin(save);
+    if (code != TStepCode::Ok)
+        return code;
+    return FSteps.Publish(save, binary ? TStepCode::BinaryNotRenamed : TStepCode::SaveFailed);
 }
 
 void TSaveCommand::Report(TStepCode code)

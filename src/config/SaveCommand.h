@@ -56,7 +56,9 @@ public:
     const TFirmwareOutput& Output() const { return FOutput; }
 
 private:
-    TStepCode RunStep(TSaveButton button);
+    // True when a tool turns the HEX into the chosen file: every CC26xx save, any binary.
+    bool NeedsToolStep() const;
+    TStepCode RunStep(TSaveButton button, TStagedSave& save);
     void Report(TStepCode code);
 
     TSaveCommandHost FHost;

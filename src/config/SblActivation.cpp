@@ -38,9 +38,15 @@ std::string ActivateSblHex(TSblActivationHost& host)
         host.Prompts.ShowMessage(TMsgKind::Error, "MsgFwErr2");
         return {};
     }
-    std::optional<std::string> text = host.Files.Read(file);
+    std::error_code error;
+    std::optional<std::string> text = host.Files.Read(file, &error);
     if (!text) {
-        host.Prompts.ShowText(TMsgKind::Error, Text(host.Msg, "MsgFwErr3") + ": " + file);
+        // The system's reason, or ours for a pipe or a device that is never read.
+        const std::string reason = error == std::errc::invalid_argument ? Text(host.Msg, "MsgNotRegularFile")
+            : error                                                     ? error.message()
+                                                                        : std::string();
+        host.Prompts.ShowText(TMsgKind::Error,
+            Text(host.Msg, "MsgFwErr3") + ": " + (reason.empty() ? std::string() : reason + " ") + "(" + file + ")");
         return {};
     }
     std::vector<std::string> lines = HexSplitLines(*text);
@@ -49,8 +55,10 @@ std::string ActivateSblHex(TSblActivationHost& host)
         return {};
     }
     const std::string copy = SblCopyName(file);
-    if (!host.Files.Write(copy, HexJoinLines(lines))) {
-        host.Prompts.ShowText(TMsgKind::Error, Text(host.Msg, "MsgHexErr2") + ": " + copy);
+    error.clear();
+    if (!host.Files.Write(copy, HexJoinLines(lines), &error)) {
+        const std::string reason = error ? error.message() + " " : std::string();
+        host.Prompts.ShowText(TMsgKind::Error, Text(host.Msg, "MsgHexErr2") + ": " + reason + "(" + copy + ")");
         return {};
     }
     host.Prompts.ShowMessage(TMsgKind::Information, "MsgSuccess");

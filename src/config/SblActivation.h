@@ -27,8 +27,9 @@ std::string SblCopyName(const std::string& fileName);
  * SBL pin and writes the result beside it as SblCopyName; the chosen file is never
  * changed. Every outcome is shown through the prompts.
  * @return the written copy; "" when the pin is not set ("MsgInvValue"), the dialog was
- *         cancelled, the file is a ".bin" ("MsgFwErr2"), cannot be read ("MsgFwErr3"),
- *         holds no SBL signature line ("MsgSblErr") or the copy cannot be written.
+ *         cancelled, the file is a ".bin" ("MsgFwErr2"), cannot be read ("MsgFwErr3" with the
+ *         reason and the file), holds no SBL signature line ("MsgSblErr") or the copy cannot be
+ *         written ("MsgHexErr2" with the reason and the copy's name).
  */
 std::string ActivateSblHex(TSblActivationHost& host);
 

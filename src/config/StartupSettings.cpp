@@ -130,8 +130,11 @@ TStartupSettings DecideStartupSettings(const TStartupEnvironment& env)
     else
         result.IniFileName = ChangeFileExt(env.ProgramFile, ".ini");
 
-    if (!env.FileExists || !env.FileExists(result.IniFileName))
+    if (!env.FileExists || !env.FileExists(result.IniFileName)) {
+        if (env.OtherThanFile && env.OtherThanFile(result.IniFileName))
+            result.RefusedSettingsFile = result.IniFileName;
         return result;
+    }
 
     // A settings file that cannot be read, or any failure while choosing the language,
     // leaves the program untranslated without a message.
@@ -157,6 +160,14 @@ TStartupSettings DecideStartupSettings(const TStartupEnvironment& env)
         if (!found.empty()) {
             result.TranslationFile = found;
             result.LanguageCode = code;
+        } else if (env.OtherThanFile) {
+            for (const std::string& tried : { language, MenuLanguageCode(language) }) {
+                const std::string candidate = result.AppDir + "Brenn." + tried + ".lng";
+                if (!tried.empty() && env.OtherThanFile(candidate)) {
+                    result.RefusedLanguageFile = candidate;
+                    break;
+                }
+            }
         }
     } catch (...) {
     }
@@ -200,6 +211,11 @@ TStartupEnvironment RealStartupEnvironment(const std::vector<std::string>& args)
         std::error_code error;
         return std::filesystem::is_regular_file(path, error);
     };
+    env.OtherThanFile = [](const std::string& path) {
+        std::error_code error;
+        const auto status = std::filesystem::status(path, error);
+        return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+    };
     env.FindFileNoCase = FindFileNoCase;
     env.ReadSetting = [](const std::string& iniFile, const std::string& section, const std::string& key) {
         TBigIniFile ini(iniFile);
@@ -211,7 +227,7 @@ TStartupEnvironment RealStartupEnvironment(const std::vector<std::string>& args)
     return env;
 }
 
-void LoadStartupSettings(const TStartupEnvironment& env)
+TStartupSettings LoadStartupSettings(const TStartupEnvironment& env)
 {
     TStartupSettings settings = DecideStartupSettings(env);
     CurrentEdition = settings.Edition;
@@ -225,6 +241,7 @@ void LoadStartupSettings(const TStartupEnvironment& env)
         } catch (...) {
         }
     }
+    return settings;
 }
 
 bool CheckOtaIndexMode(const std::vector<std::string>& args,

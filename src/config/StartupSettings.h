@@ -27,6 +27,8 @@ struct TStartupEnvironment {
     std::string ProgramFile;
     // Whether a regular file (not a folder) exists at the path.
     std::function<bool(const std::string& path)> FileExists;
+    // Whether something other than a regular file (a folder, a pipe, a device) is at the path.
+    std::function<bool(const std::string& path)> OtherThanFile;
     // The existing regular file whose path equals `path` with the file name compared
     // ignoring ASCII letter case; "" when none.
     std::function<std::string(const std::string& path)> FindFileNoCase;
@@ -45,6 +47,11 @@ struct TStartupSettings {
     std::string IniFileName;
     std::string TranslationFile;
     std::string LanguageCode;
+    // The settings file, when something other than a regular file is in its place: the program
+    // cannot use it (opening a pipe would wait for a writer for ever).
+    std::string RefusedSettingsFile;
+    // The language file that would have been chosen, when it is not a regular file.
+    std::string RefusedLanguageFile;
 };
 
 // Edition, settings file and language file from the environment. Never throws: a
@@ -61,8 +68,8 @@ TStartupEnvironment RealStartupEnvironment(const std::vector<std::string>& args)
 std::string FindFileNoCase(const std::string& path);
 
 // Decides the start-up settings, stores them in the globals (and CurrentEdition) and
-// makes the chosen language file's locale the process locale. Never throws.
-void LoadStartupSettings(const TStartupEnvironment& env);
+// makes the chosen language file's locale the process locale; returns the decisions. Never throws.
+TStartupSettings LoadStartupSettings(const TStartupEnvironment& env);
 
 // True when the first parameter is "/ota_index" (any letter case): then writes
 // "File not found: " and the second parameter to `out` when no regular file exists there.

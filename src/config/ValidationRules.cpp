@@ -297,8 +297,12 @@ void CheckCC2530Support(TConfigWindow& window, int row)
         ReportConfigIssue(window, row, Msg(window, "MsgNoCC2530"), false);
         RefuseType(window, row, 0);
     }
-    // A choice made on a CC26xx board survives a change to a CC2530 board; the rule that
-    // refuses it while editing must also hold when the firmware is built.
+}
+
+void CheckCC2530Models(TConfigWindow& window, int row)
+{
+    if (Skipped(window, row) || !RowChecked(window, row) || !IsChipCC2530(window.ChipIndex()))
+        return;
     if (HasCc26xxOnlyChoice(window, row, GetRowType(window, row))) {
         ReportConfigIssue(window, row, Msg(window, "MsgNoCC2530"), false);
         if (std::optional<TEditorState> editor = window.Editor(row, 2)) {

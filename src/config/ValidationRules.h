@@ -43,6 +43,14 @@ void CheckSensorLimit(TConfigWindow& window, int row);
 void CheckCC2530Support(TConfigWindow& window, int row);
 void CheckPortPullModes(TConfigWindow& window, int row);
 
+/**
+ * On a CC2530 board, refuses a model or mode of parameter 2 that only the CC26xx
+ * firmware has (the list then shows nothing). Such a choice made on a CC26xx board
+ * survives a change to a CC2530 board, so the build runs this for every row. Not part
+ * of ValidateRow: while a row's type changes, its editors still belong to the old type.
+ */
+void CheckCC2530Models(TConfigWindow& window, int row);
+
 // Runs CheckAdcPins, CheckPwmPins, CheckUartPins, CheckPowerEnable, CheckSdaFirst,
 // CheckSensorLimit and CheckCC2530Support for the row, in that order.
 void ValidateRow(TConfigWindow& window, int row);

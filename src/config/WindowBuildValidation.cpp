@@ -10,6 +10,7 @@ void TWindowBuildValidation::BeginPass(bool check)
 void TWindowBuildValidation::ValidateRow(int row)
 {
     ::ValidateRow(FWindow, row);
+    CheckCC2530Models(FWindow, row);
 }
 
 std::vector<std::string> TWindowBuildValidation::Notes() const

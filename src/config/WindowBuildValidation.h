@@ -6,8 +6,8 @@
 
 /**
  * The build's validation over the window's own rules and reporting state: a pass is
- * bracketed by the window's build-pass marking, rows go through ValidateRow and the
- * notes are the window's collected notes.
+ * bracketed by the window's build-pass marking, rows go through ValidateRow and
+ * CheckCC2530Models and the notes are the window's collected notes.
  */
 class TWindowBuildValidation : public TBuildValidation
 {

@@ -3,8 +3,10 @@
 #include "platform/AppPaths.h"
 #include "platform/QtProgramRunner.h"
 
-bool ReadFirmwareFile(const std::string& path, TFirmwareConfig& config, const std::string& toolsDir)
+bool ReadFirmwareFile(
+    const std::string& path, TFirmwareConfig& config, const std::string& toolsDir, TFirmwareReadFault* fault)
 {
     TQtProgramRunner runner;
-    return ReadFirmwareConfig(path, runner, toolsDir.empty() ? ProgramFolder() + "tools/" : toolsDir, config);
+    return ReadFirmwareConfig(
+        path, runner, toolsDir.empty() ? ProgramFolder() + "tools/" : toolsDir, config, fault, MaxReadHexSize);
 }

@@ -5,7 +5,9 @@
 
 // Named cross-process lock held around every access to a settings INI file. It lives in a lock
 // file of its own (the INI write-back renames the INI file itself), so the system releases it
-// when its holder dies.
+// when its holder dies. Lock files live in a folder only the user can write (the runtime folder,
+// else "brenn-locks" in the user's cache; BRENN_LOCK_DIR names another private folder) and are
+// removed by the holder when it leaves.
 class TIniFileLock
 {
 public:
@@ -18,21 +20,23 @@ public:
     TIniFileLock(const TIniFileLock&) = delete;
     TIniFileLock& operator=(const TIniFileLock&) = delete;
 
-    // Waits up to `timeoutMs` for the lock. Returns false when the lock file cannot be opened
-    // or the wait timed out; Error() then says which.
+    // Waits up to `timeoutMs` for the lock. Returns false when there is no private folder, the
+    // lock file cannot be opened (also when a link or another kind of file is in its place) or
+    // the wait timed out; Error() then says which.
     bool Enter(int timeoutMs = DefaultTimeoutMs);
-    // Releases the lock; nothing when it is not held.
+    // Removes the lock file and releases the lock; nothing when it is not held.
     void Leave();
 
     bool Held() const { return FFd >= 0; }
     const std::string& Error() const { return FError; }
-    // The lock file's path (in the user's runtime folder, else the temp folder).
+    // The lock file's path; empty when there is no private folder for it.
     const std::string& LockPath() const { return FLockPath; }
 
     static constexpr int DefaultTimeoutMs = 10000;
 
 private:
     std::string FLockPath;
+    std::string FFolderError;
     std::string FError;
     int FFd { -1 };
 };

@@ -5,6 +5,7 @@
 #include "config/Tables.h"
 #include "scripts/CustomExposePrepare.h"
 #include "scripts/ScriptText.h"
+#include "scripts/SensorMeasures.h"
 #include "scripts/UnitLookup.h"
 #include "support/Integer.h"
 
@@ -167,10 +168,10 @@ void BuildPinExposes(TExposeData& data, const TConfigForm& form, uint8_t type, u
         if (!inputs) {
             TExtSensorInfo info;
             if (FindExtSensorInfo(TempHumSensorModels, 15, int(paramInt(2)), info)) {
-                const uint32_t flags = (info.Code >> 8) & 0xFF;
-                if (flags & 0x02)
+                const TSensorMeasures measures = TempHumModelMeasures(info.Name).value_or(TSensorMeasures {});
+                if (measures.Humidity)
                     g->AddSensor(e, 10, "", false, none, none);
-                if (flags & 0x04)
+                if (measures.Pressure)
                     g->AddSensor(e, 11, "", false, none, none);
             }
         }

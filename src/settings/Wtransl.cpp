@@ -87,8 +87,9 @@ std::string TWtransl::GetLanguages(std::vector<std::string>* list)
     if (list)
         list->clear();
     for (const std::string& name : SplitFiles(LanguageFile)) {
+        // Only regular files: a pipe would wait for a writer for ever.
         std::error_code ec;
-        if (!std::filesystem::exists(name, ec))
+        if (!std::filesystem::is_regular_file(name, ec))
             continue;
         TBigIniFile ini(name);
         defaultLanguage = ini.ReadString("Languages", "Default", "");

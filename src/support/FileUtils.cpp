@@ -5,12 +5,140 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
+
+std::atomic<uint64_t> syncCount { 0 };
+
+int DurableSync(int fd)
+{
+    ++syncCount;
+    return ::fsync(fd);
+}
+
+// Makes the entries of the folder holding `path` durable (after a rename into it).
+void SyncFolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        DurableSync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+// A regular file the user protected against writing: no write bit at all (which
+// root would ignore), or not writable by this user.
+bool IsReadOnlyFile(const std::string& path, const struct stat& info)
+{
+    return S_ISREG(info.st_mode)
+        && ((info.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0);
+}
+
+// "folder/name" split at the last separator, trailing separators ignored: {"", ""} for "/" or "".
+std::pair<std::string, std::string> SplitFolderAndName(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return { ".", path };
+    std::string name = path.substr(slash + 1);
+    std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+    return { folder, name };
+}
+
+// Everything inside the open folder `dirFd`, removed relative to it; subfolders are
+// opened without following links, and a link is removed as a link.
+void RemoveContentsAt(int dirFd, int depth)
+{
+    const int listFd = ::dup(dirFd);
+    if (listFd < 0)
+        return;
+    DIR* dir = ::fdopendir(listFd);
+    if (dir == nullptr) {
+        ::close(listFd);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : names) {
+        struct stat info {
+        };
+        if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode) && depth < 64) {
+            const int sub = ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) {
+                RemoveContentsAt(sub, depth + 1);
+                ::close(sub);
+            }
+            ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(dirFd, name.c_str(), 0);
+        }
+    }
+}
+
+// Removes the folder `name` inside the open folder `parentFd` as RemoveOwnFolder does.
+bool RemoveOwnFolderAt(int parentFd, const std::string& name, const std::optional<TFolderId>& expected)
+{
+    const int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    struct stat info {
+    };
+    const bool ours = ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid()
+        && (!expected || (uint64_t(info.st_dev) == expected->Device && uint64_t(info.st_ino) == expected->Inode));
+    if (ours)
+        RemoveContentsAt(fd, 0);
+    ::close(fd);
+    // A link put in its place meanwhile is not a folder: this removes nothing then.
+    return ours && ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// ".NAME.<pid>.<n>.<n>.tmp", the names WriteFileAtomically gives its temporary files.
+bool IsOwnTemporaryName(std::string_view name)
+{
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() < 2 || name[0] != '.' || name.size() <= suffix.size()
+        || name.substr(name.size() - suffix.size()) != suffix)
+        return false;
+    name.remove_suffix(suffix.size());
+    for (int field = 0; field < 3; ++field) {
+        const size_t dot = name.rfind('.');
+        if (dot == std::string_view::npos || !AllDigits(name.substr(dot + 1)))
+            return false;
+        name = name.substr(0, dot);
+    }
+    return name.size() > 1; // the leading "." and at least one character of NAME
+}
+
+bool IsOwnWorkFolderName(std::string_view name)
+{
+    constexpr std::string_view prefix = ".brenn-work-";
+    return name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix;
+}
 
 bool WriteAll(int fd, std::string_view bytes)
 {
@@ -78,20 +206,41 @@ std::string TrimAtNul(std::string_view text)
     return std::string(text.substr(0, text.find('\0')));
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path)
+std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code* error)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    auto fail = [error](int code) -> std::optional<std::string> {
+        if (error)
+            *error = std::error_code(code, std::generic_category());
         return std::nullopt;
+    };
+    // Opened without waiting, so that a pipe or a device at the name cannot block us;
+    // only a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    struct stat info {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+        const int code = S_ISDIR(info.st_mode) ? EISDIR : !S_ISREG(info.st_mode) ? EINVAL : errno;
+        ::close(fd);
+        return fail(code);
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        const int code = errno;
+        ::close(fd);
+        return fail(code);
+    }
     std::string bytes;
     char buffer[65536];
     size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         bytes.append(buffer, got);
     const bool failed = std::ferror(file) != 0;
+    const int code = errno;
     std::fclose(file);
     if (failed)
-        return std::nullopt;
+        return fail(code);
     return bytes;
 }
 
@@ -105,6 +254,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
     };
     if (path.empty() || path.back() == '/')
         return fail(path.empty() ? ENOENT : EISDIR);
+    struct stat target {
+    };
+    if (::lstat(path.c_str(), &target) == 0 && IsReadOnlyFile(path, target))
+        return fail(EACCES);
     std::string tempName;
     const int fd = CreateSibling(path, tempName);
     if (fd < 0)
@@ -114,7 +267,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
     bool ok = true;
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ok && WriteAll(fd, bytes) && DurableSync(fd) == 0;
     int code = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -129,12 +282,163 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
         return fail(code);
     }
     // Make the rename itself durable; the new content is complete either way.
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    SyncFolderOf(path);
+    return true;
+}
+
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::error_code* error)
+{
+    auto fail = [error](int code) {
+        if (error)
+            *error = std::error_code(code, std::generic_category());
+        return false;
+    };
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(errno);
+    bool ok = WriteAll(fd, bytes);
+    int code = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        code = errno;
+    }
+    if (!ok) {
+        ::unlink(path.c_str());
+        return fail(code);
     }
     return true;
+}
+
+bool ReplaceWithFile(const std::string& from, const std::string& to, std::error_code* error)
+{
+    auto fail = [error](int code) {
+        if (error)
+            *error = std::error_code(code, std::generic_category());
+        return false;
+    };
+    if (to.empty() || to.back() == '/')
+        return fail(to.empty() ? ENOENT : EISDIR);
+    struct stat target {
+    };
+    const bool exists = ::lstat(to.c_str(), &target) == 0;
+    if (exists && IsReadOnlyFile(to, target))
+        return fail(EACCES);
+    const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    bool ok = !(exists && S_ISREG(target.st_mode)) || ::fchmod(fd, target.st_mode & 07777) == 0;
+    ok = ok && DurableSync(fd) == 0;
+    int code = ok ? 0 : errno;
+    ::close(fd);
+    if (ok && std::rename(from.c_str(), to.c_str()) != 0) {
+        ok = false;
+        code = errno;
+    }
+    if (!ok)
+        return fail(code);
+    SyncFolderOf(to);
+    return true;
+}
+
+uint64_t DurableSyncCount()
+{
+    return syncCount.load();
+}
+
+std::optional<TReplaceRefusal> ReplaceRefusal(const std::string& path)
+{
+    struct stat info {
+    };
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0)
+        return std::nullopt; // a link to nothing yet: the save creates its target
+    if (S_ISDIR(info.st_mode))
+        return TReplaceRefusal::Folder;
+    if (!S_ISREG(info.st_mode))
+        return TReplaceRefusal::NotRegular;
+    if (IsReadOnlyFile(path, info))
+        return TReplaceRefusal::ReadOnly;
+    return std::nullopt;
+}
+
+std::string ResolveChosenFile(const std::string& path)
+{
+    struct stat info {
+    };
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    // Link by link, so that a link to a file not made yet still gives that file's name.
+    std::filesystem::path current(path);
+    for (int hop = 0; hop < 40; ++hop) {
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        std::error_code ec;
+        const std::filesystem::path next = std::filesystem::read_symlink(current, ec);
+        if (ec)
+            return path;
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(current, ec);
+    return ec || resolved.empty() ? current.lexically_normal().string() : resolved.string();
+}
+
+std::optional<TFolderId> FolderIdOf(const std::string& path)
+{
+    struct stat info {
+    };
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty() || ::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return TFolderId { uint64_t(info.st_dev), uint64_t(info.st_ino) };
+}
+
+bool RemoveOwnFolder(const std::string& path, const std::optional<TFolderId>& expected)
+{
+    const auto [folder, name] = SplitFolderAndName(path);
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    const int parentFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0)
+        return false;
+    const bool removed = RemoveOwnFolderAt(parentFd, name, expected);
+    ::close(parentFd);
+    return removed;
+}
+
+void RemoveStaleLeftovers(const std::string& folder)
+{
+    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    const int listFd = ::dup(dirFd);
+    DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
+    if (dir == nullptr) {
+        if (listFd >= 0)
+            ::close(listFd);
+        ::close(dirFd);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (IsOwnWorkFolderName(entry->d_name) || IsOwnTemporaryName(entry->d_name))
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
+    for (const std::string& name : names) {
+        struct stat info {
+        };
+        if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || info.st_uid != ::geteuid()
+            || info.st_mtime >= dayAgo)
+            continue;
+        if (S_ISDIR(info.st_mode) && IsOwnWorkFolderName(name))
+            RemoveOwnFolderAt(dirFd, name, TFolderId { uint64_t(info.st_dev), uint64_t(info.st_ino) });
+        else if (S_ISREG(info.st_mode) && IsOwnTemporaryName(name))
+            ::unlinkat(dirFd, name.c_str(), 0);
+    }
+    ::close(dirFd);
 }

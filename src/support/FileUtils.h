@@ -21,14 +21,66 @@ std::string GetTempDir();
 // `text` cut at its first NUL byte. Never fails.
 std::string TrimAtNul(std::string_view text);
 
-// The whole content of a file; nullopt when it cannot be opened or read.
-std::optional<std::string> ReadFileBytes(const std::string& path);
+// The whole content of a regular file; nullopt when it cannot be opened or read, or is
+// not a regular file (a pipe or a device there never blocks the call).
+// `error` (when given) receives the reason on failure (EISDIR for a folder, EINVAL for
+// another entry that is not a regular file).
+std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code* error = nullptr);
 
 // Writes `bytes` to a new temporary file in the target's folder and renames it over
 // `path`, so readers see either the old or the whole new file. An existing target
 // keeps its permission bits. Returns false (the old file untouched, no temporary
 // file left behind) when any step fails, and then sets `error` (when given) to the
 // failing step's errno.
+// A read-only target (no write bit, or not writable by this user) is refused with
+// EACCES, so a file the user protected is never silently replaced.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::error_code* error = nullptr);
+
+// Writes `bytes` to a new file `path` (an existing entry, a link included, is refused)
+// without making it durable: for intermediate files in a private work folder, which
+// nobody needs after a crash. Returns false, and sets `error`, when any step fails.
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::error_code* error = nullptr);
+
+// Makes the finished file `from` durable, then renames it over `to` in one step and
+// makes the rename durable: readers of `to` see the old or the whole new file, and
+// the old one survives every failure. A read-only `to` is refused with EACCES; an
+// existing `to` lends its permission bits. Returns false, and sets `error`, on failure.
+bool ReplaceWithFile(const std::string& from, const std::string& to, std::error_code* error = nullptr);
+
+// How many times these helpers asked the system to make a file or a folder durable
+// (fsync) in this process. For tests and measurements.
+uint64_t DurableSyncCount();
+
+// Why `path` must not be replaced by a save: nullopt when it does not exist or is a
+// writable regular file; otherwise the reason.
+enum class TReplaceRefusal { Folder, NotRegular, ReadOnly };
+std::optional<TReplaceRefusal> ReplaceRefusal(const std::string& path);
+
+// The file a save chosen as `path` writes to: a symbolic link there is followed to
+// the file it names (through a chain of links, also when that file does not exist
+// yet); any other path is returned as it is. Resolved once, when the user confirms
+// the name, so that no later step follows a link.
+std::string ResolveChosenFile(const std::string& path);
+
+// Identity of a folder, to check that a path still names the folder we made.
+struct TFolderId {
+    uint64_t Device { 0 };
+    uint64_t Inode { 0 };
+};
+
+// The identity of the folder `path` names (no link followed); nullopt when it is not a folder.
+std::optional<TFolderId> FolderIdOf(const std::string& path);
+
+// Removes the folder `path` (a trailing "/" is ignored) with everything in it, relative
+// to open folder handles and without ever following a symbolic link: nothing happens
+// when `path` is a link, not a folder, not owned by this user or, when `expected` is
+// given, not that folder any more. Links inside are removed as links. Returns true
+// when the folder is gone.
+bool RemoveOwnFolder(const std::string& path, const std::optional<TFolderId>& expected = std::nullopt);
+
+// Removes leftovers of interrupted earlier runs from `folder`: work folders
+// ".brenn-work-XXXXXX" and temporary files ".NAME.<pid>.<n>.<n>.tmp" that belong to this
+// user and were last changed more than a day ago. Never follows a link. Never fails.
+void RemoveStaleLeftovers(const std::string& folder);
 
 #endif

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support/Integer.h"
+#include "support/RegularFile.h"
 #include "support/StrUtils.h"
 
 namespace
@@ -260,14 +261,14 @@ int ParseLanguageFiles(const std::string& languageFile, const std::string& sourc
         start = bar + 1;
         if (name.empty())
             continue;
-        std::ifstream in(name, std::ios::binary);
-        if (!in)
+        // Only regular files: a pipe would wait for a writer for ever.
+        bool opened = false;
+        const std::optional<std::string> content = ReadRegularFile(name, &opened);
+        if (!opened)
             continue;
-        std::ostringstream content;
-        content << in.rdbuf();
-        if (in.bad())
+        if (!content)
             return count < 0 ? 0 : count;
-        count = ParseLanguageText(content.str(), source, target, dictionaries, settings, unused);
+        count = ParseLanguageText(*content, source, target, dictionaries, settings, unused);
     }
     return count;
 }

@@ -1,6 +1,7 @@
 #include "support/LanguageLocale.h"
 
 #include "support/Integer.h"
+#include "support/RegularFile.h"
 #include "support/StrUtils.h"
 #include "support/Utils.h"
 
@@ -143,14 +144,17 @@ uint32_t ReadLanguageLocale(const std::string& fileName)
 {
     uint32_t current = GetThreadLocaleId();
     std::string name = fileName.empty() ? OwnLanguageFile() : fileName;
-    std::error_code ec;
-    if (name.empty() || !std::filesystem::is_regular_file(name, ec))
+    if (name.empty())
         return current;
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
+    // Only a regular file: a pipe would wait for a writer for ever.
+    const std::optional<std::string> content = ReadRegularFile(name);
+    if (!content)
         return current;
-    std::string line;
-    for (int lineNumber = 1; lineNumber <= 19 && std::getline(in, line); ++lineNumber) {
+    std::string_view rest = *content;
+    for (int lineNumber = 1; lineNumber <= 19 && !rest.empty(); ++lineNumber) {
+        const size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         std::string_view trimmed = TrimBlanksView(line);
         if (trimmed.substr(0, 50).find("Locale=") == std::string_view::npos)
             continue;

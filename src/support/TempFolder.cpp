@@ -3,7 +3,6 @@
 #include "support/FileUtils.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 TTempFolder::TTempFolder(const std::string& prefix)
@@ -11,16 +10,17 @@ TTempFolder::TTempFolder(const std::string& prefix)
     const std::string pattern = GetTempDir() + prefix + "XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()) != nullptr)
+    if (::mkdtemp(buffer.data()) != nullptr) {
         FPath = std::string(buffer.data()) + "/";
+        FId = FolderIdOf(buffer.data());
+    }
 }
 
 TTempFolder::~TTempFolder()
 {
     if (FPath.empty())
         return;
-    std::error_code ec;
-    std::filesystem::remove_all(FPath, ec);
+    RemoveOwnFolder(FPath, FId);
 }
 
 std::string TTempFolder::FilePath(const std::string& name) const

@@ -1,12 +1,16 @@
 #ifndef BRENN_SUPPORT_TEMPFOLDER_H
 #define BRENN_SUPPORT_TEMPFOLDER_H
 
+#include "support/FileUtils.h"
+
+#include <optional>
 #include <string>
 
 // A private folder for the temporary files of one command, created in the user's
 // temporary folder with owner-only access and removed with everything in it when
-// the object goes. Tools get names inside it, so no other process can take or
-// replace a name between its choice and its use.
+// the object goes, never through a link that may have taken its place. Tools get
+// names inside it, so no other process can take or replace a name between its
+// choice and its use.
 class TTempFolder
 {
 public:
@@ -28,6 +32,7 @@ public:
 
 private:
     std::string FPath;
+    std::optional<TFolderId> FId; // what the folder was when made: only that one is removed
 };
 
 #endif

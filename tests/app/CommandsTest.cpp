@@ -9,8 +9,10 @@
 #include "support/BigIniFile.h"
 #include "support/FileUtils.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QPushButton>
 #include <QTimer>
 
 #include <filesystem>
@@ -71,6 +73,41 @@ TEST_F(TMainWindowCommands, SavedFirmwareReadsBackIntoTheWindow)
     EXPECT_TRUE(window->Checked("chkOut17"));
     EXPECT_EQ(window->HelpContext("comboBindType17"), 13);
     EXPECT_EQ(window->Text("edtModelId"), "round.trip");
+}
+
+// The RF signal level -1 (stored FF FF) reads back as -1, so reading a firmware and saving
+// it again writes the same file.
+TEST_F(TMainWindowCommands, NegativeSignalLevelSurvivesReadAndSave)
+{
+    ASSERT_TRUE(UseProgramFolderWithCc2530Template());
+    auto window = NewWindow();
+    Find<QCheckBox>(*window, "chkOut3")->click();
+    auto* pins = Find<QComboBox>(*window, "comboOut3");
+    pins->setCurrentIndex(pins->findText("P13"));
+    emit pins->activated(pins->currentIndex());
+    auto* types = Find<QComboBox>(*window, "comboOutType3");
+    const int level = SelectCode(types, 48);
+    ASSERT_GE(level, 0);
+    emit types->activated(level);
+    SetRowParam(*window, 3, 1, "-1");
+    ASSERT_EQ(GetRowParam(*window, 3, 1), "-1");
+
+    const std::string first = Path("first.hex");
+    TMessageBox::SetAutoAnswer(TAnswer::Yes);
+    TQtFileDialog::SetNextFile(first, 1);
+    Find<QPushButton>(*window, "btnSave")->click();
+    ASSERT_TRUE(std::filesystem::exists(first));
+
+    window->btnResetClick(true);
+    TQtFileDialog::SetNextFile(first);
+    Find<QPushButton>(*window, "btnRead")->click();
+    EXPECT_EQ(window->HelpContext("comboOutType3"), 48);
+    EXPECT_EQ(GetRowParam(*window, 3, 1), "-1");
+    const std::string second = Path("second.hex");
+    TQtFileDialog::SetNextFile(second, 1);
+    Find<QPushButton>(*window, "btnSave")->click();
+    ASSERT_TRUE(std::filesystem::exists(second));
+    EXPECT_EQ(ReadFileBytes(second), ReadFileBytes(first));
 }
 
 TEST_F(TMainWindowCommands, ReadingAFileWithoutConfigurationChangesNothing)

@@ -3,6 +3,7 @@
 #include "app/ParamEditor.h"
 #include "app/QtFileDialog.h"
 #include "config/EditorValue.h"
+#include "config/FakeConfigWindow.h"
 #include "config/Pins.h"
 #include "config/SaveCommand.h"
 #include "support/FileUtils.h"
@@ -84,6 +85,23 @@ TEST_F(TMainWindowCreation, ListsFollowTheEdition)
         // Flower and Keypad offer CC2530 and the five CC26xx boards.
         if (c.Boards == 6)
             EXPECT_EQ(window->Items("comboBoard")[1].Code, 7);
+    }
+}
+
+// The core tests' fake window offers the bind commands with the codes the window uses.
+TEST_F(TMainWindowCreation, FakeWindowBindCommandsMatchTheWindow)
+{
+    auto window = NewWindow();
+    const std::optional<TEditorState> shown = window->Editor(20, 1);
+    ASSERT_TRUE(shown);
+    TFakeConfigWindow fake;
+    const std::optional<TEditorState> faked = fake.Editor(20, 1);
+    ASSERT_TRUE(faked);
+    ASSERT_EQ(faked->Items.size(), shown->Items.size());
+    for (size_t i = 0; i < shown->Items.size(); ++i) {
+        SCOPED_TRACE(shown->Items[i].Caption);
+        EXPECT_EQ(faked->Items[i].Code, shown->Items[i].Code);
+        EXPECT_EQ(faked->Items[i].Caption, shown->Items[i].Caption);
     }
 }
 
@@ -361,9 +379,8 @@ TEST_F(TMainWindowRows, BoardChangeSetsRowCountsAndGroups)
             EXPECT_EQ(window->Caption("lblPA_RX_EN"), window->Msg(IsChipCC26xx(c.Chip) ? "TxtPA_HIGH" : "TxtPA_RXEN"));
         }
         // OTA upgrade files exist for the CC26xx family only, like the OTA page.
-        for (const char* action : { "btnOtaUpdateSave", "btnOtaUpdateCfgSave" })
-            EXPECT_EQ(window->findChild<QAction*>(QString::fromLatin1(action))->isEnabled(), IsChipCC26xx(c.Chip))
-                << action;
+        for (const char* button : { "btnOtaUpdateSave", "btnOtaUpdateCfgSave" })
+            EXPECT_EQ(window->Enabled(button), IsChipCC26xx(c.Chip)) << button;
         EXPECT_EQ(window->ChipIndex(), c.Chip);
         EXPECT_EQ(window->DeviceType(), c.DeviceType);
     }
@@ -583,6 +600,49 @@ TEST_F(TMainWindowRows, ParameterChoicesAreCheckedAgainstTheBoard)
         EXPECT_EQ(list->currentIndex(), c.WantIndex);
         if (c.WantParam1)
             EXPECT_EQ(GetRowParam(*window, 3, 1), c.WantParam1);
+    }
+}
+
+struct TTypeSwitchCase {
+    const char* Name;
+    int OldType;
+    const char* Param2; // parameter 2 of the old type
+    int NewType;
+};
+
+// Choosing a new type on a CC2530 end device: the new type gets its own allowed default
+// model, so what parameter 2 of the old type held must not raise "not available on a CC253x".
+TEST_F(TMainWindowRows, TypeChangeIsNotJudgedByTheOldTypesParameters)
+{
+    const TTypeSwitchCase cases[] = {
+        { "PCA9685 channel 8 to I2C temperature", 40, "8", 23 },
+        { "INA3221 channel 2 to TVOC", 29, "2", 24 },
+        { "PWM transition 15 to I2C temperature", 25, "15", 23 },
+    };
+    for (const TTypeSwitchCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto window = NewWindow();
+        ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboBoard"), 0), 0);
+        ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboDevType"), 1), 0);
+        window->comboBoardChange(true);
+        Find<QCheckBox>(*window, "chkOut2")->click();
+        auto* pins = Find<QComboBox>(*window, "comboOut2");
+        pins->setCurrentIndex(pins->findText("P04"));
+        emit pins->activated(pins->currentIndex());
+        auto* types = Find<QComboBox>(*window, "comboOutType2");
+        int index = SelectCode(types, c.OldType);
+        ASSERT_GE(index, 0);
+        emit types->activated(index);
+        SetRowParam(*window, 2, 2, c.Param2);
+        ASSERT_EQ(GetRowParam(*window, 2, 2), c.Param2);
+
+        TMessageBox::ClearShown();
+        index = SelectCode(types, c.NewType);
+        ASSERT_GE(index, 0);
+        emit types->activated(index);
+        for (const TMessageBox::TShown& box : TMessageBox::Shown())
+            EXPECT_EQ(box.Text.find(window->Msg("MsgNoCC2530")), std::string::npos) << box.Text;
+        EXPECT_EQ(window->HelpContext("comboOutType2"), c.NewType);
     }
 }
 

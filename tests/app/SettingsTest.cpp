@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <filesystem>
@@ -212,6 +213,75 @@ TEST_F(TMainWindowSettings, SavedFileLoadsIntoAResetWindow)
     EXPECT_EQ(window->Wreg1().INIFile, IniFileName);
 }
 
+// Values whose text ends in "=" (a Base64 icon, a model ID typed so) are saved and read back;
+// only items saved without a value are left out of the file.
+TEST_F(TMainWindowSettings, ValuesEndingInEqualsSurviveSaveAndRead)
+{
+    const std::string uri
+        = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGBgAAAAB"
+          "QABpfZFQAAAAABJRU5ErkJggg==";
+    auto window = NewWindow();
+    Find<QCheckBox>(*window, "chkModelId")->click();
+    ASSERT_TRUE(window->Checked("chkModelId"));
+    window->SetText("edtModelId", "lamp=");
+    Find<QCheckBox>(*window, "chkIcon")->click();
+    ASSERT_TRUE(window->Checked("chkIcon"));
+    window->SetText("edtIcon", uri);
+    const std::string saved = Path("device.ini");
+    TQtFileDialog::SetNextFile(saved);
+    Find<QPushButton>(*window, "btnSaveIni")->click();
+    const std::string text = ReadFileBytes(saved).value_or("");
+    EXPECT_NE(text.find("Icon=" + uri + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find("ModelId=lamp=\r\n"), std::string::npos);
+
+    window->btnResetClick(true);
+    ASSERT_EQ(window->Text("edtIcon"), "");
+    TQtFileDialog::SetNextFile(saved);
+    Find<QPushButton>(*window, "btnReadIni")->click();
+    EXPECT_TRUE(window->Checked("chkIcon"));
+    EXPECT_EQ(window->Text("edtIcon"), uri);
+    EXPECT_TRUE(window->Checked("chkModelId"));
+    EXPECT_EQ(window->Text("edtModelId"), "lamp=");
+}
+
+// Reading a settings file that cannot be read says so and leaves the window as it was, so
+// that closing it does not save a reset window over the settings file. (A folder where the
+// file is expected cannot be read by anyone, root included.)
+TEST_F(TMainWindowSettings, UnreadableSettingsFileLeavesTheWindowAlone)
+{
+    const std::string folder = Path("not a file.ini");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    auto window = NewWindow();
+    Configure(*window);
+    std::vector<std::string> before;
+    for (const TItem& item : Items)
+        before.push_back(ValueOf(*window, item));
+    for (const std::string& unreadable : { folder, Path("gone.ini") }) {
+        SCOPED_TRACE(unreadable);
+        TMessageBox::ClearShown();
+        TQtFileDialog::SetNextFile(unreadable);
+        Find<QPushButton>(*window, "btnReadIni")->click();
+        ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+        EXPECT_EQ(TMessageBox::Shown()[0].Kind, TMsgKind::Error);
+        EXPECT_EQ(TMessageBox::Shown()[0].Text.rfind(window->Msg("MsgReadErr"), 0), 0u);
+        EXPECT_NE(TMessageBox::Shown()[0].Text.find(unreadable), std::string::npos);
+        for (size_t i = 0; i < std::size(Items); ++i)
+            EXPECT_EQ(ValueOf(*window, Items[i]), before[i]) << Items[i].Name;
+        EXPECT_EQ(GetRowParam(*window, 3, 1), "4321");
+        EXPECT_EQ(window->Wreg1().INIFile, IniFileName);
+    }
+
+    // A readable file without any of our items still resets the window, as before.
+    const std::string empty = Path("empty.ini");
+    ASSERT_TRUE(WriteFileAtomically(empty, "[Other]\r\nKey=1\r\n"));
+    TMessageBox::ClearShown();
+    TQtFileDialog::SetNextFile(empty);
+    Find<QPushButton>(*window, "btnReadIni")->click();
+    EXPECT_TRUE(TMessageBox::Shown().empty());
+    EXPECT_FALSE(window->Checked("chkOut3"));
+    EXPECT_EQ(window->HelpContext("comboOutType3"), 0);
+}
+
 TEST_F(TMainWindowSettings, UnknownStoredCodesFallBack)
 {
     {
@@ -253,6 +323,8 @@ TEST(TSettingsFiles, MigrateAndCleanRewriteOnlyWhatTheyMust)
         { "empty values", "[Common]\r\nA=1\r\nB=\r\nLeft=5\r\n", false, "[Common]\r\nA=1\r\nLeft=5\r\n" },
         { "presets", "[Common]\r\nLeft=5\r\nTop=1\r\nWidth=9\r\nHeight=3\r\nLanguage=DE\r\nA=1\r\n", true,
             "[Common]\r\nA=1\r\n" },
+        { "values ending in =", "[Expert]\r\nIcon=data:image/png;base64,QUI=\r\nModelId=lamp==\r\nB=\r\nC==\r\n", false,
+            "[Expert]\r\nIcon=data:image/png;base64,QUI=\r\nModelId=lamp==\r\nC==\r\n" },
     };
     for (const TFileCase& c : clean) {
         SCOPED_TRACE(c.Name);

@@ -326,7 +326,7 @@ TEST(ApplyConfig, InputSwitchHidesHoldAndDouble)
     record.SetU16(R::InputTripleMask, 0x3);
     record.SetU16(R::InputLinkMask, 0x2);
     record.SetU32(R::Slot(R::LinkSlots, 1) + 1, 13);
-    record.SetU32(R::Slot(R::LinkSlots, 0) + 1, 10); // no item carries code 10
+    record.SetU32(R::Slot(R::LinkSlots, 0) + 1, 16); // no item carries code 16
     ApplyConfigToForm(w, record, nullptr, nullptr);
     EXPECT_TRUE(w.Checked("chkSwitch17"));
     EXPECT_FALSE(w.Checked("chkHold17"));
@@ -338,7 +338,7 @@ TEST(ApplyConfig, InputSwitchHidesHoldAndDouble)
     EXPECT_TRUE(w.Checked("chkLink18"));
     EXPECT_EQ(w.Editor(18, 1)->HelpContext, 13);
     EXPECT_EQ(w.Editor(18, 1)->Text, "Dimmer (Hue)");
-    EXPECT_EQ(w.Editor(17, 1)->HelpContext, 10);
+    EXPECT_EQ(w.Editor(17, 1)->HelpContext, 16);
     EXPECT_EQ(w.Editor(17, 1)->ItemIndex, 0);
 }
 
@@ -549,6 +549,59 @@ TEST(ApplyConfig, ScaledValuesSurviveReadAndSave)
         const TBuiltConfig built = Build(w);
         EXPECT_EQ(built.Record.U32(R::ParamSlotB + 1), record.U32(R::ParamSlotB + 1));
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// The RF signal level (type 48, no descriptor) allows -1 in a 16-bit field: a read shows the
+// stored FF FF as -1, so a save writes the record it read.
+TEST(ApplyConfig, NegativeLevelInASixteenBitFieldSurvivesReadAndSave)
+{
+    for (int64_t level : { -1, 0, 7, 20 }) {
+        SCOPED_TRACE(level);
+        TEditionScope edition(EditionRegular);
+        TFakeConfigWindow a;
+        a.SelectBoard(7, 2);
+        a.SetRow(1, "P01", 48);
+        std::optional<TEditorState> editor = a.Editor(1, 1);
+        ASSERT_TRUE(editor);
+        ASSERT_LT(editor->MinValue, 0);
+        editor->IntValue = level;
+        a.SetEditor(1, 1, *editor);
+        const TBuiltConfig built = Build(a);
+        EXPECT_EQ(built.Record.U8(R::ParamSlotA), 2);
+        EXPECT_EQ(built.Record.U32(R::ParamSlotA + 1), uint32_t(uint16_t(level)));
+
+        TFakeConfigWindow b;
+        ApplyReadConfig(b, built.Record, TSblInfo {}, built.Extended);
+        EXPECT_EQ(GetRowParam(b, 1, 1), std::to_string(level));
+        const TBuiltConfig again = Build(b);
+        for (int i = 0; i < R::Size; ++i)
+            EXPECT_EQ(int(again.Record.U8(i)), int(built.Record.U8(i))) << "record byte " << i;
+    }
+}
+
+// A record of an older layout whose output row 5 loses its type while it is applied (Keypad
+// edition): the row's Role list is left without a selection, and its link byte must still
+// come out the same through read, save, read and save.
+TEST(ApplyConfig, RoleWithoutSelectionSavesItsFirstItem)
+{
+    TEditionScope edition(EditionKeypad);
+    std::vector<uint8_t> input(1 + 234, 0);
+    input[0] = 2; // the 234-byte layout
+    input[1 + 4] = 0xB1; // output pin 5
+    input[1 + 18 + 4] = 0x8D; // function 5
+    input[1 + 174] = 0xFF; // slot B of output 5: type byte and a value byte
+    input[1 + 176] = 0xFF;
+    EXPECT_EQ(CheckApplyRecordInput(input), "");
+
+    TFakeConfigWindow w;
+    ApplyReadConfig(w, FuzzRecordFromBytes(input), TSblInfo {}, TExtendedConfig());
+    const TBuiltConfig built = Build(w);
+    EXPECT_EQ(built.Record.U8(R::Slot(R::LinkSlots, 4)), 0x80);
 }
 
 } // namespace

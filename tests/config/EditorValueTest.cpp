@@ -229,3 +229,37 @@ TEST(RowParam, RowAccessGoesThroughTheEditorRules)
     EditorToParamSlot(slot, form, 3, 2);
     EXPECT_EQ(slot.Value, 3000000000u);
 }
+
+// A stored field above the maximum of an editor whose range starts below 0 is the editor's
+// negative value written in the field's width; other fields read as unsigned numbers.
+TEST(RowParam, StoredIntegerReadsSignedOnlyWhereTheEditorTakesNegatives)
+{
+    struct TCase {
+        const char* Name;
+        TEditorState Editor;
+        uint32_t Value;
+        uint32_t Width;
+        const char* Want;
+    } cases[] {
+        { "-1 in 16 bits", Spin(2, 0, -1, 20), 0xFFFF, 16, "-1" },
+        { "most negative in 16 bits", Spin(2, 0, -1, 20), 0x8000, 16, "-32768" },
+        { "-1 in 8 bits", Spin(2, 0, -1, 20), 0xFF, 8, "-1" },
+        { "-1 in 32 bits", Spin(6, 0, -5, 20), 0xFFFFFFFF, 32, "-1" },
+        { "above the maximum but positive as signed", Spin(2, 0, -1, 20), 0x7FFF, 16, "32767" },
+        { "within the range", Spin(2, 0, -1, 20), 20, 16, "20" },
+        { "wider than the field", Spin(2, 0, -1, 20), 0x1FFFF, 16, "131071" },
+        { "range without negatives", Spin(2, 0, 0, 20), 0xFFFF, 16, "65535" },
+        { "negative range allowing the value", Spin(2, 0, -1, 65535), 0xFFFF, 16, "65535" },
+        { "not a spin edit", Combo(2, CodeItems, 0, false), 0xFFFF, 16, "65535" },
+    };
+    for (TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFakeConfigForm form;
+        c.Editor.Row = 1;
+        c.Editor.ParamNo = 1;
+        form.PutEditor(c.Editor);
+        EXPECT_EQ(StoredIntegerText(form, 1, 1, c.Value, c.Width), c.Want);
+    }
+    TFakeConfigForm empty;
+    EXPECT_EQ(StoredIntegerText(empty, 1, 1, 0xFFFF, 16), "65535");
+}

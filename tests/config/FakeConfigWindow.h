@@ -116,10 +116,12 @@ public:
 
     static std::vector<TComboItem> BindItems()
     {
+        // As the window lists them in English.
         return { { "On/Off", 0 }, { "Toggle", 1 }, { "Changes level Up", 2 }, { "Changes level Down", 3 },
-            { "Up with Off", 4 }, { "Down with Off", 5 }, { "Recall scene 0", 6 }, { "Recall scene 1", 7 },
-            { "Recall scene 2", 8 }, { "Recall scene 3", 9 }, { "Recall scene 4", 11 }, { "Recall scene 5", 12 },
-            { "Dimmer", 12 }, { "Dimmer (Hue)", 13 }, { "Dimmer (Sat)", 14 }, { "Dimmer (CT)", 15 }, { "IAS", 32 } };
+            { "Changes level Up with Off", 4 }, { "Changes level Down with Off", 5 }, { "Recall scene 0", 6 },
+            { "Recall scene 1", 7 }, { "Recall scene 2", 8 }, { "Recall scene 3", 9 }, { "Recall scene 4", 10 },
+            { "Recall scene 5", 11 }, { "Dimmer", 12 }, { "Dimmer (Hue)", 13 }, { "Dimmer (Saturation)", 14 },
+            { "Dimmer (Color temperature)", 15 }, { "Intruder Alarm Systems (IAS)", 32 } };
     }
 
     void Populate()

@@ -3,6 +3,7 @@
 #include "config/BuildTestSupport.h"
 #include "config/EditorValue.h"
 #include "config/FirmwareBlocks.h"
+#include "config/FirmwareSteps.h"
 #include "config/HexPatcher.h"
 #include "config/ParamCodecs.h"
 #include "config/ParamEditorTable.h"
@@ -17,8 +18,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -30,6 +36,15 @@ const TLocalTime kNow { 2024, 3, 5, 10, 20, 30 };
 std::string Hex(std::string_view text)
 {
     return BytesToHex(text);
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string ReadText(const std::string& path)
@@ -179,15 +194,39 @@ TEST(FirmwareTemplateName, EditionTimesDeviceTypeTimesChip)
     }
 }
 
+// The template folder, its subfolders and every other spelling of them (links, "..")
+// are refused; another folder whose name differs only in letter case is not.
 TEST(FirmwareBuildFolder, FilesInTheTemplateFolderAreRefused)
 {
-    EXPECT_TRUE(IsInFirmwareFolder("/app/hex/fw.hex", "/app/hex/"));
-    EXPECT_TRUE(IsInFirmwareFolder("\"/app/HEX/fw.hex\"", "/app/hex/"));
-    EXPECT_TRUE(IsInFirmwareFolder("/app/tools/../hex/fw.hex", "/app/hex"));
-    EXPECT_TRUE(IsInFirmwareFolder("/app/hex/bootloader/cc2652p_bim_offchip.hex", "/app/hex/"));
-    EXPECT_FALSE(IsInFirmwareFolder("/app/hexes/fw.hex", "/app/hex/"));
-    EXPECT_FALSE(IsInFirmwareFolder("/app/fw.hex", "/app/hex/"));
-    EXPECT_FALSE(IsInFirmwareFolder("", "/app/hex/"));
+    TTempFolder temp("brenn-folder-");
+    ASSERT_TRUE(temp.Ok());
+    const std::string app = temp.FilePath("app/");
+    for (const char* folder : { "hex/bootloader", "HEX", "hexes", "tools" })
+        fs::create_directories(app + folder);
+    fs::create_directory_symlink(app + "hex", temp.FilePath("link-to-hex"));
+    fs::create_directory_symlink(app + "hex/bootloader", temp.FilePath("link-to-bootloader"));
+    const struct {
+        std::string File;
+        std::string Templates;
+        bool Refused;
+    } cases[] = {
+        { app + "hex/fw.hex", app + "hex/", true },
+        { "\"" + app + "hex/fw.hex\"", app + "hex/", true },
+        { app + "tools/../hex/fw.hex", app + "hex", true },
+        { app + "hex/bootloader/cc2652p_bim_offchip.hex", app + "hex/", true },
+        { app + "hex/new-folder/fw.hex", app + "hex/", true },
+        { temp.FilePath("link-to-hex/fw.hex"), app + "hex/", true },
+        { temp.FilePath("link-to-bootloader/fw.hex"), app + "hex/", true },
+        { app + "hex/fw.hex", temp.FilePath("link-to-hex/"), true },
+        { app + "HEX/fw.hex", app + "hex/", false },
+        { app + "hexes/fw.hex", app + "hex/", false },
+        { app + "fw.hex", app + "hex/", false },
+        { "", app + "hex/", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File + " in " + c.Templates);
+        EXPECT_EQ(IsInFirmwareFolder(c.File, c.Templates), c.Refused);
+    }
 }
 
 TEST(FirmwareBuild, MissingTemplateNamesThePath)
@@ -297,10 +336,98 @@ TEST(FirmwareBuild, SummaryIsWrittenOnlyAfterTheHexWasSaved)
     TFirmwareBuild build(rig.Host());
     EXPECT_FALSE(build.BuildFirmware(false, out));
     ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
-    EXPECT_EQ(rig.Prompts.Calls()[0].Text, MsgText("MsgHexErr2") + ": " + rig.OutDir + "fw.hex");
+    EXPECT_EQ(rig.Prompts.Calls()[0].Text,
+        MsgText("MsgHexErr2") + ": " + std::make_error_code(std::errc::no_space_on_device).message() + " (" + rig.OutDir
+            + "fw.hex)");
     EXPECT_TRUE(fs::is_empty(rig.OutDir));
     EXPECT_EQ(out.OutputFile, "");
     EXPECT_EQ(out.MainBlock, (std::vector<uint8_t> { 1, 2, 3 }));
+}
+
+// A save that fails says why, in the system's words, and names the file.
+TEST(FirmwareBuild, SaveFailureSaysWhy)
+{
+    for (int code : { EACCES, ENOSPC, EROFS, EISDIR }) {
+        SCOPED_TRACE(code);
+        TBuildRig rig;
+        SetupCc2530Router(rig.Form);
+        rig.WriteTemplate("cc2530.hex", MakeCc2530RouterTemplate().Lines);
+        rig.Files.FFailWriteNames.insert("fw.hex");
+        rig.Files.FFailErrno = code;
+        rig.Dialog.FAnswers.push_back(rig.OutDir + "fw.hex");
+        TFirmwareOutput out;
+        TFirmwareBuild build(rig.Host());
+        EXPECT_FALSE(build.BuildFirmware(false, out));
+        ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+        EXPECT_EQ(rig.Prompts.Calls()[0].Text,
+            MsgText("MsgHexErr2") + ": " + std::error_code(code, std::generic_category()).message() + " (" + rig.OutDir
+                + "fw.hex)");
+    }
+}
+
+// What the chosen name holds decides before anything is built: a read-only file, a
+// folder or something that is not a regular file is refused with the reason and the
+// name, and stays as it was.
+TEST(FirmwareBuild, ChosenNameThatMustNotBeReplacedIsRefused)
+{
+    const struct {
+        const char* Name;
+        std::function<void(const std::string&)> Make;
+        std::string Reason;
+    } cases[] = {
+        { "read-only file",
+            [](const std::string& p) {
+                TScriptedRunner::WriteFile(p, "kept");
+                fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            },
+            MsgText("MsgFileReadOnly") },
+        { "folder", [](const std::string& p) { fs::create_directory(p); },
+            std::make_error_code(std::errc::is_a_directory).message() },
+        { "fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, MsgText("MsgNotRegularFile") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBuildRig rig;
+        SetupCc2530Router(rig.Form);
+        rig.WriteTemplate("cc2530.hex", MakeCc2530RouterTemplate().Lines);
+        const std::string file = rig.OutDir + "fw.hex";
+        c.Make(file);
+        rig.Dialog.FAnswers.push_back(file);
+        TFirmwareOutput out;
+        TFirmwareBuild build(rig.Host());
+        EXPECT_FALSE(build.BuildFirmware(false, out));
+        ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+        EXPECT_EQ(rig.Prompts.Calls()[0].Text, MsgText("MsgHexErr2") + ": " + c.Reason + " (" + file + ")");
+        EXPECT_EQ(FolderNames(rig.OutDir), std::vector<std::string> { "fw.hex" });
+        EXPECT_EQ(out.OutputFile, "");
+    }
+}
+
+// A link at the chosen name is followed once, when the name is confirmed: the firmware
+// is written at its target and the link stays a link; a link into the template folder
+// is refused like the folder itself.
+TEST(FirmwareBuild, LinkAtTheChosenNameWritesItsTarget)
+{
+    TBuildRig rig;
+    SetupCc2530Router(rig.Form);
+    rig.WriteTemplate("cc2530.hex", MakeCc2530RouterTemplate().Lines);
+    fs::create_directories(rig.OutDir + "real");
+    TScriptedRunner::WriteFile(rig.OutDir + "real/fw.hex", "old");
+    fs::create_symlink("real/fw.hex", rig.OutDir + "fw.hex");
+    fs::create_symlink(rig.FirmwareDir + "cc2530.hex", rig.OutDir + "into-templates.hex");
+    rig.Dialog.FAnswers.push_back(rig.OutDir + "into-templates.hex");
+    rig.Dialog.FAnswers.push_back(rig.OutDir + "fw.hex");
+    TFirmwareOutput out;
+    TFirmwareBuild build(rig.Host());
+    EXPECT_FALSE(build.BuildFirmware(false, out));
+    EXPECT_EQ(rig.Keys(), std::vector<std::string> { "MsgWriteErr" });
+    EXPECT_EQ(ReadText(rig.FirmwareDir + "cc2530.hex"), HexJoinLines(MakeCc2530RouterTemplate().Lines));
+
+    ASSERT_TRUE(build.BuildFirmware(false, out));
+    EXPECT_TRUE(fs::is_symlink(rig.OutDir + "fw.hex"));
+    EXPECT_EQ(out.OutputFile, fs::canonical(rig.OutDir + "real/fw.hex").string());
+    EXPECT_EQ(ReadText(rig.OutDir + "real/fw.hex").substr(0, 1), ":");
+    EXPECT_TRUE(fs::exists(rig.OutDir + "real/fw.txt"));
 }
 
 TEST(FirmwareBuild, FirmwareSavedAsTxtKeepsItsContent)
@@ -484,10 +611,10 @@ class TCountingFileOps : public TFailingFileOps
 public:
     std::map<std::string, int> FReads;
 
-    std::optional<std::string> Read(const std::string& path) override
+    std::optional<std::string> Read(const std::string& path, std::error_code* error = nullptr) override
     {
         ++FReads[path];
-        return TFailingFileOps::Read(path);
+        return TFailingFileOps::Read(path, error);
     }
 };
 
@@ -650,6 +777,70 @@ TEST(FirmwareBuild, SblPinOnlyWhenTheGroupIsVisibleCheckedAndSet)
         EXPECT_EQ(std::count(summary.begin(), summary.end(), "OTA: P09, P10, P11, P20 (MOSI/MISO/CLK/CS)"), 1);
         EXPECT_EQ(summary.back(), "P07: Output 1, Relay");
     }
+}
+
+// Faults that root would hide, since it may write anywhere, are checked as the
+// unprivileged user "nobody": run as root, the test runs itself again under that user
+// against a folder only root may write.
+void SaveIntoFolderNobodyMayWrite(const std::string& folder)
+{
+    // The file is there but not ours to replace; a new name cannot be created.
+    const struct {
+        std::string File;
+        std::string Reason;
+    } cases[] = {
+        { folder + "/fw.hex", MsgText("MsgFileReadOnly") },
+        { folder + "/new.hex", std::make_error_code(std::errc::permission_denied).message() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        TBuildRig rig;
+        SetupCc2530Router(rig.Form);
+        rig.WriteTemplate("cc2530.hex", MakeCc2530RouterTemplate().Lines);
+        rig.Dialog.FAnswers.push_back(c.File);
+        TFirmwareOutput out;
+        TFirmwareBuild build(rig.Host());
+        EXPECT_FALSE(build.BuildFirmware(false, out));
+        ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+        EXPECT_EQ(rig.Prompts.Calls()[0].Text, MsgText("MsgHexErr2") + ": " + c.Reason + " (" + c.File + ")");
+    }
+    EXPECT_EQ(ReadText(folder + "/fw.hex"), "root's");
+    // The steps' work folder cannot be made there either, and that says why.
+    TFileOps files;
+    TStagedSave save(files, folder + "/fw.bin");
+    std::error_code error;
+    EXPECT_FALSE(save.Stage("x", &error));
+    EXPECT_EQ(error, std::errc::permission_denied);
+}
+
+TEST(FirmwareBuildUnprivileged, SaveIntoAFolderTheUserMayNotWriteSaysWhy)
+{
+    if (const char* folder = std::getenv("BRENN_TEST_NOBODY_FOLDER")) {
+        SaveIntoFolderNobodyMayWrite(folder);
+        return;
+    }
+    // A folder of root's that everybody may read, holding a file of root's.
+    std::string pattern = "/tmp/brenn-root-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string folder = pattern;
+    TScriptedRunner::WriteFile(folder + "/fw.hex", "root's");
+    fs::permissions(folder, fs::perms(0755));
+    fs::permissions(folder + "/fw.hex", fs::perms(0644));
+    if (::geteuid() != 0) {
+        // Not root: the folder is ours, so take our own write permission away.
+        fs::permissions(folder, fs::perms(0555));
+        fs::permissions(folder + "/fw.hex", fs::perms(0444));
+        SaveIntoFolderNobodyMayWrite(folder);
+    } else {
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        const std::string command = "runuser -u nobody -- env BRENN_TEST_NOBODY_FOLDER='" + folder + "' TMPDIR=/tmp '"
+            + self + "' --gtest_filter=FirmwareBuildUnprivileged.* >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the check as nobody failed; run: BRENN_TEST_NOBODY_FOLDER=" << folder << " " << self;
+    }
+    fs::permissions(folder, fs::perms(0700));
+    fs::remove_all(folder);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "support/BlockingProgramRunner.h"
 #include "support/FileUtils.h"
 #include "support/TempFolder.h"
+#include "config/ScriptedRunner.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -145,15 +148,17 @@ TEST(FirmwareFileReader, ConvertedLinesHoldTheWholeImage)
     EXPECT_EQ(lines.back(), ":00000001FF");
 }
 
-// A runner that starts nothing: the conversion leaves no file.
+// A runner that makes nothing: the conversion leaves no file. Its result says whether
+// the tool ran (0, or an exit code) or could not be started.
 class TIdleRunner : public TProgramRunner
 {
 public:
     int Runs { 0 };
+    int Result { 0 };
     int Run(const std::string&, const std::vector<std::string>&, const std::string&, bool) override
     {
         ++Runs;
-        return RunNotStarted;
+        return Result;
     }
 };
 
@@ -190,6 +195,107 @@ TEST(FirmwareFileReader, FailuresReportUnknownFormatAndChangeNothing)
         EXPECT_EQ(w.Text("edtModelId"), "kept");
         EXPECT_EQ(w.Text("comboOut3"), "P03");
         EXPECT_EQ(w.FResets, 0);
+    }
+}
+
+// Files refused before any reading or converting, each with its own reason; the window
+// keeps its state.
+TEST(FirmwareFileReader, RefusedFilesSayWhyBeforeAnyWork)
+{
+    TTempFolder folder("readerrefused");
+    ASSERT_TRUE(folder.Ok());
+    const std::string bigBin = folder.FilePath("big.bin");
+    const std::string bigHex = folder.FilePath("big.hex");
+    const std::string fifo = folder.FilePath("pipe.hex");
+    const std::string fifoBin = folder.FilePath("pipe.bin");
+    // Sparse files: the size counts, not the disk space.
+    ASSERT_TRUE(WriteFileAtomically(bigBin, ""));
+    std::filesystem::resize_file(bigBin, MaxBinaryImageSize + 1);
+    ASSERT_TRUE(WriteFileAtomically(bigHex, ""));
+    std::filesystem::resize_file(bigHex, MaxReadHexSize + 1);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(fifoBin.c_str(), 0600), 0);
+    TFakeConfigWindow messages;
+    auto text = [&messages](const char* key) { return messages.Issues().Messages().GetMessageText(key); };
+    const struct {
+        const char* Name;
+        std::string Path;
+        std::string Text;
+    } cases[] = {
+        { "binary above 1 MiB", bigBin, text("MsgBinTooLarge") + " (" + bigBin + ")" },
+        { "HEX above 8 MiB", bigHex, text("MsgHexTooLarge") + " (" + bigHex + ")" },
+        { "pipe as HEX", fifo, text("MsgNotRegularFile") + " (" + fifo + ")" },
+        { "pipe as binary", fifoBin, text("MsgNotRegularFile") + " (" + fifoBin + ")" },
+        { "folder", folder.FilePath("sub.hex"), text("MsgNotRegularFile") + " (" + folder.FilePath("sub.hex") + ")" },
+    };
+    std::filesystem::create_directory(folder.FilePath("sub.hex"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFakeConfigWindow w;
+        w.SetText("edtModelId", "kept");
+        TIdleRunner runner;
+        EXPECT_FALSE(ReadConfigIntoWindow(w, c.Path, runner, folder.Path()));
+        EXPECT_EQ(runner.Runs, 0);
+        ASSERT_EQ(w.FPrompts.Calls().size(), 1u);
+        EXPECT_EQ(w.FPrompts.Calls()[0].Text, c.Text);
+        EXPECT_EQ(w.FPrompts.Calls()[0].Kind, TMsgKind::Error);
+        EXPECT_EQ(w.Text("edtModelId"), "kept");
+        EXPECT_EQ(w.FResets, 0);
+    }
+}
+
+// Only the Read command bounds a HEX file: a template of any size is read.
+TEST(FirmwareFileReader, TemplatesHaveNoHexSizeLimit)
+{
+    TTempFolder folder("readerbig");
+    ASSERT_TRUE(folder.Ok());
+    TTemplateImage image;
+    image.Fill(0x10).Area("DEDURUVO1", 439, "ZORVSIGN2").Fill(MaxReadHexSize / 2);
+    const std::string hex = folder.FilePath("template.hex");
+    ASSERT_TRUE(WriteFileAtomically(hex, HexJoinLines(ToIntelHex(image))));
+    ASSERT_GT(GetFileSize64(hex), MaxReadHexSize);
+    TIdleRunner runner;
+    TFirmwareConfig config;
+    TFirmwareReadFault fault = TFirmwareReadFault::UnknownFormat;
+    EXPECT_TRUE(ReadFirmwareConfig(hex, runner, folder.Path(), config, &fault));
+    EXPECT_EQ(fault, TFirmwareReadFault::None);
+    EXPECT_FALSE(ReadFirmwareConfig(hex, runner, folder.Path(), config, &fault, MaxReadHexSize));
+    EXPECT_EQ(fault, TFirmwareReadFault::HexTooLarge);
+}
+
+// A converter that cannot be started is named, with where it was looked for; one that
+// fails (non-zero exit code) is an unknown format, even when it left output behind.
+TEST(FirmwareFileReader, MissingOrFailingConverterIsReported)
+{
+    TTempFolder folder("readertool");
+    ASSERT_TRUE(folder.Ok());
+    const std::string bin = folder.FilePath("fw.bin");
+    ASSERT_TRUE(WriteFileAtomically(bin, std::string(64, '\x01')));
+    const std::string tools = folder.FilePath("tools/");
+    {
+        TFakeConfigWindow w;
+        TIdleRunner runner;
+        runner.Result = TProgramRunner::RunNotStarted;
+        EXPECT_FALSE(ReadConfigIntoWindow(w, bin, runner, tools));
+        ASSERT_EQ(w.FPrompts.Calls().size(), 1u);
+        EXPECT_EQ(w.FPrompts.Calls()[0].Text,
+            w.Issues().Messages().GetMessageTextFmt("MsgToolMissing", { "srec_cat", tools + ", PATH" }));
+        EXPECT_NE(w.FPrompts.Calls()[0].Text.find("srec_cat"), std::string::npos);
+        EXPECT_NE(w.FPrompts.Calls()[0].Text.find(tools), std::string::npos);
+    }
+    {
+        TFakeConfigWindow w;
+        TScriptedRunner runner;
+        runner.FActions["srec_cat"] = [](const TScriptedRunner::TCall& call) {
+            TScriptedRunner::WriteFile(call.WorkDir + TScriptedRunner::ArgAfter(call, "-o"), ":00000001FF\r\n");
+        };
+        runner.FExitCodes["srec_cat"] = 1;
+        const uint64_t syncs = DurableSyncCount();
+        EXPECT_FALSE(ReadConfigIntoWindow(w, bin, runner, tools));
+        // The image's copy for the converter lives only in a private folder: never made durable.
+        EXPECT_EQ(DurableSyncCount(), syncs);
+        ASSERT_EQ(w.FPrompts.Calls().size(), 1u);
+        EXPECT_EQ(w.FPrompts.Calls()[0].Key, "MsgFwErr2");
     }
 }
 

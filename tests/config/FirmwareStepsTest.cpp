@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -75,7 +76,8 @@ protected:
         fs::create_directories(FApp + "hex/bootloader");
         fs::create_directories(FOut);
         FFile = FOut + "fw.hex";
-        TScriptedRunner::WriteFile(FFile, "HEX TEXT");
+        // The user's previous firmware under the chosen name: it stays until the new result replaces it.
+        TScriptedRunner::WriteFile(FFile, Previous);
         // Files of the user's beside the output that no step may touch.
         for (const char* name : { "sign.bin", "fw.hex.bin", "fw_oad.bin", "fw.bin" })
             TScriptedRunner::WriteFile(FOut + name, "user's own");
@@ -85,34 +87,48 @@ protected:
     // Scripted stand-ins for the three tools, writing what the real ones write.
     void InstallTools()
     {
-        FRunner.FActions["srec_cat"] = [this](const TScriptedRunner::TCall& call) {
+        auto write = [this](const std::string& path, const std::string& bytes) {
+            TScriptedRunner::WriteFile(path, FEmptyOutputs ? std::string() : bytes);
+        };
+        FRunner.FActions["srec_cat"] = [this, write](const TScriptedRunner::TCall& call) {
             const std::string out = TScriptedRunner::ArgAfter(call, "-o");
             if (call.Args[0] == "-Output_Block_Size=16" && call.Args[2] == "-binary" && call.Args[3] == "-o") {
                 FConfigImage = ReadText(call.Args[1]);
                 if (FSrecWrites)
-                    TScriptedRunner::WriteFile(out, ":00000001FF\r\n");
+                    write(out, ":00000001FF\r\n");
             } else if (call.Args[0] == "-Output_Block_Size=16") {
                 if (FSrecWrites)
-                    TScriptedRunner::WriteFile(out, HexJoinLines(FMerged));
+                    write(out, HexJoinLines(FMerged));
             } else if (FSrecWrites) {
-                TScriptedRunner::WriteFile(out, "BINARY");
+                write(out, "BINARY");
             }
         };
-        FRunner.FActions["oad_image_tool"] = [this](const TScriptedRunner::TCall& call) {
+        FRunner.FActions["oad_image_tool"] = [this, write](const TScriptedRunner::TCall& call) {
             TScriptedRunner::WriteFile(call.WorkDir + "sign.bin", "tool's scratch");
             if (FOadWrites)
-                TScriptedRunner::WriteFile(TScriptedRunner::ArgAfter(call, "-o") + ".bin", "OAD IMAGE");
+                write(TScriptedRunner::ArgAfter(call, "-o") + ".bin", "OAD IMAGE");
         };
-        FRunner.FActions["zOTAfileGen"] = [this](const TScriptedRunner::TCall& call) {
+        FRunner.FActions["zOTAfileGen"] = [this, write](const TScriptedRunner::TCall& call) {
             if (FOtaWrites)
-                TScriptedRunner::WriteFile(
-                    call.Args[1] + "/" + "1234-0009-20240102.zigbee", "OTA:" + ReadText(call.Args[0]));
+                write(call.Args[1] + "/" + "1234-0009-20240102.zigbee", "OTA:" + ReadText(call.Args[0]));
         };
         TScriptedRunner::WriteFile(FApp + "tools/oad_image_tool", "");
         TScriptedRunner::WriteFile(FApp + "tools/zOTAfileGen", "");
     }
 
     TFirmwareSteps Steps() { return TFirmwareSteps(FRunner, FFiles, MakeProgramFolders(FApp)); }
+
+    // A save of the write pass's HEX to the chosen file, staged in its private folder.
+    std::unique_ptr<TStagedSave> Staged(bool stage = true)
+    {
+        auto save = std::make_unique<TStagedSave>(FFiles, FFile);
+        if (stage)
+            save->Stage(StagedHex);
+        return save;
+    }
+
+    static constexpr const char* Previous = "PREVIOUS FIRMWARE";
+    static constexpr const char* StagedHex = "HEX TEXT";
 
     // The user's files are as they were and no work folder is left behind.
     void ExpectFolderClean(const std::vector<std::string>& outputs)
@@ -134,6 +150,8 @@ protected:
     bool FSrecWrites { true };
     bool FOadWrites { true };
     bool FOtaWrites { true };
+    bool FEmptyOutputs { false };
+    bool FNothingStaged { false };
     std::vector<std::string> FMerged { BootloaderWithSbl() };
     std::string FConfigImage;
 };
@@ -149,18 +167,26 @@ TEST_F(FirmwareSteps, ToolsComeFromTheToolsFolderThenPathForSrecCat)
 
 TEST_F(FirmwareSteps, ConvertHexToBinCommandLineAndSuccess)
 {
-    EXPECT_EQ(Steps().ConvertHexToBin(FFile), TStepCode::Ok);
-    ASSERT_EQ(FRunner.FCalls.size(), 1u);
-    const auto& call = FRunner.FCalls[0];
-    EXPECT_EQ(call.Program, "srec_cat");
-    ASSERT_EQ(call.Args.size(), 5u);
-    EXPECT_EQ(call.Args[0], FFile);
-    EXPECT_EQ(call.Args[1], "-intel");
-    EXPECT_EQ(call.Args[2], "-o");
-    EXPECT_EQ(call.Args[4], "-binary");
-    // The binary is made in a private folder beside the output, not as "fw.hex.bin".
-    EXPECT_EQ(fs::path(call.Args[3]).parent_path().parent_path().string() + "/", FOut);
-    EXPECT_EQ(call.WorkDir, fs::path(call.Args[3]).parent_path().string() + "/");
+    {
+        auto save = Staged();
+        TFirmwareSteps steps = Steps();
+        EXPECT_EQ(steps.ConvertHexToBin(*save), TStepCode::Ok);
+        ASSERT_EQ(FRunner.FCalls.size(), 1u);
+        const auto& call = FRunner.FCalls[0];
+        EXPECT_EQ(call.Program, "srec_cat");
+        ASSERT_EQ(call.Args.size(), 5u);
+        // The write pass's HEX never had the chosen name: it lives in the private folder.
+        EXPECT_EQ(call.Args[0], save->Work() + "firmware.hex");
+        EXPECT_EQ(call.Args[1], "-intel");
+        EXPECT_EQ(call.Args[2], "-o");
+        EXPECT_EQ(call.Args[4], "-binary");
+        // The binary is made in a private folder beside the output, not as "fw.hex.bin".
+        EXPECT_EQ(fs::path(call.Args[3]).parent_path().parent_path().string() + "/", FOut);
+        EXPECT_EQ(call.WorkDir, fs::path(call.Args[3]).parent_path().string() + "/");
+        // Until published, the previous file is untouched.
+        EXPECT_EQ(ReadText(FFile), Previous);
+        EXPECT_EQ(steps.Publish(*save, TStepCode::BinaryNotRenamed), TStepCode::Ok);
+    }
     EXPECT_EQ(ReadText(FFile), "BINARY");
     ExpectFolderClean({ "fw.hex" });
 }
@@ -168,17 +194,20 @@ TEST_F(FirmwareSteps, ConvertHexToBinCommandLineAndSuccess)
 TEST_F(FirmwareSteps, SignOadImageCommandLine)
 {
     TFirmwareOutput output = MakeOutput();
-    EXPECT_EQ(Steps().BuildOtaFile(FFile, output), TStepCode::Ok);
+    auto save = Staged();
+    EXPECT_EQ(Steps().BuildOtaFile(*save, output), TStepCode::Ok);
     ASSERT_GE(FRunner.FCalls.size(), 1u);
     const auto& call = FRunner.FCalls[0];
     EXPECT_EQ(call.Program, FApp + "tools/oad_image_tool");
-    std::vector<std::string> want = { "--verbose", "iar", FApp + "tools", "7", "-hex1", FFile, "-k",
-        FApp + "tools/private.pem", "-o", call.WorkDir + "fw_oad" };
+    EXPECT_EQ(call.WorkDir, save->Work());
+    std::vector<std::string> want = { "--verbose", "iar", FApp + "tools", "7", "-hex1", save->Work() + "firmware.hex",
+        "-k", FApp + "tools/private.pem", "-o", call.WorkDir + "firmware_oad" };
     EXPECT_EQ(call.Args, want);
     ASSERT_EQ(FRunner.FCalls.size(), 2u);
     const auto& ota = FRunner.FCalls[1];
     EXPECT_EQ(ota.Program, FApp + "tools/zOTAfileGen");
-    want = { call.WorkDir + "fw_oad.bin", call.WorkDir.substr(0, call.WorkDir.size() - 1), "1234", "0009", "20240102" };
+    want = { call.WorkDir + "firmware_oad.bin", call.WorkDir.substr(0, call.WorkDir.size() - 1), "1234", "0009",
+        "20240102" };
     EXPECT_EQ(ota.Args, want);
 }
 
@@ -186,26 +215,30 @@ TEST_F(FirmwareSteps, SignOadImageCommandLine)
 struct TCodeCase {
     const char* Name;
     std::function<void(FirmwareSteps&)> Setup; // may be empty
-    std::function<TStepCode(TFirmwareSteps&, const std::string&, const TFirmwareOutput&)> Step;
+    std::function<TStepCode(TFirmwareSteps&, TStagedSave&, const TFirmwareOutput&)> Step;
     TStepCode Want;
-    std::vector<std::string> Left; // files the step leaves in the output folder, besides the user's
+    std::vector<std::string> Left; // files the step leaves in the output folder, besides the user's and fw.hex
 };
 
-TStepCode RunConvert(TFirmwareSteps& s, const std::string& f, const TFirmwareOutput&)
+// Each step as the save command runs it: the step, then its result published under the chosen name.
+TStepCode RunConvert(TFirmwareSteps& s, TStagedSave& f, const TFirmwareOutput&)
 {
-    return s.ConvertHexToBin(f);
+    TStepCode code = s.ConvertHexToBin(f);
+    return code == TStepCode::Ok ? s.Publish(f, TStepCode::BinaryNotRenamed) : code;
 }
-TStepCode RunOtaFile(TFirmwareSteps& s, const std::string& f, const TFirmwareOutput& o)
+TStepCode RunOtaFile(TFirmwareSteps& s, TStagedSave& f, const TFirmwareOutput& o)
 {
     return s.BuildOtaFile(f, o);
 }
-TStepCode RunConfig(TFirmwareSteps& s, const std::string& f, const TFirmwareOutput& o)
+TStepCode RunConfig(TFirmwareSteps& s, TStagedSave& f, const TFirmwareOutput& o)
 {
-    return s.BuildConfigUpdate(f, o, 9);
+    TStepCode code = s.BuildConfigUpdate(f, o, 9);
+    return code == TStepCode::Ok ? s.Publish(f, TStepCode::RenameFailed) : code;
 }
-TStepCode RunFirmware(TFirmwareSteps& s, const std::string& f, const TFirmwareOutput& o)
+TStepCode RunFirmware(TFirmwareSteps& s, TStagedSave& f, const TFirmwareOutput& o)
 {
-    return s.BuildOtaFirmware(f, o, 7);
+    TStepCode code = s.BuildOtaFirmware(f, o, 7);
+    return code == TStepCode::Ok ? s.Publish(f, TStepCode::SaveFailed) : code;
 }
 
 class FirmwareStepCodes : public FirmwareSteps, public ::testing::WithParamInterface<TCodeCase>
@@ -220,13 +253,26 @@ TEST_P(FirmwareStepCodes, ReachesItsCode)
     TFirmwareOutput output = MakeOutput();
     output.SblPin = 0x84;
     TFirmwareSteps steps = Steps();
-    EXPECT_EQ(c.Step(steps, FFile, output), c.Want);
-    ExpectFolderClean(c.Left);
+    {
+        auto save = Staged(!FNothingStaged);
+        EXPECT_EQ(c.Step(steps, *save, output), c.Want);
+    }
+    std::vector<std::string> left = c.Left;
+    left.push_back("fw.hex");
+    ExpectFolderClean(left);
+    // A failed step keeps the previous file; only a whole result replaces it.
+    if (c.Want != TStepCode::Ok && c.Want != TStepCode::IndexNotWritten)
+        EXPECT_EQ(ReadText(FFile), Previous);
+    else
+        EXPECT_NE(ReadText(FFile), Previous);
 }
 
 struct TAccess : FirmwareSteps {
-    static void NoInput(FirmwareSteps& t) { fs::remove(static_cast<TAccess&>(t).FFile); }
+    static void NoInput(FirmwareSteps& t) { static_cast<TAccess&>(t).FNothingStaged = true; }
     static void NoSrec(FirmwareSteps& t) { static_cast<TAccess&>(t).FSrecWrites = false; }
+    // The tool writes its output, but only part of it, and says so with its exit code (a full disk).
+    static void Exits(FirmwareSteps& t, const char* tool) { static_cast<TAccess&>(t).FRunner.FExitCodes[tool] = 1; }
+    static void EmptyOutput(FirmwareSteps& t) { static_cast<TAccess&>(t).FEmptyOutputs = true; }
     static void NoOad(FirmwareSteps& t) { static_cast<TAccess&>(t).FOadWrites = false; }
     static void NoOta(FirmwareSteps& t) { static_cast<TAccess&>(t).FOtaWrites = false; }
     static void NoWorkFolder(FirmwareSteps& t) { static_cast<TAccess&>(t).FFiles.FFailWorkFolder = true; }
@@ -245,37 +291,53 @@ std::vector<std::string> WithoutSbl()
 }
 
 const TCodeCase kCodeCases[] = {
-    { "ConvertOk", {}, RunConvert, TStepCode::Ok, { "fw.hex" } },
+    { "ConvertOk", {}, RunConvert, TStepCode::Ok, {} },
     { "ConvertInputMissing", TAccess::NoInput, RunConvert, TStepCode::NoBinary, {} },
     { "ConvertNothingProduced", TAccess::NoSrec, RunConvert, TStepCode::NoBinary, {} },
     { "ConvertRenameFails", TAccess::FailRename, RunConvert, TStepCode::BinaryNotRenamed, {} },
-    { "OtaFileOk", {}, RunOtaFile, TStepCode::Ok, { "fw.hex", "fw.ota_index.json" } },
+    { "ConvertToolExitsNonZero", [](FirmwareSteps& t) { TAccess::Exits(t, "srec_cat"); }, RunConvert,
+        TStepCode::NoBinary, {} },
+    { "ConvertEmptyOutput", TAccess::EmptyOutput, RunConvert, TStepCode::NoBinary, {} },
+    { "OtaFileOk", {}, RunOtaFile, TStepCode::Ok, { "fw.ota_index.json" } },
+    { "OtaFileSignToolExitsNonZero", [](FirmwareSteps& t) { TAccess::Exits(t, "oad_image_tool"); }, RunOtaFile,
+        TStepCode::NoOadImage, {} },
+    { "OtaFileToolExitsNonZero", [](FirmwareSteps& t) { TAccess::Exits(t, "zOTAfileGen"); }, RunOtaFile,
+        TStepCode::NoOtaFile, {} },
+    { "OtaFileEmptyOutputs", TAccess::EmptyOutput, RunOtaFile, TStepCode::NoOadImage, {} },
     { "OtaFileInputMissing", TAccess::NoInput, RunOtaFile, TStepCode::InputMissing, {} },
     { "OtaFileNoOadImage", TAccess::NoOad, RunOtaFile, TStepCode::NoOadImage, {} },
-    { "OtaFileNoWorkFolder", TAccess::NoWorkFolder, RunOtaFile, TStepCode::NoOadImage, {} },
+    { "OtaFileNoWorkFolder", TAccess::NoWorkFolder, RunOtaFile, TStepCode::InputMissing, {} },
     { "OtaFileNothingProduced", TAccess::NoOta, RunOtaFile, TStepCode::NoOtaFile, {} },
     { "OtaFileRenameFails", TAccess::FailRename, RunOtaFile, TStepCode::RenameFailed, {} },
     { "OtaFileIndexNotWritten", [](FirmwareSteps& t) { TAccess::FailWrite(t, "fw.ota_index.json"); }, RunOtaFile,
-        TStepCode::IndexNotWritten, { "fw.hex" } },
-    { "ConfigOk", {}, RunConfig, TStepCode::Ok, { "fw.hex" } },
+        TStepCode::IndexNotWritten, {} },
+    { "ConfigOk", {}, RunConfig, TStepCode::Ok, {} },
     { "ConfigNotConverted", TAccess::NoSrec, RunConfig, TStepCode::InputMissing, {} },
+    { "ConfigToolExitsNonZero", [](FirmwareSteps& t) { TAccess::Exits(t, "srec_cat"); }, RunConfig,
+        TStepCode::InputMissing, {} },
+    { "ConfigEmptyOutput", TAccess::EmptyOutput, RunConfig, TStepCode::InputMissing, {} },
     { "ConfigImageNotWritten", [](FirmwareSteps& t) { TAccess::FailWrite(t, "config.bin"); }, RunConfig,
         TStepCode::InputMissing, {} },
     { "ConfigRenameFails", TAccess::FailRename, RunConfig, TStepCode::RenameFailed, {} },
     { "ConfigNoWorkFolder", TAccess::NoWorkFolder, RunConfig, TStepCode::InputMissing, {} },
-    { "FirmwareOk", {}, RunFirmware, TStepCode::Ok, { "fw.hex" } },
+    { "FirmwareOk", {}, RunFirmware, TStepCode::Ok, {} },
     { "FirmwareInputMissing", TAccess::NoInput, RunFirmware, TStepCode::InputMissing, {} },
     { "FirmwareNoOadImage", TAccess::NoOad, RunFirmware, TStepCode::NoOadImage, {} },
-    { "FirmwareNoWorkFolder", TAccess::NoWorkFolder, RunFirmware, TStepCode::NoOadImage, {} },
+    { "FirmwareNoWorkFolder", TAccess::NoWorkFolder, RunFirmware, TStepCode::InputMissing, {} },
     { "FirmwareMergeFails", TAccess::NoSrec, RunFirmware, TStepCode::MergeFailed, {} },
+    { "FirmwareMergeToolExitsNonZero", [](FirmwareSteps& t) { TAccess::Exits(t, "srec_cat"); }, RunFirmware,
+        TStepCode::MergeFailed, {} },
+    { "FirmwareSignToolExitsNonZero", [](FirmwareSteps& t) { TAccess::Exits(t, "oad_image_tool"); }, RunFirmware,
+        TStepCode::NoOadImage, {} },
     { "FirmwareNoFlashPinArea",
         [](FirmwareSteps& t) {
             auto lines = MakeCc2530RouterTemplate().Lines;
             TAccess::Merged(t, lines);
         },
         RunFirmware, TStepCode::FlashPinsMissing, {} },
-    { "FirmwareSaveFails", [](FirmwareSteps& t) { TAccess::FailWrite(t, "fw.hex"); }, RunFirmware,
+    { "FirmwareSaveFails", [](FirmwareSteps& t) { TAccess::FailWrite(t, "firmware-ota.hex"); }, RunFirmware,
         TStepCode::SaveFailed, {} },
+    { "FirmwareNotPublished", TAccess::FailRename, RunFirmware, TStepCode::SaveFailed, {} },
     { "FirmwareSblFails", [](FirmwareSteps& t) { TAccess::Merged(t, WithoutSbl()); }, RunFirmware, TStepCode::SblFailed,
         {} },
 };
@@ -286,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(All, FirmwareStepCodes, ::testing::ValuesIn(kCodeCases)
 TEST_F(FirmwareSteps, OtaFileAndIndex)
 {
     TFirmwareOutput output = MakeOutput("my.\"dev\"\\x");
-    ASSERT_EQ(Steps().BuildOtaFile(FFile, output), TStepCode::Ok);
+    ASSERT_EQ(Steps().BuildOtaFile(*Staged(), output), TStepCode::Ok);
     EXPECT_EQ(ReadText(FFile), "OTA:OAD IMAGE");
     EXPECT_EQ(ReadText(FOut + "fw.ota_index.json"),
         "[{\r\n"
@@ -303,9 +365,12 @@ TEST_F(FirmwareSteps, OtaFileAndIndex)
 TEST_F(FirmwareSteps, ConfigUpdateHandsSrecCatTheConfigurationImage)
 {
     TFirmwareOutput output = MakeOutput();
-    ASSERT_EQ(Steps().BuildConfigUpdate(FFile, output, 10), TStepCode::Ok);
+    auto save = Staged();
+    TFirmwareSteps steps = Steps();
+    ASSERT_EQ(steps.BuildConfigUpdate(*save, output, 10), TStepCode::Ok);
     std::vector<uint8_t> want = MakeConfigUpdateImage(10, output.MainBlock);
     EXPECT_EQ(FConfigImage, std::string(want.begin(), want.end()));
+    ASSERT_EQ(steps.Publish(*save, TStepCode::RenameFailed), TStepCode::Ok);
     EXPECT_EQ(ReadText(FFile), ":00000001FF\r\n");
 }
 
@@ -313,7 +378,10 @@ TEST_F(FirmwareSteps, OtaFirmwareActivatesSblAndWritesFlashPins)
 {
     TFirmwareOutput output = MakeOutput();
     output.SblPin = 0x8F; // DIO15
-    ASSERT_EQ(Steps().BuildOtaFirmware(FFile, output, 7), TStepCode::Ok);
+    auto save = Staged();
+    TFirmwareSteps steps = Steps();
+    ASSERT_EQ(steps.BuildOtaFirmware(*save, output, 7), TStepCode::Ok);
+    ASSERT_EQ(steps.Publish(*save, TStepCode::SaveFailed), TStepCode::Ok);
     const auto& merge = FRunner.FCalls.at(1);
     EXPECT_EQ(merge.Args.at(3), FApp + "hex/bootloader/cc2652r1_bim_offchip.hex");
     std::vector<std::string> lines = HexSplitLines(ReadText(FFile));
@@ -330,9 +398,10 @@ TEST_F(FirmwareSteps, WorkFolderThatCannotBeMadeFailsCleanly)
 {
     FFiles.FFailWorkFolder = true;
     TFirmwareOutput output = MakeOutput();
-    EXPECT_EQ(Steps().ConvertHexToBin(FFile), TStepCode::NoBinary);
+    EXPECT_EQ(Steps().ConvertHexToBin(*Staged()), TStepCode::NoBinary);
     EXPECT_TRUE(FRunner.FCalls.empty());
-    ExpectFolderClean({});
+    ExpectFolderClean({ "fw.hex" });
+    EXPECT_EQ(ReadText(FFile), Previous);
 }
 
 TEST(ConfigUpdateImage, ByteForByte)
@@ -372,6 +441,30 @@ TEST(OtaIndex, ModelIdFromTheMainBlock)
     record.SetU8(TDeviceConfig::ModelId, 17);
     EXPECT_EQ(ModelIdFromMainBlock(MakeMainBlock(record)), "zorv.switch");
     EXPECT_EQ(ModelIdFromMainBlock(std::vector<uint8_t>(10)), "zorv.switch");
+}
+
+// File names are bytes: whatever they hold, the index is valid JSON (UTF-8 text).
+TEST(OtaIndex, NamesThatAreNotUtf8GiveValidJson)
+{
+    const struct {
+        std::string Name;
+        std::string Want;
+    } cases[] = {
+        { "fw\xE9.zigbee", "fw\\u00E9.zigbee" }, // Latin-1
+        { "\xC3\xA9t\xC3", "\xC3\xA9t\\u00C3" }, // a sequence cut off at the end
+        { "a\x80\xBF", "a\\u0080\\u00BF" }, // stray continuation bytes
+        { "\xC0\x80", "\\u00C0\\u0080" }, // overlong NUL
+        { "\xED\xA0\x80", "\\u00ED\\u00A0\\u0080" }, // a surrogate
+        { "\xF4\x90\x80\x80", "\\u00F4\\u0090\\u0080\\u0080" }, // above U+10FFFF
+        { "\xF0\x9F\x98\x80\xE2\x82\xAC", "\xF0\x9F\x98\x80\xE2\x82\xAC" }, // kept as they are
+        { "\xFF\xFE", "\\u00FF\\u00FE" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(JsonEscape(c.Name), c.Want);
+        const std::string json = MakeOtaIndexJson(1, 2, 3, "m", c.Name);
+        EXPECT_NE(json.find("\"images/zorv/" + c.Want + "\""), std::string::npos) << json;
+    }
 }
 
 TEST(OtaIndex, JsonEscape)

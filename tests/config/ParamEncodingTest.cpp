@@ -275,6 +275,39 @@ TEST(ParamEncoding, EmptySlotIsNotDecoded)
     EXPECT_EQ(GetRowParam(form, 1, 2), "3.5");
 }
 
+// A scaled value typed with more decimals than the field holds, just below the field's
+// largest value: the nudge against float noise must not carry it past the largest value,
+// where the field's mask would wrap it to zero.
+TEST(ParamEncoding, ScaledValueNearTheLargestStaysTheLargest)
+{
+    TEditionScope edition(EditionRegular);
+    struct TCase {
+        int N;
+        const char* Typed;
+        uint32_t Stored; // the 16-bit field in slot B
+        int Shift;
+    } cases[] {
+        { 2, "655.3599", 0xFFFF, 0 }, // x100
+        { 2, "655.35", 65535, 0 },
+        { 2, "655.34", 65534, 0 },
+        { 2, "323.56", 32356, 0 },
+        { 3, "65.53599", 0xFFFF, 16 }, // x1000
+        { 3, "65.535", 65535, 16 },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        TFakeConfigForm form;
+        PutRow(form, 1, 42, EditionRegular);
+        SetRowParam(form, 1, 2, "0");
+        SetRowParam(form, 1, 3, "0");
+        SetRowParam(form, 1, c.N, c.Typed);
+        TParamSlot a;
+        TParamSlot b;
+        Encode(form, 42, a, b);
+        EXPECT_EQ(b.Value >> c.Shift & 0xFFFF, c.Stored);
+    }
+}
+
 TEST(ParamEncoding, StaticImageChoosesTheDisplayImageOnce)
 {
     TEditionScope edition(EditionRegular);

@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace
 {
@@ -201,7 +205,8 @@ TEST(SaveCommand, StoppedPassRunsNoStepAndReportsNoSuccess)
         { "missing template", [](TSaveRig& r) { fs::remove(r.App + "hex/cc2652r1.hex"); } },
         { "write pass cancelled", [](TSaveRig& r) { r.Dialog.FAnswers.clear(); } },
         { "template folder chosen", [](TSaveRig& r) { r.Dialog.FAnswers = { r.App + "hex/fw.hex" }; } },
-        { "HEX not saved", [](TSaveRig& r) { r.Files.FFailWriteNames.insert("fw.hex"); } },
+        // The write pass's HEX cannot be put into the work folder for the steps.
+        { "HEX not saved", [](TSaveRig& r) { r.Files.FFailWriteNames.insert("firmware.hex"); } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -282,6 +287,180 @@ TEST(SaveCommand, IndexModelIdIsTheOneInTheBuiltRecord)
     }
 }
 
+// A step that fails, also with a tool that wrote part of its output and said so with its
+// exit code, keeps the previous file and its summary under the chosen names, leaves
+// no work folder behind and reports the step's code.
+TEST(SaveCommand, FailedSaveKeepsThePreviousFileAndSummary)
+{
+    struct TCase {
+        const char* Name;
+        int Chip;
+        TSaveButton Button;
+        int FilterIndex;
+        const char* File;
+        std::function<void(TSaveRig&)> Setup;
+        TStepCode Want;
+    } cases[] = {
+        { "CC2530 bin, srec_cat fails on a full disk", 0, TSaveButton::Save, 2, "fw.bin",
+            [](TSaveRig& r) { r.Runner.FExitCodes["srec_cat"] = 1; }, TStepCode::NoBinary },
+        { "CC2530 bin, result cannot take the name", 0, TSaveButton::Save, 2, "fw.bin",
+            [](TSaveRig& r) { r.Files.FFailRenameNames.insert("fw.bin"); }, TStepCode::BinaryNotRenamed },
+        { "CC26xx hex, merge fails", 7, TSaveButton::Save, 1, "fw.hex",
+            [](TSaveRig& r) { r.Runner.FExitCodes["srec_cat"] = 1; }, TStepCode::MergeFailed },
+        { "CC26xx hex, SBL line missing", 7, TSaveButton::Save, 1, "fw.hex",
+            [](TSaveRig& r) {
+                r.Merged.erase(
+                    std::remove(r.Merged.begin(), r.Merged.end(), std::string(FixtureSblLine)), r.Merged.end());
+            },
+            TStepCode::SblFailed },
+        { "CC26xx hex, result cannot take the name", 7, TSaveButton::Save, 1, "fw.hex",
+            [](TSaveRig& r) { r.Files.FFailRenameNames.insert("fw.hex"); }, TStepCode::SaveFailed },
+        { "CC26xx bin, conversion fails", 7, TSaveButton::Save, 2, "fw.bin",
+            [](TSaveRig& r) {
+                r.Runner.FActions["srec_cat"] = [&r](const TScriptedRunner::TCall& call) {
+                    const bool merge = call.Args[0] == "-Output_Block_Size=16";
+                    TScriptedRunner::WriteFile(
+                        TScriptedRunner::ArgAfter(call, "-o"), merge ? HexJoinLines(r.Merged) : std::string("partial"));
+                    r.Runner.FExitCodes["srec_cat"] = merge ? 0 : 1;
+                };
+            },
+            TStepCode::NoBinary },
+        { "CC26xx OTA, signing fails", 7, TSaveButton::OtaUpdate, 1, "fw.zigbee",
+            [](TSaveRig& r) { r.Runner.FExitCodes["oad_image_tool"] = 1; }, TStepCode::NoOadImage },
+        { "CC26xx OTA, OTA tool fails", 7, TSaveButton::OtaUpdate, 1, "fw.zigbee",
+            [](TSaveRig& r) { r.Runner.FExitCodes["zOTAfileGen"] = 2; }, TStepCode::NoOtaFile },
+        { "CC26xx OTA config, image not converted", 7, TSaveButton::OtaUpdateCfg, 1, "fw.zigbee",
+            [](TSaveRig& r) { r.Runner.FExitCodes["srec_cat"] = 1; }, TStepCode::InputMissing },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSaveRig rig;
+        SetupForm(rig.Form, c.Chip);
+        rig.Dialog.FUserIndex = c.FilterIndex;
+        const std::string file = rig.Out + c.File;
+        TScriptedRunner::WriteFile(file, "PREVIOUS");
+        TScriptedRunner::WriteFile(rig.Out + "fw.txt", "PREVIOUS SUMMARY");
+        rig.Dialog.FAnswers.push_back(file);
+        c.Setup(rig);
+        EXPECT_EQ(rig.Run(c.Button), c.Want);
+        EXPECT_EQ(ReadText(file), "PREVIOUS");
+        EXPECT_EQ(ReadText(rig.Out + "fw.txt"), "PREVIOUS SUMMARY");
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(rig.Out))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        std::vector<std::string> want { c.File, "fw.txt" };
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(left, want);
+        ASSERT_FALSE(rig.Prompts.Calls().empty());
+        EXPECT_EQ(rig.Prompts.Calls().back().Kind, TMsgKind::Error);
+        EXPECT_NE(rig.Prompts.Calls().back().Key, "MsgSuccess");
+    }
+}
+
+// While a tool runs, the chosen name still holds the previous file: the write pass's
+// HEX and every intermediate file live only in the work folder, so an interrupted save
+// loses nothing.
+TEST(SaveCommand, ChosenNameHoldsThePreviousFileUntilTheResultIsReady)
+{
+    for (int chip : { 0, 7 }) {
+        SCOPED_TRACE(chip);
+        TSaveRig rig;
+        SetupForm(rig.Form, chip);
+        rig.Dialog.FUserIndex = 2;
+        const std::string file = rig.Out + "fw.bin";
+        TScriptedRunner::WriteFile(file, "PREVIOUS");
+        rig.Dialog.FAnswers.push_back(file);
+        std::vector<std::string> seen;
+        for (const char* tool : { "srec_cat", "oad_image_tool" }) {
+            TScriptedRunner::TAction inner = rig.Runner.FActions[tool];
+            rig.Runner.FActions[tool] = [&seen, &rig, file, inner](const TScriptedRunner::TCall& call) {
+                seen.push_back(ReadText(file));
+                for (const std::string& arg : call.Args)
+                    if (fs::path(arg).is_absolute() && arg.rfind(rig.Out, 0) == 0)
+                        EXPECT_NE(arg.find("/.brenn-work-"), std::string::npos) << arg;
+                inner(call);
+            };
+        }
+        ASSERT_EQ(rig.Run(TSaveButton::Save), TStepCode::Ok);
+        ASSERT_FALSE(seen.empty());
+        for (const std::string& text : seen)
+            EXPECT_EQ(text, "PREVIOUS");
+        EXPECT_EQ(ReadText(file), "converted");
+    }
+}
+
+// Only files that outlive the save are made durable: the result (one rename) and its
+// summary, and the OTA index; the work folder's files are not.
+TEST(SaveCommand, OnlyFilesThatOutliveTheSaveAreMadeDurable)
+{
+    const struct {
+        const char* Name;
+        int Chip;
+        TSaveButton Button;
+        int FilterIndex;
+        const char* File;
+        uint64_t Syncs; // each durable file: the file and its folder
+    } cases[] = {
+        { "CC2530 hex", 0, TSaveButton::Save, 1, "fw.hex", 4 },
+        { "CC2530 bin", 0, TSaveButton::Save, 2, "fw.bin", 4 },
+        { "CC26xx hex", 7, TSaveButton::Save, 1, "fw.hex", 4 },
+        { "CC26xx bin", 7, TSaveButton::Save, 2, "fw.bin", 4 },
+        { "CC26xx OTA", 7, TSaveButton::OtaUpdate, 1, "fw.zigbee", 6 },
+        { "CC26xx OTA config", 7, TSaveButton::OtaUpdateCfg, 1, "fw.zigbee", 6 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSaveRig rig;
+        SetupForm(rig.Form, c.Chip);
+        rig.Dialog.FUserIndex = c.FilterIndex;
+        rig.Dialog.FAnswers.push_back(rig.Out + c.File);
+        const uint64_t before = DurableSyncCount();
+        ASSERT_EQ(rig.Run(c.Button), TStepCode::Ok);
+        EXPECT_EQ(DurableSyncCount() - before, c.Syncs);
+    }
+}
+
+// The next save into a folder removes leftovers of our own interrupted saves there.
+TEST(SaveCommand, SaveRemovesOurOwnStaleLeftoversFromTheFolder)
+{
+    for (int filterIndex : { 1, 2 }) {
+        SCOPED_TRACE(filterIndex);
+        TSaveRig rig;
+        SetupForm(rig.Form, 0);
+        rig.Dialog.FUserIndex = filterIndex;
+        const std::string work = rig.Out + ".brenn-work-a1B2c3";
+        const std::string temp = rig.Out + ".fw.bin.4242.123456.0.tmp";
+        fs::create_directory(work);
+        TScriptedRunner::WriteFile(work + "/firmware.hex", "old");
+        TScriptedRunner::WriteFile(temp, "old");
+        const struct timespec old[2]
+            = { { ::time(nullptr) - 3 * 24 * 3600, 0 }, { ::time(nullptr) - 3 * 24 * 3600, 0 } };
+        ::utimensat(AT_FDCWD, work.c_str(), old, 0);
+        ::utimensat(AT_FDCWD, temp.c_str(), old, 0);
+        rig.Dialog.FAnswers.push_back(rig.Out + "fw.bin");
+        ASSERT_EQ(rig.Run(TSaveButton::Save), TStepCode::Ok);
+        EXPECT_FALSE(fs::exists(work));
+        EXPECT_FALSE(fs::exists(temp));
+        EXPECT_TRUE(fs::exists(rig.Out + "fw.bin"));
+    }
+}
+
+// A HEX that cannot be staged for the steps says why.
+TEST(SaveCommand, HexThatCannotBeStagedSaysWhy)
+{
+    TSaveRig rig;
+    SetupForm(rig.Form, 7);
+    rig.Files.FFailWriteNames.insert("firmware.hex");
+    rig.Files.FFailErrno = ENOSPC;
+    rig.Dialog.FAnswers.push_back(rig.Out + "fw.hex");
+    EXPECT_EQ(rig.Run(TSaveButton::Save), std::nullopt);
+    ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+    EXPECT_EQ(rig.Prompts.Calls()[0].Text,
+        MsgText("MsgHexErr2") + ": " + std::make_error_code(std::errc::no_space_on_device).message() + " (" + rig.Out
+            + "fw.hex)");
+}
+
 // --- SBL activation of an existing HEX file ---
 
 struct TSblRig {
@@ -359,6 +538,69 @@ TEST(SblActivation, Refusals)
         EXPECT_EQ(rig.Prompts.Calls()[0].Kind, TMsgKind::Error);
         EXPECT_EQ(rig.Prompts.Calls()[0].Text.substr(0, c.WantText.size()), c.WantText);
         EXPECT_FALSE(fs::exists(SblCopyName(file)));
+    }
+}
+
+// Failures say why, in the system's words, and name the file.
+TEST(SblActivation, FailuresSayWhy)
+{
+    const struct {
+        const char* Name;
+        std::function<void(TSblRig&, const std::string& file)> Setup;
+        std::function<std::string(const std::string& file)> Want;
+    } cases[] = {
+        { "missing file", [](TSblRig&, const std::string& f) { fs::remove(f); },
+            [](const std::string& f) {
+                return MsgText("MsgFwErr3") + ": "
+                    + std::make_error_code(std::errc::no_such_file_or_directory).message() + " (" + f + ")";
+            } },
+        { "folder",
+            [](TSblRig&, const std::string& f) {
+                fs::remove(f);
+                fs::create_directory(f);
+            },
+            [](const std::string& f) {
+                return MsgText("MsgFwErr3") + ": " + std::make_error_code(std::errc::is_a_directory).message() + " ("
+                    + f + ")";
+            } },
+        { "pipe",
+            [](TSblRig&, const std::string& f) {
+                fs::remove(f);
+                ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
+            },
+            [](const std::string& f) {
+                return MsgText("MsgFwErr3") + ": " + MsgText("MsgNotRegularFile") + " (" + f + ")";
+            } },
+        { "copy not written",
+            [](TSblRig& r, const std::string&) {
+                r.Files.FFailWriteNames.insert("fw_bsl.hex");
+                r.Files.FFailErrno = EROFS;
+            },
+            [](const std::string& f) {
+                return MsgText("MsgHexErr2") + ": " + std::make_error_code(std::errc::read_only_file_system).message()
+                    + " (" + SblCopyName(f) + ")";
+            } },
+        { "read-only copy",
+            [](TSblRig&, const std::string& f) {
+                TScriptedRunner::WriteFile(SblCopyName(f), "kept");
+                fs::permissions(SblCopyName(f), fs::perms::owner_read);
+            },
+            [](const std::string& f) {
+                return MsgText("MsgHexErr2") + ": " + std::make_error_code(std::errc::permission_denied).message()
+                    + " (" + SblCopyName(f) + ")";
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSblRig rig;
+        const std::string file = rig.Temp.FilePath("fw.hex");
+        TScriptedRunner::WriteFile(file, HexJoinLines(MakeCc2530RouterTemplate().Lines));
+        c.Setup(rig, file);
+        rig.Dialog.FAnswers.push_back(file);
+        EXPECT_EQ(rig.Run(), "");
+        ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+        EXPECT_EQ(rig.Prompts.Calls()[0].Kind, TMsgKind::Error);
+        EXPECT_EQ(rig.Prompts.Calls()[0].Text, c.Want(file));
     }
 }
 

@@ -4,6 +4,8 @@
 #include "config/FileOps.h"
 #include "support/ProgramRunner.h"
 
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +27,7 @@ public:
     using TAction = std::function<void(const TCall& call)>;
 
     std::map<std::string, TAction> FActions;
+    std::map<std::string, int> FExitCodes; // by program file name; 0 when not given
     std::vector<TCall> FCalls;
 
     int Run(const std::string& program, const std::vector<std::string>& args, const std::string& workDir, bool) override
@@ -34,7 +37,8 @@ public:
         if (it == FActions.end())
             return RunNotStarted;
         it->second(FCalls.back());
-        return 0;
+        auto code = FExitCodes.find(it->first);
+        return code == FExitCodes.end() ? 0 : code->second;
     }
 
     // The argument after `option`; "" when absent.
@@ -58,21 +62,43 @@ public:
 class TFailingFileOps : public TFileOps
 {
 public:
-    std::set<std::string> FFailWriteNames; // file names (without folder)
-    std::set<std::string> FFailRenameNames; // target file names (without folder)
+    std::set<std::string> FFailWriteNames; // file names (without folder), durable and work-folder writes
+    std::set<std::string> FFailRenameNames; // target file names (without folder), renames and replacements
+    int FFailErrno { ENOSPC }; // the reason a refused write or replacement gives
     bool FFailWorkFolder { false };
 
-    bool Write(const std::string& path, std::string_view bytes) override
+    bool Write(const std::string& path, std::string_view bytes, std::error_code* error = nullptr) override
     {
-        if (FFailWriteNames.count(std::filesystem::path(path).filename().string()))
+        if (FFailWriteNames.count(std::filesystem::path(path).filename().string())) {
+            if (error)
+                *error = std::error_code(FFailErrno, std::generic_category());
             return false;
-        return TFileOps::Write(path, bytes);
+        }
+        return TFileOps::Write(path, bytes, error);
+    }
+    bool WriteWork(const std::string& path, std::string_view bytes, std::error_code* error = nullptr) override
+    {
+        if (FFailWriteNames.count(std::filesystem::path(path).filename().string())) {
+            if (error)
+                *error = std::error_code(FFailErrno, std::generic_category());
+            return false;
+        }
+        return TFileOps::WriteWork(path, bytes, error);
     }
     bool Rename(const std::string& from, const std::string& to) override
     {
         if (FFailRenameNames.count(std::filesystem::path(to).filename().string()))
             return false;
         return TFileOps::Rename(from, to);
+    }
+    bool Replace(const std::string& from, const std::string& to, std::error_code* error = nullptr) override
+    {
+        if (FFailRenameNames.count(std::filesystem::path(to).filename().string())) {
+            if (error)
+                *error = std::error_code(FFailErrno, std::generic_category());
+            return false;
+        }
+        return TFileOps::Replace(from, to, error);
     }
     std::string CreateWorkFolder(const std::string& parent) override
     {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 #include <sstream>
 #include <stdexcept>
 
@@ -195,6 +196,50 @@ TEST(StartupSettings, FindFileNoCaseOnDisk)
     // start-up chooses no language (a folder stands in: it cannot be read even by root).
     fs::create_directories(dir / "Unreadable.ini");
     EXPECT_ANY_THROW(env.ReadSetting((dir / "Unreadable.ini").string(), "Common", "Language"));
+}
+
+TEST(StartupSettings, OtherKindsOfFileAreRefused)
+{
+    // A pipe, a folder or a link to one in place of the settings or language file is named, so
+    // that start-up can refuse it instead of opening it (a pipe would wait for a writer for ever).
+    namespace fs = std::filesystem;
+    TTempFolder folder("startupsettings");
+    ASSERT_TRUE(folder.Ok());
+    const fs::path dir(folder.Path());
+    ASSERT_EQ(::mkfifo((dir / "settings.fifo").c_str(), 0600), 0);
+    fs::create_directories(dir / "settings.folder");
+    fs::create_symlink(dir / "settings.fifo", dir / "settings.link");
+    std::ofstream(dir / "Brenn.ini") << "[Common]\nLanguage=DE\n";
+    std::ofstream(dir / "ok.ini") << "[Common]\nLanguage=FR\n";
+    std::ofstream(dir / "Brenn.FR.lng") << "x";
+    ASSERT_EQ(::mkfifo((dir / "Brenn.DE.lng").c_str(), 0600), 0);
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Args;
+        std::string RefusedSettings;
+        std::string RefusedLanguage;
+        std::string Translation;
+    };
+    const std::string fifo = (dir / "settings.fifo").string();
+    const std::string folderIni = (dir / "settings.folder").string();
+    const std::string link = (dir / "settings.link").string();
+    const TCase cases[] = {
+        { "pipe", { "Brenn", "-f", fifo }, fifo, "", "" },
+        { "folder", { "Brenn", "-f", folderIni }, folderIni, "", "" },
+        { "link to a pipe", { "Brenn", "-f", link }, link, "", "" },
+        { "missing settings file", { "Brenn", "-f", (dir / "none.ini").string() }, "", "", "" },
+        { "pipe as language file", { "Brenn" }, "", (dir / "Brenn.DE.lng").string(), "" },
+        { "regular files", { "Brenn", "-f", (dir / "ok.ini").string() }, "", "", (dir / "Brenn.FR.lng").string() },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TStartupEnvironment env = RealStartupEnvironment(c.Args);
+        env.ProgramFile = (dir / "Brenn").string();
+        TStartupSettings got = DecideStartupSettings(env);
+        EXPECT_EQ(got.RefusedSettingsFile, c.RefusedSettings);
+        EXPECT_EQ(got.RefusedLanguageFile, c.RefusedLanguage);
+        EXPECT_EQ(got.TranslationFile, c.Translation);
+    }
 }
 
 TEST(StartupSettings, LoadFillsTheGlobals)

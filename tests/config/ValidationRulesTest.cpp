@@ -43,6 +43,25 @@ auto Rule(void (*rule)(TConfigWindow&, int), int row)
 
 const std::string Cc2530Adc = " P00, P01, P02, P03, P04, P05, P06, P07";
 
+// An I2C temperature row whose model (SHT40) only the CC26xx firmware has, chosen on a
+// CC2652P board before the board became a CC2530 end device.
+TSetup Cc26xxModelThenCc2530()
+{
+    return [](TFakeConfigWindow& w) {
+        w.SelectBoard(9, 1);
+        w.SetRow(2, "P02", 23);
+        std::optional<TEditorState> model = w.Editor(2, 2);
+        ASSERT_TRUE(model);
+        for (size_t i = 0; i < model->Items.size(); ++i)
+            if (model->Items[i].Caption == "SHT40")
+                model->ItemIndex = int32_t(i);
+        ASSERT_GE(model->ItemIndex, 0);
+        ASSERT_EQ(model->Items[size_t(model->ItemIndex)].Caption, "SHT40");
+        w.SetEditor(2, 2, *model);
+        w.SelectBoard(0, 1);
+    };
+}
+
 const std::vector<TRuleCase>& RuleCases()
 {
     static const std::vector<TRuleCase> cases {
@@ -147,6 +166,20 @@ const std::vector<TRuleCase>& RuleCases()
         { "SpiSensorOnCc2530", Rows({ { 2, "P02", 50 } }, 0, 1), Rule(CheckCC2530Support, 2),
             { { "Output 2: ", "MsgNoCC2530", "" } }, {} },
         { "SpiSensorOnCc26xx", Rows({ { 2, "P02", 50 } }, 7), Rule(CheckCC2530Support, 2), {}, {} },
+        // A CC26xx-only sensor model chosen on a CC26xx board, then the board became a CC2530:
+        // the build refuses it; the rules a type change runs leave parameter 2 alone, as it
+        // may still belong to the row's previous type.
+        { "Cc26xxOnlyModelOnCc2530", Cc26xxModelThenCc2530(), Rule(CheckCC2530Models, 2),
+            { { "Output 2: ", "MsgNoCC2530", "" } },
+            [](TFakeConfigWindow& w) { EXPECT_EQ(w.Editor(2, 2)->ItemIndex, -1); } },
+        { "Cc26xxOnlyModelLeftToTheBuild", Cc26xxModelThenCc2530(), Rule(ValidateRow, 2), {},
+            [](TFakeConfigWindow& w) { EXPECT_GE(w.Editor(2, 2)->ItemIndex, 0); } },
+        { "Cc26xxOnlyModelOnCc26xx",
+            [](TFakeConfigWindow& w) {
+                Cc26xxModelThenCc2530()(w);
+                w.SelectBoard(9, 1);
+            },
+            Rule(CheckCC2530Models, 2), {}, {} },
         // Pull modes per port (CC2530 only).
         { "PullModesDifferOnPort",
             [](TFakeConfigWindow& w) {
@@ -277,7 +310,7 @@ TEST(ValidationRules, RowWithoutTypeComboIsNotValidated)
     TFakeConfigWindow w;
     w.SetRow(0, "P10", 0);
     for (auto rule : { CheckAdcPins, CheckPwmPins, CheckUartPins, CheckPowerEnable, CheckSdaFirst, CheckSensorLimit,
-             CheckCC2530Support, CheckPortPullModes })
+             CheckCC2530Support, CheckCC2530Models, CheckPortPullModes })
         rule(w, 0);
     EXPECT_TRUE(w.FPrompts.Calls().empty());
 }

@@ -88,4 +88,29 @@ TEST(FirmwareRead, NothingConvertedIsNoConfiguration)
     EXPECT_EQ(config.Record, TDeviceConfig());
 }
 
+// No srec_cat in the tools folder nor in PATH: the fault names the missing tool instead
+// of an unknown format; a binary too large is refused before any tool runs.
+TEST(FirmwareRead, MissingConverterAndTooLargeImageAreTheirOwnFaults)
+{
+    TTempFolder folder("firmwarereadtool");
+    ASSERT_TRUE(folder.Ok());
+    const std::string bin = folder.FilePath("fw.bin");
+    ASSERT_TRUE(WriteFileAtomically(bin, std::string(32, '\x7F')));
+    const std::string tools = folder.FilePath("tools/");
+    std::filesystem::create_directory(tools);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    ::setenv("PATH", tools.c_str(), 1);
+    TFirmwareConfig config;
+    TFirmwareReadFault fault = TFirmwareReadFault::None;
+    const bool read = ReadFirmwareFile(bin, config, tools, &fault);
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(fault, TFirmwareReadFault::ToolMissing);
+
+    std::filesystem::resize_file(bin, MaxBinaryImageSize + 1);
+    EXPECT_FALSE(ReadFirmwareFile(bin, config, tools, &fault));
+    EXPECT_EQ(fault, TFirmwareReadFault::BinaryTooLarge);
+}
+
 } // namespace

@@ -3,14 +3,97 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+#include <optional>
+
 #include "platform/IniFileLock.h"
 #include "support/BigIniFile.h"
+#include "support/RegItemLine.h"
 
 namespace
 {
+
+const char* const LockFolderVariable = "BRENN_LOCK_DIR";
+
+// Sets (or with nullptr unsets) environment variables for one test and restores them after it.
+class TScopedEnvironment
+{
+public:
+    void Set(const std::string& name, const char* value)
+    {
+        if (!FSaved.count(name)) {
+            const char* old = std::getenv(name.c_str());
+            FSaved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            ::setenv(name.c_str(), value, 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+    ~TScopedEnvironment()
+    {
+        for (const auto& [name, value] : FSaved) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> FSaved;
+};
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    return path.substr(0, path.rfind('/'));
+}
+
+// Runs the lock worker with exactly `env` as its environment, as the user `nobody` when this test
+// runs as root (root would open any file, which hides what another user's file does to us).
+// Returns the exit code, or -1 when it could not be run.
+int RunWorker(const std::vector<std::string>& args, const std::vector<std::string>& env, const passwd* asUser)
+{
+    const std::string worker = BRENN_BINARY_DIR "/tests/platform_ini_lock_worker";
+    std::vector<char*> argv { const_cast<char*>(worker.c_str()) };
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (asUser && (::setgroups(0, nullptr) != 0 || ::setgid(asUser->pw_gid) != 0 || ::setuid(asUser->pw_uid) != 0))
+            _exit(126);
+        ::execve(worker.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
 
 TEST(IniFileLock, TwoProcessesIncrementWithoutLosingUpdates)
 {
@@ -27,6 +110,7 @@ TEST(IniFileLock, TwoProcessesIncrementWithoutLosingUpdates)
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     TBigIniFile file(ini.toStdString());
     EXPECT_EQ(file.ReadInteger("Common", "Counter", -1), 200);
+    EXPECT_FALSE(std::filesystem::exists(TIniFileLock(ini.toStdString()).LockPath()));
 }
 
 TEST(IniFileLock, WaitTimesOutWithAClearError)
@@ -95,6 +179,180 @@ TEST(IniFileLock, DeadHolderReleasesTheLock)
     EXPECT_TRUE(lock.Enter(2000));
     close(ready[0]);
     close(ready[1]);
+}
+
+TEST(IniFileLock, LockFilesAreRemovedAfterUse)
+{
+    QTemporaryDir dir;
+    const std::string ini = dir.filePath("used.ini").toStdString();
+    std::string path;
+    {
+        TIniFileLock lock(ini);
+        path = lock.LockPath();
+        ASSERT_TRUE(lock.Enter(1000)) << lock.Error();
+        EXPECT_TRUE(std::filesystem::exists(path));
+        lock.Leave();
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+        // Entered again and left by the destructor.
+        ASSERT_TRUE(lock.Enter(1000)) << lock.Error();
+    }
+    EXPECT_FALSE(std::filesystem::exists(path)) << path;
+
+    // A waiter that gives up leaves the holder's file alone: the lock still excludes others.
+    TIniFileLock holder(ini);
+    ASSERT_TRUE(holder.Enter(1000));
+    {
+        TIniFileLock waiter(ini);
+        EXPECT_FALSE(waiter.Enter(50));
+    }
+    EXPECT_TRUE(std::filesystem::exists(path));
+    TIniFileLock third(ini);
+    EXPECT_FALSE(third.Enter(50));
+    holder.Leave();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(IniFileLock, WaiterOfARemovedFileLocksTheFileThePathNames)
+{
+    QTemporaryDir dir;
+    const std::string ini = dir.filePath("handover.ini").toStdString();
+    for (int round = 0; round < 20; ++round) {
+        TIniFileLock holder(ini);
+        ASSERT_TRUE(holder.Enter(1000)) << holder.Error();
+        TIniFileLock waiter(ini);
+        std::future<bool> waited = std::async(std::launch::async, [&] { return waiter.Enter(10000); });
+        // Let the waiter open the file before the holder removes it (it may also come later:
+        // both orders must end with the waiter holding the path's lock).
+        waited.wait_for(std::chrono::milliseconds(round % 4));
+        holder.Leave();
+        ASSERT_TRUE(waited.get()) << waiter.Error();
+        // Held on the file the path names: nobody else gets in.
+        TIniFileLock other(ini);
+        EXPECT_FALSE(other.Enter(20)) << "round " << round;
+        EXPECT_TRUE(std::filesystem::exists(waiter.LockPath()));
+    }
+}
+
+TEST(IniFileLock, LockFolderFromTheEnvironment)
+{
+    // The tests give their runs a private lock folder of their own, so nothing is left in /tmp.
+    QTemporaryDir folder;
+    ASSERT_EQ(::chmod(folder.path().toLocal8Bit().constData(), 0700), 0);
+    TScopedEnvironment env;
+    env.Set(LockFolderVariable, folder.path().toLocal8Bit().constData());
+    TIniFileLock lock(folder.filePath("x.ini").toStdString());
+    EXPECT_EQ(FolderOf(lock.LockPath()), folder.path().toStdString());
+    EXPECT_TRUE(lock.Enter(1000)) << lock.Error();
+}
+
+TEST(IniFileLock, LockFilesLiveInAFolderOnlyTheUserCanWrite)
+{
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString();
+    const std::string ini = base + "/s.ini";
+    const std::string privateRuntime = base + "/run-private";
+    const std::string openRuntime = base + "/run-open";
+    const std::string cache = base + "/cache";
+    ASSERT_EQ(::mkdir(privateRuntime.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(openRuntime.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(openRuntime.c_str(), 0777), 0);
+    struct TCase {
+        const char* Name;
+        const char* Runtime; // XDG_RUNTIME_DIR, nullptr for unset
+        std::string Folder; // where the lock file must be
+    };
+    const TCase cases[] = {
+        { "private runtime folder", privateRuntime.c_str(), privateRuntime },
+        { "runtime folder others may write", openRuntime.c_str(), cache + "/brenn-locks" },
+        { "no runtime folder", nullptr, cache + "/brenn-locks" },
+        { "relative runtime folder", "run-private", cache + "/brenn-locks" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScopedEnvironment env;
+        env.Set(LockFolderVariable, nullptr);
+        env.Set("XDG_RUNTIME_DIR", c.Runtime);
+        env.Set("XDG_CACHE_HOME", cache.c_str());
+        env.Set("TMPDIR", base.c_str());
+        TIniFileLock lock(ini);
+        EXPECT_EQ(FolderOf(lock.LockPath()), c.Folder);
+        ASSERT_TRUE(lock.Enter(1000)) << lock.Error();
+        EXPECT_EQ(ModeOf(c.Folder) & 07777, 0700u);
+    }
+
+    // A lock folder under the cache that others may write, or a link, is not used.
+    const std::string loose = base + "/loose-cache";
+    ASSERT_EQ(::mkdir(loose.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((loose + "/brenn-locks").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod((loose + "/brenn-locks").c_str(), 0777), 0);
+    const std::string linked = base + "/linked-cache";
+    ASSERT_EQ(::mkdir(linked.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(privateRuntime.c_str(), (linked + "/brenn-locks").c_str()), 0);
+    for (const std::string& bad : { loose, linked }) {
+        SCOPED_TRACE(bad);
+        TScopedEnvironment env;
+        env.Set(LockFolderVariable, nullptr);
+        env.Set("XDG_RUNTIME_DIR", nullptr);
+        env.Set("XDG_CACHE_HOME", bad.c_str());
+        TIniFileLock lock(ini);
+        EXPECT_FALSE(lock.Enter(100));
+        EXPECT_NE(lock.Error().find(bad + "/brenn-locks"), std::string::npos) << lock.Error();
+    }
+}
+
+TEST(IniFileLock, SymbolicLinkAtTheLockPathIsNotFollowed)
+{
+    QTemporaryDir folder;
+    ASSERT_EQ(::chmod(folder.path().toLocal8Bit().constData(), 0700), 0);
+    TScopedEnvironment env;
+    env.Set(LockFolderVariable, nullptr);
+    env.Set("XDG_RUNTIME_DIR", folder.path().toLocal8Bit().constData());
+    QTemporaryDir elsewhere;
+    const std::string target = elsewhere.filePath("victim").toStdString();
+    TIniFileLock lock(elsewhere.filePath("a.ini").toStdString());
+    ASSERT_EQ(::symlink(target.c_str(), lock.LockPath().c_str()), 0);
+    EXPECT_FALSE(lock.Enter(100));
+    EXPECT_FALSE(std::filesystem::exists(target)) << "the lock followed the link";
+    EXPECT_NE(lock.Error().find(lock.LockPath()), std::string::npos) << lock.Error();
+    // The link is left as it was.
+    EXPECT_TRUE(S_ISLNK(ModeOf(lock.LockPath())));
+}
+
+TEST(IniFileLock, AnotherUsersFileAtTheOldTempNameDoesNotStopSaving)
+{
+    // Lock files used to be /tmp/brenn-<path>.lock: anyone could create that name first.
+    // The worker's folders are in /tmp too, where the user nobody can reach them.
+    QTemporaryDir dir(QStringLiteral("/tmp/platform_ini_lock-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    if (::geteuid() == 0 && !nobody)
+        GTEST_SKIP() << "no user nobody to run the worker as";
+    const std::string base = dir.path().toStdString();
+    const std::string home = base + "/home";
+    const std::string data = base + "/data";
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(data.c_str(), 0700), 0);
+    if (nobody) {
+        ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+        ASSERT_EQ(::chown(home.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(::chown(data.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    const std::string ini = data + "/Brenn settings.ini";
+    const std::string planted = "/tmp/brenn-" + RegIniLockName(ini) + ".lock";
+    {
+        std::ofstream plant(planted);
+    }
+    // Owned by this test (root or not), readable but not writable by the worker.
+    ASSERT_EQ(::chmod(planted.c_str(), 0444), 0);
+    const int rc = RunWorker({ ini, "5" }, { "HOME=" + home, "PATH=/usr/bin:/bin", "LANG=C.UTF-8" }, nobody);
+    ::unlink(planted.c_str());
+    ASSERT_EQ(rc, 0);
+    TBigIniFile file(ini);
+    EXPECT_EQ(file.ReadInteger("Common", "Counter", -1), 5);
+    // The worker's lock folder is private and holds no leftover.
+    const std::string folder = home + "/.cache/brenn-locks";
+    EXPECT_EQ(ModeOf(folder) & 07777, 0700u);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 } // namespace

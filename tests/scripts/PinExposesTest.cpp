@@ -2,6 +2,7 @@
 
 #include "config/FakeConfigForm.h"
 #include "scripts/ExportTestForm.h"
+#include "scripts/SensorMeasures.h"
 #include "scripts/Z2MExposePrepare.h"
 #include "scripts/ZhaExposePrepare.h"
 
@@ -151,11 +152,17 @@ TEST(PinExposes, OperationsPerRow)
             { "e.voltage().withAccess(ea.STATE).withValueMin(0.0).withValueMax(3.3).withEndpoint('l2')" } },
         { { "cpu", 3, 2, 0, false, {}, 1, "" },
             { "e.cpu_temperature().withProperty('temperature').withEndpoint('l2')" } },
-        // The model table's flag byte decides: DHT22 (0x83) has bit 0x02, SHT30 (0x05) bit 0x04.
+        // What the model measures decides, not the flag byte of the model table (SHT30 carries 0x04).
         { { "DHT22", 23, 2, 0, false, { { 2, "3" } }, 1, "" },
             { "e.temperature().withEndpoint('l2')", "e.humidity().withEndpoint('l2')" } },
         { { "SHT30", 19, 2, 0, false, { { 2, "7" } }, 1, "" },
-            { "e.temperature().withEndpoint('l2')", "e.pressure().withUnit('hPa').withEndpoint('l2')" } },
+            { "e.temperature().withEndpoint('l2')", "e.humidity().withEndpoint('l2')" } },
+        { { "HDC2080", 19, 2, 0, false, { { 2, "13" } }, 1, "" },
+            { "e.temperature().withEndpoint('l2')", "e.humidity().withEndpoint('l2')" } },
+        { { "BMx280", 19, 2, 0, false, { { 2, "14" } }, 1, "" },
+            { "e.temperature().withEndpoint('l2')", "e.humidity().withEndpoint('l2')",
+                "e.pressure().withUnit('hPa').withEndpoint('l2')" } },
+        { { "TMP102", 19, 2, 0, false, { { 2, "15" } }, 1, "" }, { "e.temperature().withEndpoint('l2')" } },
         { { "DHT22 on an input row", 23, 2, 0, true, { { 2, "3" } }, 1, "" },
             { "e.temperature().withEndpoint('l2')" } },
         { { "unknown model", 19, 2, 0, false, { { 2, "99" } }, 1, "" }, { "e.temperature().withEndpoint('l2')" } },
@@ -232,4 +239,16 @@ TEST(PinExposes, InputGpioUsesLinkAndBind)
     BuildPinExposes(data, form, 0, 4, 0, "", true, 0, 6);
     EXPECT_FALSE(g.ZhaData.Triggers.empty());
     EXPECT_EQ(g.ZhaData.Includes, "zorv_exposes_input_config.py\r\n");
+}
+
+// Every model a user can pick says what it measures; a new model without a row would
+// silently lose its humidity or pressure.
+TEST(PinExposes, EveryTemperatureModelHasItsMeasures)
+{
+    for (const TExtSensorInfo& model : TempHumSensorModels) {
+        if (model.Name.empty())
+            break;
+        EXPECT_TRUE(TempHumModelMeasures(model.Name).has_value()) << model.Name;
+    }
+    EXPECT_FALSE(TempHumModelMeasures("BME999").has_value());
 }

@@ -1,10 +1,12 @@
 #include "support/FileUtils.h"
 #include "support/TempFolder.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -144,6 +146,203 @@ TEST(WriteFileAtomically, FailureLeavesOldFile)
     EXPECT_FALSE(WriteFileAtomically(folder.FilePath("no/such/folder/file"), "x"));
     EXPECT_FALSE(WriteFileAtomically(folder.Path(), "x"));
     EXPECT_FALSE(WriteFileAtomically("", "x"));
+}
+
+// A file with the given content and last change time `age` seconds ago.
+void MakeAged(const std::string& path, const std::string& bytes, long age)
+{
+    MakeFile(path, bytes);
+    const struct timespec times[2] = { { ::time(nullptr) - age, 0 }, { ::time(nullptr) - age, 0 } };
+    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+void AgeFolder(const std::string& path, long age)
+{
+    const struct timespec times[2] = { { ::time(nullptr) - age, 0 }, { ::time(nullptr) - age, 0 } };
+    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// Someone swaps our temporary folder for a link to another folder while we use it:
+// removing ours must not empty theirs.
+TEST(TempFolder, RemovalNeverFollowsALinkPutInItsPlace)
+{
+    TTempFolder victim("brenn-victim-");
+    ASSERT_TRUE(victim.Ok());
+    MakeFile(victim.FilePath("precious"), "keep me");
+    std::string path;
+    std::string moved;
+    {
+        TTempFolder folder("brenn-test-");
+        ASSERT_TRUE(folder.Ok());
+        path = folder.Path();
+        const std::string bare = path.substr(0, path.size() - 1);
+        moved = bare + "-moved";
+        fs::rename(bare, moved);
+        fs::create_directory_symlink(victim.Path(), bare);
+    }
+    EXPECT_EQ(ReadFileBytes(victim.FilePath("precious")), "keep me");
+    const std::string bare = path.substr(0, path.size() - 1);
+    EXPECT_TRUE(fs::is_symlink(bare));
+    fs::remove(bare);
+    fs::remove_all(moved);
+}
+
+// Links inside a folder being removed are removed as links; what they point to stays.
+TEST(RemoveOwnFolder, RemovesLinksNotWhatTheyNameAndRefusesLinksAndOthers)
+{
+    TTempFolder victim("brenn-victim-");
+    TTempFolder temp("brenn-test-");
+    ASSERT_TRUE(victim.Ok() && temp.Ok());
+    MakeFile(victim.FilePath("precious"), "keep me");
+    const std::string work = temp.FilePath("work");
+    fs::create_directories(work + "/sub/deeper");
+    MakeFile(work + "/sub/deeper/file", "x");
+    fs::create_directory_symlink(victim.Path(), work + "/link-to-folder");
+    fs::create_symlink(victim.FilePath("precious"), work + "/sub/link-to-file");
+    fs::create_directory_symlink(victim.Path(), temp.FilePath("link"));
+
+    EXPECT_FALSE(RemoveOwnFolder(temp.FilePath("link/"))); // a link is never removed through
+    EXPECT_TRUE(fs::is_symlink(temp.FilePath("link")));
+    // Another folder than the one we made is left alone.
+    EXPECT_FALSE(RemoveOwnFolder(work, FolderIdOf(victim.Path())));
+    EXPECT_TRUE(fs::exists(work + "/sub/deeper/file"));
+
+    EXPECT_TRUE(RemoveOwnFolder(work + "/", FolderIdOf(work)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(work)));
+    EXPECT_EQ(Entries(victim.Path()), std::vector<std::string> { "precious" });
+    EXPECT_EQ(ReadFileBytes(victim.FilePath("precious")), "keep me");
+}
+
+// Leftovers of our own interrupted saves older than a day go; everything else stays.
+TEST(RemoveStaleLeftovers, OnlyOurOwnOldWorkFoldersAndTemporaryFiles)
+{
+    TTempFolder victim("brenn-victim-");
+    TTempFolder temp("brenn-test-");
+    ASSERT_TRUE(victim.Ok() && temp.Ok());
+    MakeFile(victim.FilePath("precious"), "keep me");
+    const long day = 24 * 60 * 60;
+    const std::string out = temp.Path();
+    const struct {
+        const char* Name;
+        bool Folder;
+        long Age;
+        bool Removed;
+    } cases[] = {
+        { ".brenn-work-Ab12Cd", true, 2 * day, true },
+        { ".brenn-work-Xy34Zw", true, 60, false }, // a save running now
+        { ".fw.hex.1234.567890.3.tmp", false, 2 * day, true },
+        { ".settings.ini.99.1.0.tmp", false, 2 * day, true },
+        { ".fw.hex.1234.567890.3.tmp2", false, 2 * day, false },
+        { ".fw.hex.12a4.567890.3.tmp", false, 2 * day, false },
+        { "fw.hex.1234.567890.3.tmp", false, 2 * day, false },
+        { "..1.2.3.tmp", false, 2 * day, false },
+        { ".brenn-work-toolong", true, 2 * day, false },
+        { "brenn-work-Ab12Cd", true, 2 * day, false },
+        { "fw.hex", false, 2 * day, false },
+    };
+    for (const auto& c : cases) {
+        if (c.Folder) {
+            fs::create_directory(out + c.Name);
+            MakeFile(out + c.Name + "/firmware.hex", "x");
+            fs::create_directory_symlink(victim.Path(), out + c.Name + "/link");
+            AgeFolder(out + c.Name, c.Age);
+        } else {
+            MakeAged(out + c.Name, "x", c.Age);
+        }
+    }
+    // Links with our names, and an old folder of another user, are not ours to remove.
+    fs::create_directory_symlink(victim.Path(), out + ".brenn-work-LINK01");
+    fs::create_symlink(victim.FilePath("precious"), out + ".fw.hex.1.2.3.tmp");
+    AgeFolder(out + ".brenn-work-LINK01", 2 * day);
+    AgeFolder(out + ".fw.hex.1.2.3.tmp", 2 * day);
+    fs::create_directory(out + ".brenn-work-Other1");
+    AgeFolder(out + ".brenn-work-Other1", 2 * day);
+    const bool otherOwner = ::geteuid() == 0 && ::chown((out + ".brenn-work-Other1").c_str(), 65534, 65534) == 0;
+
+    RemoveStaleLeftovers(out);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(fs::exists(fs::symlink_status(out + c.Name)), !c.Removed);
+    }
+    EXPECT_TRUE(fs::is_symlink(out + ".brenn-work-LINK01"));
+    EXPECT_TRUE(fs::is_symlink(out + ".fw.hex.1.2.3.tmp"));
+    if (otherOwner)
+        EXPECT_TRUE(fs::exists(out + ".brenn-work-Other1"));
+    EXPECT_EQ(ReadFileBytes(victim.FilePath("precious")), "keep me");
+}
+
+// A file the user made read-only is not replaced, whoever we run as.
+TEST(WriteFileAtomically, RefusesReadOnlyTarget)
+{
+    TTempFolder folder("brenn-test-");
+    ASSERT_TRUE(folder.Ok());
+    const std::string target = folder.FilePath("fw.hex");
+    MakeFile(target, "protected");
+    ::chmod(target.c_str(), 0444);
+    std::error_code error;
+    EXPECT_FALSE(WriteFileAtomically(target, "new", &error));
+    EXPECT_EQ(error, std::errc::permission_denied);
+    EXPECT_EQ(ReadFileBytes(target), "protected");
+    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string> { "fw.hex" });
+    const std::string work = folder.FilePath("result");
+    ASSERT_TRUE(WriteNewFile(work, "new"));
+    EXPECT_FALSE(ReplaceWithFile(work, target, &error));
+    EXPECT_EQ(error, std::errc::permission_denied);
+    EXPECT_EQ(ReadFileBytes(target), "protected");
+    EXPECT_EQ(ReplaceRefusal(target), TReplaceRefusal::ReadOnly);
+}
+
+// The finished result takes the chosen name in one rename, made durable; work-folder
+// files are not made durable.
+TEST(ReplaceWithFile, OneRenameMadeDurableKeepingTheTargetsMode)
+{
+    TTempFolder folder("brenn-test-");
+    ASSERT_TRUE(folder.Ok());
+    const std::string target = folder.FilePath("fw.bin");
+    MakeFile(target, "old");
+    ::chmod(target.c_str(), 0640);
+    const std::string result = folder.FilePath("converted.bin");
+    const uint64_t before = DurableSyncCount();
+    ASSERT_TRUE(WriteNewFile(result, "new"));
+    EXPECT_EQ(DurableSyncCount(), before);
+    EXPECT_FALSE(WriteNewFile(result, "again")); // never over an existing entry
+    ASSERT_TRUE(ReplaceWithFile(result, target));
+    EXPECT_EQ(DurableSyncCount(), before + 2); // the file and its folder
+    EXPECT_EQ(ReadFileBytes(target), "new");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::mask, fs::perms(0640));
+    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string> { "fw.bin" });
+    std::error_code error;
+    EXPECT_FALSE(ReplaceWithFile(folder.FilePath("missing"), target, &error));
+    EXPECT_EQ(ReadFileBytes(target), "new");
+}
+
+// A pipe at a name is never read (it would block for ever) and never replaced.
+TEST(FileHelpers, PipesAreNeitherReadNorReplaced)
+{
+    TTempFolder folder("brenn-test-");
+    ASSERT_TRUE(folder.Ok());
+    const std::string pipe = folder.FilePath("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(ReadFileBytes(pipe), std::nullopt);
+    EXPECT_EQ(ReplaceRefusal(pipe), TReplaceRefusal::NotRegular);
+    EXPECT_EQ(ReplaceRefusal(folder.Path()), TReplaceRefusal::Folder);
+    EXPECT_EQ(ReplaceRefusal(folder.FilePath("missing")), std::nullopt);
+}
+
+TEST(ResolveChosenFile, FollowsLinksAtTheNameOnly)
+{
+    TTempFolder folder("brenn-test-");
+    ASSERT_TRUE(folder.Ok());
+    fs::create_directory(folder.FilePath("real"));
+    MakeFile(folder.FilePath("real/fw.hex"), "x");
+    fs::create_symlink("real/fw.hex", folder.FilePath("one"));
+    fs::create_symlink("one", folder.FilePath("two"));
+    fs::create_symlink("real/new.hex", folder.FilePath("dangling"));
+    const std::string real = fs::canonical(folder.FilePath("real")).string();
+    EXPECT_EQ(ResolveChosenFile(folder.FilePath("two")), real + "/fw.hex");
+    EXPECT_EQ(ResolveChosenFile(folder.FilePath("dangling")), real + "/new.hex");
+    EXPECT_EQ(ResolveChosenFile(folder.FilePath("real/fw.hex")), folder.FilePath("real/fw.hex"));
+    EXPECT_EQ(ResolveChosenFile(folder.FilePath("missing")), folder.FilePath("missing"));
 }
 
 } // namespace

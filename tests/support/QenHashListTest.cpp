@@ -1,3 +1,4 @@
+#include "support/QenHashListFuzzCheck.h"
 #include "support/QenHashListError.h"
 #include "support/QenStringObjectHashList.h"
 #include "support/QenStringWideStringHashList.h"
@@ -232,6 +233,31 @@ TEST(TqenStringWideStringHashList, AgreesWithStdMapUnderRandomUse)
     for (const auto& [key, value] : model)
         ASSERT_EQ(map.Extract(key), value);
     EXPECT_EQ(map.RootOccupied(), 0);
+}
+
+// The fuzz entry's check as a unit test: both maps against std::map under every setting, with
+// inputs whose keys are short and drawn from a few letters (so they repeat, differ only in case
+// and collide), and with plain random bytes.
+TEST(TqenStringHashLists, AgreeWithStdMapForAnyInput)
+{
+    std::mt19937 random(1116);
+    const char letters[] = { 'a', 'A', 'b', 'B', '\0', '\xE4', '\xC4', 'z' };
+    for (int round = 0; round < 3000; ++round) {
+        std::string input(1, static_cast<char>(round % 16)); // every setting, in turn
+        const size_t operations = random() % 400;
+        for (size_t i = 0; i < operations; ++i) {
+            input += static_cast<char>(random() % 256);
+            const size_t length = random() % 4;
+            input += static_cast<char>(length);
+            for (size_t k = 0; k < length; ++k)
+                input += letters[random() % sizeof letters];
+        }
+        ASSERT_EQ(CheckHashListInput(input), "") << "round " << round;
+        std::string noise(random() % 600, '\0');
+        for (char& c : noise)
+            c = static_cast<char>(random() % 256);
+        ASSERT_EQ(CheckHashListInput(noise), "") << "round " << round;
+    }
 }
 
 // --- object values ---

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -7,6 +11,8 @@
 
 #include "support/LanguageFileFuzzCheck.h"
 #include "support/LanguageFileParser.h"
+#include "support/LanguageLocale.h"
+#include "support/TempFolder.h"
 #include "support/TranslationText.h"
 #include "support/UntranslatedRecorder.h"
 #include "support/WtranslLanguagesList.h"
@@ -234,6 +240,52 @@ TEST(LanguageFile, FilesListAndMissing)
     EXPECT_FALSE(dict.LookupTranslation("A").Found); // cleared before parsing
     EXPECT_EQ(settings.Charset, 1);
     std::filesystem::remove_all(dir);
+}
+
+// Runs `body` in a child process that the system ends after `seconds`; returns its exit code, or
+// -1 when it was ended (it hung) or crashed.
+template <typename TBody> int RunWithTimeLimit(unsigned seconds, TBody body)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(seconds);
+        _exit(body());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST(LanguageFile, OtherKindsOfFileAreNotRead)
+{
+    // A pipe with no writer would block an ordinary open for ever; a folder cannot be read.
+    TTempFolder folder("brenn-lang-");
+    ASSERT_TRUE(folder.Ok());
+    const std::string pipe = folder.Path() + "Brenn.DE.lng";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string dir = folder.Path() + "Brenn.FR.lng";
+    std::filesystem::create_directory(dir);
+    const std::string good = folder.Path() + "good.lng";
+    std::ofstream(good, std::ios::binary) << "Locale=$0407\nEN:>A\nDE:>1\n\n";
+    for (const std::string& bad : { pipe, dir }) {
+        SCOPED_TRACE(bad);
+        const int parsed = RunWithTimeLimit(30, [&] {
+            TWtranslLanguagesList dict;
+            TLanguageSettings settings;
+            // Not a language file: skipped, and the good one is still read.
+            return ParseLanguageFiles(bad, "EN", "DE", dict, settings, 9) == -1
+                    && ParseLanguageFiles(bad + "|" + good, "EN", "DE", dict, settings, 9) == 1
+                ? 0
+                : 1;
+        });
+        EXPECT_EQ(parsed, 0);
+        const int locale = RunWithTimeLimit(30, [&] {
+            SetThreadLocaleId(0x0409);
+            return ReadLanguageLocale(bad) == 0x0409 && ReadLanguageLocale(good) == 0x0407 ? 0 : 1;
+        });
+        EXPECT_EQ(locale, 0);
+    }
 }
 
 TEST(LanguageFile, RandomBytesNeverBreakTheParser)

@@ -1,3 +1,4 @@
+#include "tools/HexImageFuzzCheck.h"
 #include "toolcore/HexImage.h"
 #include "toolcore/OadImage.h"
 #include "toolcore/ToolFile.h"
@@ -189,6 +190,102 @@ TEST(HexImage, MutatedTextNeverCrashes)
         }
     }
     EXPECT_GT(refused, 1000u);
+}
+
+// A random HEX text: records of every type (mostly data) with addresses that overlap, wrap and
+// cross 64 KiB, proper checksums, mixed line ends; then sometimes damaged by a few edits.
+std::string RandomHexText(std::mt19937& random)
+{
+    auto pick = [&random](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    auto record = [](uint8_t type, uint16_t offset, const std::vector<uint8_t>& data) {
+        char buffer[16];
+        unsigned sum = static_cast<unsigned>(data.size()) + (offset >> 8) + (offset & 0xFF) + type;
+        std::string line = ":";
+        std::snprintf(buffer, sizeof buffer, "%02X%04X%02X", static_cast<unsigned>(data.size()), offset, type);
+        line += buffer;
+        for (uint8_t b : data) {
+            std::snprintf(buffer, sizeof buffer, "%02X", b);
+            line += buffer;
+            sum += b;
+        }
+        std::snprintf(buffer, sizeof buffer, "%02X", (0x100 - sum % 0x100) % 0x100);
+        return line + buffer;
+    };
+    std::string text;
+    const uint32_t records = 1 + pick(12);
+    for (uint32_t r = 0; r < records; ++r) {
+        const uint32_t kind = pick(20);
+        uint8_t type = 0;
+        std::vector<uint8_t> data;
+        uint16_t offset = static_cast<uint16_t>(pick(4) == 0 ? 0xFFF0 + pick(16) : pick(48));
+        if (kind < 13) {
+            data.resize(pick(20));
+            for (uint8_t& b : data)
+                b = static_cast<uint8_t>(pick(3)); // few values: overlaps often agree
+        } else if (kind < 15) {
+            type = 4;
+            data = { static_cast<uint8_t>(pick(4) == 0 ? 0xFF : 0), static_cast<uint8_t>(pick(3)) };
+            offset = 0;
+        } else if (kind < 17) {
+            type = 2;
+            data = { static_cast<uint8_t>(pick(2) ? 0xF0 : 0), static_cast<uint8_t>(pick(256)) };
+            offset = 0;
+        } else if (kind < 19) {
+            type = pick(2) ? 3 : 5;
+            data.resize(pick(5) == 0 ? 3 : 4, 0x12);
+        } else {
+            type = static_cast<uint8_t>(pick(8));
+            data.resize(pick(5));
+        }
+        text += record(type, offset, data);
+        text += std::string(pick(3) == 0 ? pick(3) : 0, pick(2) ? ' ' : '\t');
+        text += pick(2) ? "\r\n" : "\n";
+        if (pick(10) == 0)
+            text += "\n";
+    }
+    if (pick(8) != 0)
+        text += ":00000001FF" + std::string(pick(2) ? "\r\n" : "");
+    if (pick(6) == 0)
+        text += "\nafter the end\n";
+    const char alphabet[] = "0123456789ABCDEFabcdef:\r\n \tx";
+    const uint32_t edits = pick(3) == 0 ? 1 + pick(3) : 0;
+    for (uint32_t e = 0; e < edits && !text.empty(); ++e) {
+        const size_t at = pick(static_cast<uint32_t>(text.size()));
+        switch (pick(3)) {
+        case 0:
+            text[at] = alphabet[pick(sizeof alphabet - 1)];
+            break;
+        case 1:
+            text.erase(at, 1);
+            break;
+        default:
+            text.insert(at, 1, alphabet[pick(sizeof alphabet - 1)]);
+        }
+    }
+    return text;
+}
+
+// The fuzz entry's check as a unit test: the tools' reader agrees with a plain reference reader
+// on what it accepts, where it refuses and every byte it reads.
+TEST(HexImage, AgreesWithAReferenceReader)
+{
+    for (const auto& c : kHexCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckHexImageInput(c.text), "");
+    }
+    EXPECT_EQ(CheckHexImageInput(SparseImage().ToIntelHex()), "");
+    std::mt19937 random(2026);
+    size_t accepted = 0;
+    const int rounds = 20000;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string text = RandomHexText(random);
+        const std::string problem = CheckHexImageInput(text);
+        ASSERT_EQ(problem, "") << "input:\n" << text;
+        accepted += THexImage::Parse(text).has_value();
+    }
+    // Both outcomes are well covered.
+    EXPECT_GT(accepted, size_t(rounds / 10));
+    EXPECT_LT(accepted, size_t(rounds * 9 / 10));
 }
 
 struct TBootCase {

@@ -6,6 +6,7 @@ and restart Home Assistant. It needs zigpy only.
 # Device: _manufacturer_ _model_ (manufacturer code _manufacturer_id_hex_)
 # _description_
 from collections import namedtuple
+import math
 
 from zigpy.const import (
     SIG_ENDPOINTS as ENDPOINTS,
@@ -18,12 +19,15 @@ from zigpy.const import (
 from zigpy.profiles import zha
 from zigpy.quirks import CustomCluster, CustomDevice
 import zigpy.types as t
+from zigpy.zcl import foundation
+from zigpy.zcl.clusters.general import AnalogInput, LevelControl, OnOff
+from zigpy.zcl.clusters.lighting import Color
 _requirements_
 
 ZORV_MANUFACTURER_CODE = _manufacturer_id_
 
 # The firmware reports device type 0xFFFF on every endpoint, whatever the endpoint does;
-# the signature has to say the same. ZHA then picks the entities by cluster.
+# the signature has to say the same. The replacement's types are fixed up by ZorvDeviceBase.
 ZORV_DEVICE_TYPE_GENERIC = 0xFFFF
 ZORV_DEVICE_TYPE_ON_OFF_OUTPUT = 0xFFFF
 ZORV_DEVICE_TYPE_REMOTE_CONTROL = 0xFFFF
@@ -97,11 +101,100 @@ class ZorvValueCluster(CustomCluster):
             if name.startswith("zorv_sensor_") and isinstance(info, ZorvSensorInfo)
         }
 
+# Values the device reports as an analog value that have a standard measurement cluster:
+# the cluster's attribute name and how the reported number becomes its raw value.
+ZORV_MEASUREMENT_CLUSTERS = {
+    "temperature": (0x0402, "measured_value", lambda v: int(round(v * 100))),
+    "humidity": (0x0405, "measured_value", lambda v: int(round(v * 100))),
+    "pressure": (0x0403, "measured_value", lambda v: int(round(v / 100))),
+    "illuminance": (0x0400, "measured_value", lambda v: int(round(10000 * math.log10(v) + 1)) if v > 0 else 0),
+}
+
+
+def zorv_route_analog_value(endpoint, name, value):
+    """Passes one reported analog value to the cluster of the endpoint that carries its entity.
+
+    The value named `name` (empty: the endpoint's only value) goes to the attribute of that
+    name of the endpoint's value cluster, or to the standard measurement cluster of a
+    temperature, humidity, pressure or illuminance value.
+    """
+    measurement = ZORV_MEASUREMENT_CLUSTERS.get(name)
+    if measurement is None and not name:
+        measurement = next((m for n, m in ZORV_MEASUREMENT_CLUSTERS.items()
+                            if m[0] in endpoint.in_clusters and not _zorv_value_clusters(endpoint)), None)
+    if measurement is not None:
+        cluster = endpoint.in_clusters.get(measurement[0])
+        if cluster is not None:
+            cluster.update_attribute(cluster.attributes_by_name[measurement[1]].id, measurement[2](value))
+        return
+    for cluster in _zorv_value_clusters(endpoint):
+        for attr_id, info in cluster.zorv_sensors.items():
+            if not name or info.value_id == name:
+                cluster.update_attribute(attr_id, value)
+                return
+
+
+def _zorv_value_clusters(endpoint):
+    return [c for c in endpoint.in_clusters.values()
+            if isinstance(c, ZorvValueCluster) and c.ep_attribute.startswith(CLUSTER_NAME_ZORV_ANALOG_INPUT_VALUE2)]
+
+
+class ZorvAnalogReports(CustomCluster, AnalogInput):
+    """The device's analog values (AnalogInput present value, single precision, on the
+    value's endpoint; the value's name in the description attribute when the endpoint
+    carries several), each passed on to the cluster that carries its entity."""
+
+    cluster_id = AnalogInput.cluster_id
+
+    def handle_cluster_general_request(self, hdr, args, *, dst_addressing=None):
+        if hdr.command_id == foundation.GeneralCommand.Report_Attributes:
+            # The name first, so that the value of the same report goes where it names.
+            description = AnalogInput.attributes_by_name["description"].id
+            args.attribute_reports.sort(key=lambda a: a.attrid != description)
+        return super().handle_cluster_general_request(hdr, args, dst_addressing=dst_addressing)
+
+    def _update_attribute(self, attrid, value):
+        super()._update_attribute(attrid, value)
+        if attrid == AnalogInput.attributes_by_name["present_value"].id:
+            name = self._attr_cache.get(AnalogInput.attributes_by_name["description"].id) or ""
+            zorv_route_analog_value(self.endpoint, str(name).split(" ")[0].split(",")[0], float(value))
+
+
 _includes_
 
 _converters_
 
-class ZorvDevice(CustomDevice):
+class ZorvDeviceBase(CustomDevice):
+    """Fixes up the replacement endpoints when the device class is defined.
+
+    The firmware reports device type 0xFFFF everywhere, and the signature says the same;
+    ZHA however picks lights and switches by the replacement's device type. An endpoint
+    still at 0xFFFF gets the type its clusters ask for: a colour light, a dimmable light
+    for LevelControl, an on/off output for OnOff alone. An endpoint whose device reports
+    analog values gets the cluster that passes them on.
+    """
+
+    def __init_subclass__(cls, **kwargs):
+        signature = (cls.signature or {}).get(ENDPOINTS, {})
+        for ep_id, ep in cls.replacement.get(ENDPOINTS, {}).items():
+            inputs = ep.get(INPUT_CLUSTERS, [])
+            ids = {getattr(c, "cluster_id", c) for c in inputs}
+            if ep.get(DEVICE_TYPE) == 0xFFFF:
+                if any(getattr(c, "__name__", "") == "ZorvColorTemp" for c in inputs):
+                    ep[DEVICE_TYPE] = zha.DeviceType.COLOR_TEMPERATURE_LIGHT
+                elif Color.cluster_id in ids:
+                    ep[DEVICE_TYPE] = zha.DeviceType.COLOR_DIMMABLE_LIGHT
+                elif LevelControl.cluster_id in ids:
+                    ep[DEVICE_TYPE] = zha.DeviceType.DIMMABLE_LIGHT
+                elif OnOff.cluster_id in ids:
+                    ep[DEVICE_TYPE] = zha.DeviceType.ON_OFF_OUTPUT
+            reported = AnalogInput.cluster_id in signature.get(ep_id, {}).get(INPUT_CLUSTERS, [])
+            if reported and AnalogInput.cluster_id not in ids:
+                ep[INPUT_CLUSTERS] = list(inputs) + [ZorvAnalogReports]
+        super().__init_subclass__(**kwargs)
+
+
+class ZorvDevice(ZorvDeviceBase):
     """_manufacturer_ _model_"""
 
     signature = {

@@ -1,11 +1,13 @@
-# Analog values: the firmware's analog value cluster (0xFF10, laid out like AnalogInput),
-# and the per-endpoint value clusters that name each value it carries.
+# Analog values: the device reports them through the standard AnalogInput cluster of the
+# value's endpoint (present value, single precision; the value's name in the description
+# when the endpoint carries several). ZorvAnalogInput passes each value on to the
+# per-endpoint value cluster that names it, where the entities read it.
 
 
-class ZorvAnalogInput(CustomCluster, AnalogInput):
-    """The firmware's analog value cluster."""
+class ZorvAnalogInput(ZorvAnalogReports):
+    """The device's analog value cluster."""
 
-    cluster_id = 0xFF10
+    cluster_id = AnalogInput.cluster_id
     name = "Zorv Analog Input"
     ep_attribute = "zorv_analog_input"
 

@@ -9,10 +9,14 @@ ZORV_ELECTRICAL_SCALE = {
     "ac_current": (1, 1000),
     "ac_power": (1, 1),
 }
+# The AC values take the scale of their ac_* multiplier and divisor.
+ZORV_ELECTRICAL_SCALE_OF = {"rms_voltage": "ac_voltage", "rms_current": "ac_current", "active_power": "ac_power"}
 
 
 class ZorvElectricalMeasurementCluster(CustomCluster, ElectricalMeasurement):
-    """ElectricalMeasurement with the firmware's fixed scale."""
+    """ElectricalMeasurement with the firmware's fixed scale; each reported value is also
+    passed, scaled, to the attribute of the same id of the endpoint's value cluster, where
+    the entities read it."""
 
     cluster_id = ElectricalMeasurement.cluster_id
     _CONSTANT_ATTRIBUTES = {
@@ -20,6 +24,15 @@ class ZorvElectricalMeasurementCluster(CustomCluster, ElectricalMeasurement):
         for name, scale in ZORV_ELECTRICAL_SCALE.items()
         for suffix, value in (("_multiplier", scale[0]), ("_divisor", scale[1]))
     }
+
+    def _update_attribute(self, attrid, value):
+        super()._update_attribute(attrid, value)
+        attribute = self.attributes.get(attrid)
+        name = attribute.name if attribute is not None else ""
+        multiplier, divisor = ZORV_ELECTRICAL_SCALE.get(ZORV_ELECTRICAL_SCALE_OF.get(name, name), (1, 1))
+        for cluster in self.endpoint.in_clusters.values():
+            if isinstance(cluster, ZorvElectricalMeasurementReplaceCluster) and attrid in cluster.zorv_sensors:
+                cluster.update_attribute(attrid, float(value) * multiplier / divisor)
 
 
 class ZorvElectricalMeasurementReplaceCluster(ZorvValueCluster):

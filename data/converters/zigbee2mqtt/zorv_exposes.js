@@ -1,9 +1,38 @@
 // Zigbee2MQTT external converter for a Zorv firmware device, written by Brenn.
-// Put this file beside configuration.yaml and name it under "external_converters".
+// Zigbee2MQTT 2.x: put this file into the folder "external_converters" of the data folder
+// (beside configuration.yaml) and restart; every file there is loaded.
+// Zigbee2MQTT 1.x: put this file beside configuration.yaml, name it under "external_converters"
+// in configuration.yaml and restart.
 // Manufacturer code: _manufacturer_id_.
 const fzLibrary = require('zigbee-herdsman-converters/converters/fromZigbee');
 const tzLibrary = require('zigbee-herdsman-converters/converters/toZigbee');
 const exposes = require('zigbee-herdsman-converters/lib/exposes');
+
+// Newer libraries (the one Zigbee2MQTT 2.x ships) have no lib/ota module; their definitions
+// ask for updates with "ota: true". The name resolves to that form there, so the OTA line
+// below loads with every library version.
+(function zorvOtaModule() {
+    const name = 'zigbee-herdsman-converters/lib/ota';
+    try {
+        require.resolve(name);
+        return;
+    } catch (err) {
+        // supplied here
+    }
+    const Module = require('module');
+    const key = require('path').join(__dirname, 'zorv-ota-module.js');
+    if (!require.cache[key]) {
+        const shim = new Module(key, module);
+        shim.filename = key;
+        shim.loaded = true;
+        shim.exports = {zigbeeOTA: true};
+        require.cache[key] = shim;
+        const resolve = Module._resolveFilename;
+        Module._resolveFilename = function(request, ...rest) {
+            return request === name ? key : resolve.call(this, request, ...rest);
+        };
+    }
+})();
 _requirements_
 const e = exposes.presets;
 const ea = exposes.access;
@@ -12,6 +41,15 @@ const ea = exposes.access;
 // so the definition below names them all the same way.
 const fz = {...fzLibrary};
 const tz = {...tzLibrary};
+
+// Basic-cluster reports carry nothing to publish; newer libraries dropped their converter for them.
+if (!fz.ignore_basic_report) {
+    fz.ignore_basic_report = {
+        cluster: 'genBasic',
+        type: ['attributeReport', 'readAttributeResponse'],
+        convert: (model, msg, publish, options, meta) => {},
+    };
+}
 
 // The endpoint name ("l3") of a message, from the definition's endpoint map.
 function zorvEndpointName(model, msg) {
@@ -28,9 +66,11 @@ function zorvProperty(name, endpointName) {
 }
 
 // The numeric exposes of one endpoint, features included, as the definition declares them.
+// A light's brightness comes from its LevelControl cluster, not from the analog value.
 function zorvNumericExposes(model, endpointName) {
     const list = [];
     const walk = (x) => {
+        if (x.type === 'light') return;
         if (x.type === 'numeric' && (x.endpoint === endpointName || (!x.endpoint && x.name === endpointName))) list.push(x);
         for (const feature of x.features || []) walk(feature);
     };
@@ -65,9 +105,13 @@ fz.zorv_on_off = {
     },
 };
 
-// Analog values (genAnalogInput present value). The firmware names the value in the
-// description attribute when an endpoint carries more than one. An endpoint without a
-// numeric expose (the level of a light) publishes nothing.
+// The device reports some values in a smaller unit than the one Zigbee2MQTT shows: energy
+// in Wh (shown in kWh), pressure in Pa (shown in hPa). Divisors by the shown unit.
+const zorvShownUnitDivisors = {kWh: 1000, hPa: 100};
+
+// Analog values (genAnalogInput present value, single precision, on the value's endpoint).
+// The firmware names the value in the description attribute when an endpoint carries more
+// than one. An endpoint without a numeric expose (the level of a light) publishes nothing.
 fz.zorv_switch_analog_input = {
     cluster: 'genAnalogInput',
     type: ['attributeReport', 'readAttributeResponse'],
@@ -82,7 +126,9 @@ fz.zorv_switch_analog_input = {
             name = candidates[0].name;
         }
         if (!name) return;
-        const value = Math.round(msg.data.presentValue * 1000) / 1000;
+        const expose = candidates.find((x) => x.name === name);
+        const divisor = expose && zorvShownUnitDivisors[expose.unit] ? zorvShownUnitDivisors[expose.unit] : 1;
+        const value = Math.round(msg.data.presentValue / divisor * 1000) / 1000;
         return {[zorvProperty(name, endpointName)]: value};
     },
 };
@@ -132,7 +178,11 @@ tz.zorv_switch_analog_input = {
     convertSet: async (entity, key, value, meta) => {
         const number = Number(value);
         if (!Number.isFinite(number)) throw new Error(`'${key}' needs a number, got '${value}'`);
-        await zorvTargetEndpoint(entity, key, meta).write('genAnalogInput', {presentValue: number});
+        // The device takes the value in its own unit (Wh for a value shown in kWh).
+        const endpointName = meta && meta.endpoint_name ? meta.endpoint_name : key;
+        const expose = meta && meta.mapped ? zorvNumericExposes(meta.mapped, endpointName).find((x) => x.name === key) : null;
+        const multiplier = expose && zorvShownUnitDivisors[expose.unit] ? zorvShownUnitDivisors[expose.unit] : 1;
+        await zorvTargetEndpoint(entity, key, meta).write('genAnalogInput', {presentValue: number * multiplier});
         return {state: {[key]: number}};
     },
     convertGet: async (entity, key, meta) => {
@@ -189,6 +239,31 @@ tz.zorv_set_display_text = {
         const text = String(value).substring(0, 32);
         await zorvTargetEndpoint(entity, key, meta).write('genAnalogInput', {description: text});
         return {state: {[key]: text}};
+    },
+};
+
+// Electricity values (haElectricalMeasurement). The device reports them as raw numbers in
+// fixed units and offers no multiplier or divisor attributes, from which the library's
+// converter would scale them: volts in 0.01 V, amperes in 0.001 A, DC power in 0.1 W,
+// AC power in watts; frequency and power factor as they are.
+const zorvElectricalValues = {
+    dcVoltage: ['voltage', 100], dcCurrent: ['current', 1000], dcPower: ['power', 10],
+    rmsVoltage: ['voltage', 100], rmsCurrent: ['current', 1000], activePower: ['power', 1],
+    acFrequency: ['frequency', 1], powerFactor: ['power_factor', 1],
+};
+
+fz.electrical_measurement = {
+    cluster: 'haElectricalMeasurement',
+    type: ['attributeReport', 'readAttributeResponse'],
+    convert: (model, msg, publish, options, meta) => {
+        const endpointName = zorvEndpointName(model, msg);
+        const exposed = zorvNumericExposes(model, endpointName).map((x) => x.name);
+        const result = {};
+        for (const [attribute, [name, divisor]] of Object.entries(zorvElectricalValues)) {
+            if (typeof msg.data[attribute] !== 'number' || !exposed.includes(name)) continue;
+            result[zorvProperty(name, endpointName)] = Math.round(msg.data[attribute] / divisor * 1000) / 1000;
+        }
+        return result;
     },
 };
 

@@ -5,7 +5,10 @@
 Each DDF must parse as JSON and have the shape deCONZ loads: the schema, manufacturer name,
 model ID, product, sleeper flag and status, and sub-devices each with a type, a REST API
 path, a unique-ID template (no two alike) and items; no placeholder may be left, and the sub-device
-types the case expects must be there. Every failure names the case and what is wrong.
+types the case expects must be there. Every read, parse and write of an item names a cluster
+and attribute the device has under the wire format of data/converters/README.md, on the
+sub-device's own endpoint; a button sub-device parses its clicks into state/buttonevent.
+Every failure names the case, the sub-device and item, and what is wrong.
 """
 import json
 import os
@@ -19,8 +22,62 @@ REST_APIS = {"/lights", "/sensors"}
 ITEM_NAME = re.compile(r"^(attr|state|config|cap)/[a-z0-9_/]+$", re.IGNORECASE)
 HEX = re.compile(r"^0x[0-9A-F]+$")
 
+# Clusters and attributes the device offers to hosts (data/converters/README.md).
+WIRE_FORMAT = {
+    0x0006: {0x0000},  # OnOff: on/off
+    0x0008: {0x0000},  # LevelControl: current level
+    0x000C: {0x001C, 0x0055},  # AnalogInput: description, present value (single)
+    0x0012: {0x0055},  # MultistateInput: clicks
+    0x0400: {0x0000},  # IlluminanceMeasurement
+    0x0402: {0x0000},  # TemperatureMeasurement
+    0x0403: {0x0000},  # PressureMeasurement
+    0x0405: {0x0000},  # RelativeHumidity
+}
 
-def check_subdevice(sub, where, errors):
+# Button clicks as the device sends them (MultistateInput present value) and the deCONZ
+# button events they must become: 1 single, 2 double, 3 triple, 4 hold, 0 release.
+CLICK_EVENTS = {1: 2, 2: 4, 3: 5, 4: 1, 0: 3}
+
+
+def check_access(item, where, endpoint, layout, errors):
+    for key in ("read", "parse", "write"):
+        rule = item.get(key)
+        if not isinstance(rule, dict) or rule.get("fn") == "none":
+            continue
+        try:
+            cluster, attr = int(rule["cl"], 16), int(rule["at"], 16)
+        except (KeyError, ValueError, TypeError):
+            errors.append("%s %s %r names no cluster and attribute" % (where, key, rule))
+            continue
+        if attr not in WIRE_FORMAT.get(cluster, set()):
+            errors.append("%s %s reads cluster 0x%04X attribute 0x%04X, which the device does not offer"
+                          % (where, key, cluster, attr))
+        if endpoint is not None and rule.get("ep") != endpoint:
+            errors.append("%s %s is on endpoint %r, the sub-device on %d" % (where, key, rule.get("ep"), endpoint))
+        present = layout.get(str(rule.get("ep"))) if layout else None
+        if layout and (present is None or cluster not in present[0] + present[1]):
+            errors.append("%s %s reads cluster 0x%04X on endpoint %r, which the device does not have there"
+                          % (where, key, cluster, rule.get("ep")))
+
+
+def check_button(sub, where, endpoint, errors):
+    item = next((i for i in sub.get("items", []) if isinstance(i, dict) and i.get("name") == "state/buttonevent"), None)
+    parse = item.get("parse") if item else None
+    if not isinstance(parse, dict) or parse.get("cl") != "0x0012" or parse.get("at") != "0x0055":
+        errors.append("%s does not parse its clicks (MultistateInput 0x0055) into state/buttonevent" % where)
+        return
+    expression = str(parse.get("eval", "")).replace("Item.val =", "", 1).replace("Attr.val", "click")
+    for click, event in CLICK_EVENTS.items():
+        try:
+            got = eval(expression, {}, {"click": click})  # noqa: S307 - the expression is the template's own
+        except Exception as err:  # noqa: BLE001
+            errors.append("%s buttonevent eval %r fails: %s" % (where, parse.get("eval"), err))
+            return
+        if got != endpoint * 1000 + event:
+            errors.append("%s click %d gives buttonevent %r, expected %d" % (where, click, got, endpoint * 1000 + event))
+
+
+def check_subdevice(sub, where, layout, errors):
     if not isinstance(sub, dict):
         errors.append("%s is not an object" % where)
         return
@@ -39,10 +96,15 @@ def check_subdevice(sub, where, errors):
     if not isinstance(items, list) or not items:
         errors.append("%s has no items" % where)
         return
+    endpoint = int(uuid[1], 16) if isinstance(uuid, list) and len(uuid) > 1 and HEX.match(str(uuid[1])) else None
     for item in items:
         name = item.get("name") if isinstance(item, dict) else None
         if not isinstance(name, str) or not ITEM_NAME.match(name):
             errors.append("%s has an item without a valid name: %r" % (where, item))
+        else:
+            check_access(item, "%s item %s" % (where, name), endpoint, layout, errors)
+    if sub.get("type") == "$TYPE_SWITCH" and endpoint is not None:
+        check_button(sub, where, endpoint, errors)
     if not any(isinstance(i, dict) and str(i.get("name", "")).startswith("state/") for i in items):
         errors.append("%s has no state item" % where)
 
@@ -75,7 +137,8 @@ def check_case(folder, case):
     if not isinstance(subdevices, list):
         return errors + ["subdevices is not a list"]
     for n, sub in enumerate(subdevices):
-        check_subdevice(sub, "subdevice %d" % (n + 1), errors)
+        # Where the case writes out the device's clusters per endpoint, items must stay within them.
+        check_subdevice(sub, "subdevice %d" % (n + 1), case.get("behaviour", {}).get("layout"), errors)
     # deCONZ keeps one resource per unique ID: sub-devices that share one would be merged or lost.
     seen = set()
     for n, sub in enumerate(subdevices):
@@ -88,6 +151,9 @@ def check_case(folder, case):
     for wanted in case["deconzTypes"]:
         if wanted not in types:
             errors.append("expected sub-device %s is missing (has: %s)" % (wanted, ", ".join(sorted(map(str, types)))))
+    for unwanted in case.get("behaviour", {}).get("absent", {}).get("deconz", []):
+        if unwanted in types:
+            errors.append("sub-device %s is there, but the device has no such value" % unwanted)
     return errors
 
 

@@ -3,11 +3,16 @@
     /usr/bin/python3 check_zha.py <folder with cases.json>
 
 Run by Debian's interpreter, which has Debian's python3-zigpy. For each case: the quirk
-compiles and imports; a fake device is built from the "# <SimpleDescriptor ...>" comment
-lines of the quirk (what the firmware reports), not from the quirk's signature; zigpy's
-quirk registry must return the quirk for that device, with the replacement clusters the
-case expects; the value clusters, triggers, binary inputs and buttons work as written.
-Every failure names the case and what is missing.
+compiles and imports; a fake device is built from the endpoint layout the firmware presents,
+not from the quirk's signature: the endpoints and cluster ids of the "# <SimpleDescriptor ...>"
+comment lines, where the firmware's analog values sit in the standard AnalogInput cluster
+(data/converters/README.md; the comment lines still print 65296 for it). zigpy's quirk
+registry must return the quirk for that device, with the replacement clusters the case
+expects; dimmable and colour outputs must get light device types and plain on/off outputs a
+device type of their own. The reports a case lists go as ZCL attribute-report frames through
+the device's message handling, and the value must land in the attribute cache of the cluster
+that carries the entity. The value clusters, triggers, binary inputs and buttons work as
+written. Every failure names the case, the endpoint or row and the value that went wrong.
 """
 import importlib.util
 import json
@@ -18,11 +23,14 @@ import traceback
 import types
 from unittest import mock
 
+import struct
+
 import zigpy.device
 import zigpy.profiles
+import zigpy.profiles.zha
 import zigpy.quirks
 import zigpy.types as t
-from zigpy.zcl.clusters.general import MultistateInput, OnOff
+from zigpy.zcl.clusters.general import AnalogInput, LevelControl, MultistateInput, OnOff
 from zigpy.zcl.clusters.measurement import OccupancySensing
 from zigpy.zcl.clusters.security import IasZone
 
@@ -53,17 +61,131 @@ DESCRIPTOR = re.compile(
 )
 
 
+# The id the comment lines print for the firmware's analog value cluster, which the device
+# presents as the standard AnalogInput cluster.
+COMMENT_ANALOG_CLUSTER = 65296
+
+LIGHT_TYPES = {
+    zigpy.profiles.zha.DeviceType.DIMMABLE_LIGHT,
+    zigpy.profiles.zha.DeviceType.COLOR_DIMMABLE_LIGHT,
+    zigpy.profiles.zha.DeviceType.EXTENDED_COLOR_LIGHT,
+    zigpy.profiles.zha.DeviceType.COLOR_TEMPERATURE_LIGHT,
+}
+
+
 def id_list(text):
-    return [int(x) for x in text.replace(" ", "").split(",") if x]
+    ids = [int(x) for x in text.replace(" ", "").split(",") if x]
+    return [AnalogInput.cluster_id if x == COMMENT_ANALOG_CLUSTER else x for x in ids]
+
+
+ZCL_TYPES = {
+    "bool": lambda v: bytes([0x10, 1 if v else 0]),
+    "uint8": lambda v: bytes([0x20]) + struct.pack("<B", v),
+    "uint16": lambda v: bytes([0x21]) + struct.pack("<H", v),
+    "int16": lambda v: bytes([0x29]) + struct.pack("<h", v),
+    "single": lambda v: bytes([0x39]) + struct.pack("<f", v),
+    "string": lambda v: bytes([0x42, len(v.encode())]) + v.encode(),
+}
+
+
+def report_frame(attrs, sequence):
+    """A ZCL Report Attributes frame, server to client, without default response."""
+    frame = bytes([0x18, sequence & 0xFF, 0x0A])
+    for attr_id, kind, value in attrs:
+        frame += struct.pack("<H", attr_id) + ZCL_TYPES[kind](value)
+    return frame
+
+
+def has_class(cluster, name):
+    return any(cls.__name__ == name for cls in type(cluster).__mro__)
+
+
+def check_reports(quirk, behaviour, errors):
+    """Each report of the case, as a frame through the device, lands where the entity reads it."""
+    for n, report in enumerate(behaviour.get("reports", [])):
+        ep_id = report["ep"]
+        what = "report %s of cluster 0x%04X on endpoint %d" % (report["attrs"], report["cluster"], ep_id)
+        FOLLOWED["reports"] += 1
+        endpoint = quirk.endpoints.get(ep_id)
+        events = []
+        listener = mock.MagicMock()
+        listener.zha_send_event = lambda command, args: events.append(command)
+        for cluster in list(endpoint.in_clusters.values()) + list(endpoint.out_clusters.values()) if endpoint else []:
+            cluster.add_listener(listener)
+        quirk.handle_message(zigpy.profiles.zha.PROFILE_ID, report["cluster"], ep_id, 1,
+                             report_frame(report["attrs"], n + 1))
+        if "zhaEvents" in report and events != report["zhaEvents"]:
+            errors.append("%s: sends the events %s, expected %s" % (what, events, report["zhaEvents"]))
+        for name, attr_id, value in report.get("zha", []):
+            clusters = [c for c in endpoint.in_clusters.values() if has_class(c, name)] if endpoint else []
+            if not clusters:
+                errors.append("%s: endpoint has no cluster %s" % (what, name))
+                continue
+            got = clusters[0]._attr_cache.get(attr_id)
+            if got is None or abs(float(got) - value) > 1e-3 * max(1, abs(value)):
+                errors.append("%s: %s attribute 0x%04X is %r, expected %r" % (what, name, attr_id, got, value))
+
+
+# How many values and reports the checks followed through the quirks, for the summary line.
+FOLLOWED = {"reports": 0, "analog values": 0}
+
+
+def check_every_analog_value(quirk, errors):
+    """Every value of every per-endpoint analog value cluster, reported as the device reports
+    it (with its name in the description when the endpoint carries several), lands in it."""
+    sequence = 200
+    for ep_id, ep in quirk.endpoints.items():
+        if ep_id == 0:
+            continue
+        values = [(c, attr_id, info) for c in ep.in_clusters.values()
+                  if has_class(c, "ZorvAnalogInputReplaceCluster") for attr_id, info in c.zorv_sensors.items()]
+        for n, (cluster, attr_id, info) in enumerate(values):
+            value = 10.5 + n
+            attrs = [[0x0055, "single", value]]
+            if len(values) > 1:
+                attrs.append([0x001C, "string", info.value_id])
+            sequence += 1
+            quirk.handle_message(zigpy.profiles.zha.PROFILE_ID, AnalogInput.cluster_id, ep_id, 1,
+                                 report_frame(attrs, sequence))
+            FOLLOWED["analog values"] += 1
+            got = cluster._attr_cache.get(attr_id)
+            if got is None or abs(float(got) - value) > 1e-3:
+                errors.append("endpoint %d: the reported value %s = %r does not reach %s attribute 0x%04X (has %r)"
+                              % (ep_id, info.value_id, value, type(cluster).__name__, attr_id, got))
+
+
+def check_device_types(quirk, behaviour, errors):
+    """Lights for LevelControl and Color, an own type for plain on/off outputs."""
+    for ep_id, ep in quirk.endpoints.items():
+        if ep_id == 0 or ep_id == 242:
+            continue
+        inputs = list(ep.in_clusters.values())
+        if any(isinstance(c, LevelControl) for c in inputs) and ep.device_type not in LIGHT_TYPES:
+            errors.append("endpoint %d has LevelControl but device type 0x%04X, which ZHA does not make a light"
+                          % (ep_id, ep.device_type))
+        plain = [c for c in inputs if isinstance(c, OnOff) and not has_class(c, "ZorvOnOffContact")]
+        if plain and ep.device_type == 0xFFFF:
+            errors.append("endpoint %d has an on/off output but device type 0xFFFF" % ep_id)
+    for ep_id, wanted in behaviour.get("zhaDeviceTypes", {}).items():
+        ep = quirk.endpoints.get(int(ep_id))
+        got = ep.device_type if ep else None
+        if got != wanted:
+            errors.append("endpoint %s has device type %r, expected 0x%04X" % (ep_id, got, wanted))
 
 
 def fake_device(text, case, index):
-    """The device as the firmware presents it, from the quirk's descriptor comments."""
+    """The device as the firmware presents it: the case's own layout where it gives one, else
+    the endpoints and cluster ids of the quirk's descriptor comments."""
     device = zigpy.device.Device(mock.MagicMock(), t.EUI64.convert("00:12:4b:00:00:00:%02x:%02x" % (
         index >> 8, index & 0xFF)), index + 1)
     device.manufacturer = case["manufacturer"]
     device.model = case["model"]
-    found = DESCRIPTOR.findall(text)
+    layout = case.get("behaviour", {}).get("layout")
+    if layout:
+        found = [(ep_id, "260", "65535", ",".join(map(str, ins)), ",".join(map(str, outs)))
+                 for ep_id, (ins, outs) in layout.items()]
+    else:
+        found = DESCRIPTOR.findall(text)
     for ep_id, profile, device_type, inputs, outputs in found:
         ep = device.add_endpoint(int(ep_id))
         ep.profile_id = int(profile)
@@ -146,15 +268,22 @@ def check_case(folder, case, index):
         return ["has no SimpleDescriptor comment lines"]
     quirk = zigpy.quirks.get_device(device)
     if not isinstance(quirk, module.ZorvDevice):
-        return ["zigpy's quirk registry does not return the quirk for the device its comments describe"]
+        return ["zigpy's quirk registry does not return the quirk for the device the firmware presents"]
     errors = []
     classes = {type(c).__name__ for ep_id, ep in quirk.endpoints.items() if ep_id
                for c in list(ep.in_clusters.values()) + list(ep.out_clusters.values())}
     for name in case["zhaClasses"]:
         if name not in classes:
             errors.append("expected replacement cluster %s is missing (has: %s)" % (name, ", ".join(sorted(classes))))
+    behaviour = case.get("behaviour", {})
+    for name in behaviour.get("absent", {}).get("zha", []):
+        if name in classes:
+            errors.append("replacement cluster %s is there, but the device has no such value" % name)
     try:
         check_behaviour(quirk, module, errors)
+        check_device_types(quirk, behaviour, errors)
+        check_reports(quirk, behaviour, errors)
+        check_every_analog_value(quirk, errors)
     except Exception:  # noqa: BLE001
         errors.append("behaviour check fails: " + traceback.format_exc().strip().splitlines()[-1])
     return errors
@@ -170,7 +299,8 @@ def main():
         for error in errors:
             print("FAIL %s: %s" % (case["name"], error))
         failed += bool(errors)
-    print("%d of %d ZHA quirks pass" % (len(cases) - failed, len(cases)))
+    print("%d of %d ZHA quirks pass (%d listed reports and %d analog values followed to their clusters)"
+          % (len(cases) - failed, len(cases), FOLLOWED["reports"], FOLLOWED["analog values"]))
     return 1 if failed else 0
 
 

@@ -8,18 +8,30 @@
 // the shape the library calls; the definition registers and findByDevice finds it for a
 // device with its model ID; its exposes are well formed, sit on mapped endpoints, do not
 // repeat a property and include the properties the case expects; configure runs against a
-// recording fake device. Every failure names the case and the missing name.
+// recording fake device. The reports a case lists are fed to the definition's fromZigbee
+// converters as Zigbee2MQTT does, and the published values and units are checked; its set
+// commands go through toZigbee convertSet to a recording device, and the write or command
+// sent is checked. Every failure names the case, and the property and value that went wrong.
+//
+// Runs with zigbee-herdsman-converters 15.x (Zigbee2MQTT 1.x) and 26.x (Zigbee2MQTT 2.x):
+// the few names that differ between them are looked up both ways.
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
-const zhc = require('zigbee-herdsman-converters');
-const exposesLib = require('zigbee-herdsman-converters/lib/exposes');
+// The library comes from NODE_PATH, as for the converters the check loads, not from the
+// node_modules beside this file: the check runs once per library version.
+const searchPaths = (process.env.NODE_PATH || '').split(path.delimiter).filter((x) => x.length > 0);
+function library(name) {
+    return require(require.resolve(name, searchPaths.length ? {paths: searchPaths} : undefined));
+}
+const zhc = library('zigbee-herdsman-converters');
+const exposesLib = library('zigbee-herdsman-converters/lib/exposes');
 
-const libraryFz = zhc.fromZigbeeConverters;
-const libraryTz = zhc.toZigbeeConverters;
-// This version registers external definitions with addDeviceDefinition; later ones call it addDefinition.
-const register = zhc.addDeviceDefinition || zhc.addDefinition;
+const libraryFz = zhc.fromZigbeeConverters || zhc.fromZigbee;
+const libraryTz = zhc.toZigbeeConverters || zhc.toZigbee;
+// 15.x registers external definitions with addDeviceDefinition; 26.x with addExternalDefinition.
+const register = zhc.addDeviceDefinition || zhc.addDefinition || zhc.addExternalDefinition;
 
 // The text between "<label>: [" and its closing bracket, split into trimmed entries.
 function listEntries(text, label) {
@@ -105,6 +117,7 @@ function fakeDevice(modelID, endpointIds) {
 
 // A report of each cluster the firmware's own converters read.
 const SAMPLE_DATA = {
+    genBasic: {zclVersion: 3},
     genOnOff: {onOff: 1},
     genAnalogInput: {presentValue: 21.5},
     genMultistateInput: {presentValue: 2},
@@ -116,16 +129,18 @@ const SAMPLE_DATA = {
     msPressureMeasurement: {measuredValue: 1013},
     msIlluminanceMeasurement: {measuredValue: 30001},
     msCOConcentration: {measuredValue: 0.000005},
+    haElectricalMeasurement: {rmsVoltage: 23012, rmsCurrent: 1500, dcVoltage: 330},
 };
 
 // The converters of the templates (not the library's) work with the definition: each one
 // publishes, on some endpoint of the map, only properties the definition exposes.
-function checkConverters(definition, device, endpointMap, exposed) {
+// `templates` says by position which fromZigbee entries the file itself defines (26.x hands
+// out wrapped copies of the definition's converters, so they are told apart by name).
+function checkConverters(definition, device, endpointMap, exposed, templates) {
     const errors = [];
-    const library = new Set(Object.values(libraryFz));
     const names = Object.entries(endpointMap).filter(([name]) => /^l\d+$/.test(name));
-    for (const converter of definition.fromZigbee) {
-        if (library.has(converter)) continue;
+    for (const [index, converter] of definition.fromZigbee.entries()) {
+        if (!templates[index]) continue;
         const data = SAMPLE_DATA[converter.cluster];
         if (!data) {
             errors.push(`no sample report for cluster ${converter.cluster} of a template converter`);
@@ -172,18 +187,35 @@ function sampleValue(item, base) {
 }
 
 // The set commands of the templates' converters reach the device without failing.
-async function checkSetCommands(definition, device, calls, exposed) {
-    const errors = [];
-    const library = new Set(Object.values(libraryTz));
+// Properties whose set command Zigbee2MQTT hands to one of the library's own converters that
+// 26.x puts ahead of every device's list (read, write, command, ...), with the template
+// converter the device's definition meant for them.
+function shadowedProperties(definition, exposed, templates) {
+    const shadowed = [];
     for (const [property, item] of exposed) {
         if (!(item.access & exposesLib.access.SET)) continue;
         const base = item.endpoint ? property.replace(new RegExp(`_${item.endpoint}$`), '') : property;
-        const converter = definition.toZigbee.find((c) => c.key.includes(base));
-        if (!converter || library.has(converter)) continue;
+        const first = definition.toZigbee.find((c) => c.key.includes(base));
+        const own = definition.toZigbee.find((c) => templates.has(c) && c.key.includes(base));
+        if (first && own && first !== own) shadowed.push([property, base, own]);
+    }
+    return shadowed;
+}
+
+// `templates` holds the toZigbee entries the file defines itself (the library's are its concern).
+async function checkSetCommands(definition, device, calls, exposed, templates) {
+    const errors = [];
+    const shadowed = new Map(shadowedProperties(definition, exposed, templates).map(([p, , own]) => [p, own]));
+    for (const [property, item] of exposed) {
+        if (!(item.access & exposesLib.access.SET)) continue;
+        const base = item.endpoint ? property.replace(new RegExp(`_${item.endpoint}$`), '') : property;
+        // A shadowed property's own converter is still checked, so it works once it is reached.
+        const converter = shadowed.get(property) || definition.toZigbee.find((c) => c.key.includes(base));
+        if (!converter || !templates.has(converter)) continue;
         const endpoint = device.getEndpoint(item.endpoint ? Number(item.endpoint.substring(1)) : 1) ||
             device.getEndpoint(1);
         const before = calls.length;
-        const meta = {device, endpoint_name: item.endpoint, message: {[property]: sampleValue(item, base)},
+        const meta = {device, endpoint_name: item.endpoint, message: {[base]: sampleValue(item, base)},
             state: {}, options: {}, logger: console, mapped: definition};
         try {
             await converter.convertSet(endpoint, base, sampleValue(item, base), meta);
@@ -195,6 +227,138 @@ async function checkSetCommands(definition, device, calls, exposed) {
     }
     return errors;
 }
+
+// Cluster and attribute names of the reports the cases list, by ZCL id.
+const CLUSTERS = {
+    6: ['genOnOff', {0: 'onOff'}],
+    8: ['genLevelCtrl', {0: 'currentLevel'}],
+    12: ['genAnalogInput', {0x1C: 'description', 0x55: 'presentValue'}],
+    18: ['genMultistateInput', {0x55: 'presentValue'}],
+    20: ['genMultistateValue', {0x1C: 'description', 0x55: 'presentValue'}],
+    1024: ['msIlluminanceMeasurement', {0: 'measuredValue'}],
+    2820: ['haElectricalMeasurement', {0x0100: 'dcVoltage', 0x0103: 'dcCurrent', 0x0106: 'dcPower',
+        0x0505: 'rmsVoltage', 0x0508: 'rmsCurrent', 0x050B: 'activePower'}],
+    1026: ['msTemperatureMeasurement', {0: 'measuredValue'}],
+    1027: ['msPressureMeasurement', {0: 'measuredValue'}],
+    1029: ['msRelativeHumidity', {0: 'measuredValue'}],
+};
+
+// Feeds each report of the case to every fromZigbee converter of its cluster, in order, as
+// Zigbee2MQTT does, and compares what they publish with what the case expects.
+function checkReports(definition, device, exposed, behaviour) {
+    const errors = [];
+    for (const report of behaviour.reports || []) {
+        if (!CLUSTERS[report.cluster]) {
+            errors.push(`report of cluster ${report.cluster}: the check does not know that cluster`);
+            continue;
+        }
+        const [cluster, names] = CLUSTERS[report.cluster];
+        const data = {};
+        for (const [id, , value] of report.attrs) data[names[id]] = value;
+        const what = `report ${cluster} ${JSON.stringify(data)} on endpoint ${report.ep}`;
+        const msg = {data, endpoint: device.getEndpoint(report.ep), device, type: 'attributeReport', cluster,
+            linkquality: 100, meta: {zclTransactionSequenceNumber: 1}};
+        const state = {};
+        for (const converter of definition.fromZigbee) {
+            if (converter.cluster !== cluster || !converter.type.includes('attributeReport')) continue;
+            try {
+                Object.assign(state, converter.convert(definition, msg, () => {}, {}, {state: {}, device, logger: console}) || {});
+            } catch (err) {
+                errors.push(`${what}: a converter fails: ${err.message}`);
+            }
+        }
+        for (const [key, value] of Object.entries(report.z2m || {})) {
+            if (state[key] !== value) {
+                errors.push(`${what}: publishes ${key} = ${JSON.stringify(state[key])}, expected ${JSON.stringify(value)} ` +
+                    `(published: ${JSON.stringify(state)})`);
+            } else if (!exposed.has(key)) {
+                errors.push(`${what}: publishes ${key}, which no expose declares`);
+            }
+        }
+        for (const [key, unit] of Object.entries(report.z2mUnits || {})) {
+            const item = exposed.get(key);
+            if (!item || item.unit !== unit) {
+                errors.push(`${what}: ${key} is shown in ${item ? item.unit : 'nothing'}, expected ${unit}`);
+            }
+        }
+    }
+    return errors;
+}
+
+// Units the device reports in a smaller unit than the expose shows, and the factor between them.
+const SHOWN_UNIT_FACTORS = {kWh: 1000, hPa: 100};
+let analogValuesFollowed = 0;
+
+// Every numeric value an endpoint exposes outside a light, reported as an analog value the way
+// the device reports it (named by the description), is published under its property, in the
+// expose's unit.
+function checkEveryAnalogValue(definition, device, exposed, templates) {
+    const errors = [];
+    const analog = definition.fromZigbee.filter((c, i) => templates[i] && c.cluster === 'genAnalogInput');
+    if (!analog.length) return errors;
+    const lights = new Set();
+    for (const expose of definition.exposes) {
+        if (expose.type === 'light') properties(expose).forEach(([p]) => lights.add(p));
+    }
+    for (const [property, item] of exposed) {
+        if (item.type !== 'numeric' || !item.endpoint || !/^l\d+$/.test(item.endpoint) || lights.has(property)) continue;
+        const value = 1234.5;
+        const msg = {data: {presentValue: value, description: item.name}, device, type: 'attributeReport',
+            cluster: 'genAnalogInput', endpoint: device.getEndpoint(Number(item.endpoint.substring(1))), meta: {}};
+        const state = {};
+        for (const converter of analog) Object.assign(state, converter.convert(definition, msg, () => {}, {}, {state: {}, device}) || {});
+        const wanted = Math.round(value / (SHOWN_UNIT_FACTORS[item.unit] || 1) * 1000) / 1000;
+        analogValuesFollowed++;
+        if (state[property] !== wanted) {
+            errors.push(`analog value '${item.name}' on ${item.endpoint} = ${value}: publishes ${property} = ` +
+                `${JSON.stringify(state[property])}, expected ${wanted} ${item.unit || ''} (published: ${JSON.stringify(state)})`);
+        }
+    }
+    return errors;
+}
+
+// Sends each set command of the case through the definition's toZigbee converter for the
+// property, as Zigbee2MQTT does, to a recording device; checks the write or command sent.
+async function checkSets(definition, device, calls, exposed, behaviour) {
+    const errors = [];
+    for (const set of behaviour.sets || []) {
+        const what = `setting ${set.property} = ${JSON.stringify(set.value)}`;
+        const item = exposed.get(set.property);
+        if (!item) {
+            errors.push(`${what}: no expose offers ${set.property}`);
+            continue;
+        }
+        const base = item.endpoint ? set.property.replace(new RegExp(`_${item.endpoint}$`), '') : set.property;
+        const converter = definition.toZigbee.find((c) => c.key.includes(base));
+        if (!converter) {
+            errors.push(`${what}: no toZigbee converter for '${base}'`);
+            continue;
+        }
+        const endpoint = device.getEndpoint(item.endpoint ? Number(item.endpoint.substring(1)) : 1);
+        const before = calls.length;
+        // Zigbee2MQTT hands the converter the message with the property's endpoint suffix removed.
+        const meta = {device, endpoint_name: item.endpoint, message: {[base]: set.value}, state: {},
+            options: {}, logger: console, mapped: definition};
+        try {
+            await converter.convertSet(endpoint, base, set.value, meta);
+        } catch (err) {
+            errors.push(`${what}: fails: ${err.message}`);
+            continue;
+        }
+        const sent = calls.slice(before).filter((c) => c.what === set.what && c.args[0] === set.cluster &&
+            (set.what !== 'command' || c.args[1] === set.command));
+        const fits = sent.find((c) => c.endpoint === set.ep && Object.entries(set.payload || {}).every(([k, v]) =>
+            (set.what === 'write' ? c.args[1] : c.args[2])[k] === v));
+        if (!fits) {
+            errors.push(`${what}: expected ${set.what} ${set.cluster} ${set.command || ''} ${JSON.stringify(set.payload || {})} ` +
+                `on endpoint ${set.ep}, sent ${JSON.stringify(calls.slice(before).map((c) => [c.endpoint, c.what, ...c.args]))}`);
+        }
+    }
+    return errors;
+}
+
+// Shadowed properties by case, reported after the case's failures (see shadowedProperties).
+const shadowedByCase = new Map();
 
 async function checkCase(folder, testCase) {
     const errors = [];
@@ -236,7 +400,7 @@ async function checkCase(folder, testCase) {
     } catch (err) {
         return [`does not register: ${err.message}`];
     }
-    const found = zhc.findByDevice(device);
+    const found = await zhc.findByDevice(device);
     if (!found || found.model !== testCase.model) {
         return [`findByDevice does not find model '${testCase.model}'`];
     }
@@ -262,8 +426,28 @@ async function checkCase(folder, testCase) {
         }
     }
 
-    errors.push(...checkConverters(found, device, endpointMap, seen));
-    errors.push(...await checkSetCommands(found, device, calls, seen));
+    // OTA as the library offers it: an update checker (15.x) or "true" (26.x).
+    if (/\bota: ota\.zigbeeOTA\b/.test(text)) {
+        const ota = found.ota;
+        if (!(ota === true || (ota && typeof ota === 'object' && typeof ota.isUpdateAvailable === 'function'))) {
+            errors.push(`the definition's ota is ${JSON.stringify(ota)}, which the library does not take for updates`);
+        }
+    }
+    const behaviour = testCase.behaviour || {};
+    for (const property of (behaviour.absent || {}).z2m || []) {
+        if (seen.has(property)) errors.push(`property '${property}' is exposed, but the device has no such value`);
+    }
+    errors.push(...checkReports(found, device, seen, behaviour));
+    errors.push(...await checkSets(found, device, calls, seen, behaviour));
+    const templates = fzNames.map((name) => new RegExp(`\\b${name.replace('.', '\\.')}\\s*=[^=]`).test(text));
+    errors.push(...checkConverters(found, device, endpointMap, seen, templates));
+    errors.push(...checkEveryAnalogValue(found, device, seen, templates));
+    // The library's toZigbee converters keep their identity in both versions; the rest are the templates'.
+    const libraryTzSet = new Set(Object.values(libraryTz));
+    const tzTemplates = new Set(found.toZigbee.filter((c) => !libraryTzSet.has(c)));
+    errors.push(...await checkSetCommands(found, device, calls, seen, tzTemplates));
+    const shadowed = shadowedProperties(found, seen, tzTemplates);
+    if (shadowed.length) shadowedByCase.set(testCase.name, shadowed.map(([p, base]) => `${p} (library converter '${base}')`));
 
     if (found.configure) {
         try {
@@ -287,7 +471,12 @@ async function main() {
         for (const error of errors) console.log(`FAIL ${testCase.name}: ${error}`);
         if (errors.length) failed++;
     }
-    console.log(`${cases.length - failed} of ${cases.length} Zigbee2MQTT converters pass`);
+    for (const [name, list] of shadowedByCase) {
+        console.log(`SHADOWED ${name}: Zigbee2MQTT hands setting ${list.join(', ')} to the library, not to the converter`);
+    }
+    const version = library('zigbee-herdsman-converters/package.json').version;
+    console.log(`${cases.length - failed} of ${cases.length} Zigbee2MQTT converters pass (zigbee-herdsman-converters ` +
+        `${version}; ${analogValuesFollowed} analog values followed)`);
     process.exitCode = failed ? 1 : 0;
 }
 
