@@ -142,32 +142,40 @@ void UpgradeConfig248(TDeviceConfig& record, std::span<const uint8_t> source)
     Upgrade(record, source, Layout248);
 }
 
-TSblInfo ReadSblInfo(const std::vector<std::string>& lines)
+TSblInfo ReadSblInfo(const THexText& text)
 {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line;
-        text += '\n';
-    }
+    // The signature is searched as in the file's lines joined with line feeds; the
+    // buffer differs from that only in its line ends, which no pattern holds.
     for (const TSblSign& sign : SblSigns) {
         const std::string pattern = ":" + std::string(sign.Head);
-        for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + 1)) {
-            const size_t pin = at + pattern.size();
-            if (pin + 2 <= text.size() && text.compare(pin + 2, sign.Tail.size(), sign.Tail) == 0)
-                return { 1, HexByte(text, pin) };
+        for (size_t at = text.Find(pattern); at != std::string::npos; at = text.Find(pattern, at + 1)) {
+            const std::string rest = text.JoinedLinesAt(at + pattern.size(), 2 + sign.Tail.size());
+            if (rest.size() == 2 + sign.Tail.size() && rest.compare(2, sign.Tail.size(), sign.Tail) == 0)
+                return { 1, HexByte(rest, 0) };
         }
     }
     return { 0, 0 };
 }
 
-bool ReadDeviceConfig(
-    const std::vector<std::string>& lines, TDeviceConfig& record, TSblInfo* sbl, TExtendedConfig* extended)
+TSblInfo ReadSblInfo(const std::vector<std::string>& lines)
+{
+    return ReadSblInfo(THexText(lines));
+}
+
+bool ReadDeviceConfig(const THexText& text, TDeviceConfig& record, TSblInfo* sbl, TExtendedConfig* extended)
 {
     if (sbl)
-        *sbl = ReadSblInfo(lines);
+        *sbl = ReadSblInfo(text);
+
+    const std::string mainStart = MarkerHex(MarkerMainStart);
+    const std::string mainEnd = MarkerHex(MarkerMainEnd);
+    const std::string extendedStart = MarkerHex(MarkerExtendedStart);
+    const std::string extendedEnd = MarkerHex(MarkerExtendedEnd);
+    const THexText::TMarkerPair pairs[] { { mainStart, mainEnd }, { extendedStart, extendedEnd } };
+    text.FindBlocks(std::span(pairs, extended ? 2 : 1));
 
     record = TDeviceConfig();
-    const std::string hex = HexReadBetweenMarkers(lines, MarkerHex(MarkerMainStart), MarkerHex(MarkerMainEnd));
+    const std::string hex = text.ReadBetween(mainStart, mainEnd);
     const std::vector<uint8_t> bytes = HexToBytes(hex);
     bool found = true;
     switch (bytes.size()) {
@@ -193,8 +201,7 @@ bool ReadDeviceConfig(
 
     if (extended) {
         *extended = TExtendedConfig();
-        const std::string ext
-            = HexReadBetweenMarkers(lines, MarkerHex(MarkerExtendedStart), MarkerHex(MarkerExtendedEnd));
+        const std::string ext = text.ReadBetween(extendedStart, extendedEnd);
         if (ext.size() == size_t(TExtendedConfig::Size) * 2) {
             const std::vector<uint8_t> extBytes = HexToBytes(ext);
             std::copy(extBytes.begin(), extBytes.end(), extended->Bytes().begin());
@@ -203,8 +210,14 @@ bool ReadDeviceConfig(
     return found;
 }
 
+bool ReadDeviceConfig(
+    const std::vector<std::string>& lines, TDeviceConfig& record, TSblInfo* sbl, TExtendedConfig* extended)
+{
+    return ReadDeviceConfig(THexText(lines), record, sbl, extended);
+}
+
 bool ReadDeviceConfigFile(const std::string& path, TDeviceConfig& record, TSblInfo* sbl, TExtendedConfig* extended)
 {
     std::optional<std::string> text = ReadFileBytes(path);
-    return ReadDeviceConfig(text ? HexSplitLines(*text) : std::vector<std::string>(), record, sbl, extended);
+    return ReadDeviceConfig(THexText(text ? std::move(*text) : std::string()), record, sbl, extended);
 }

@@ -3,6 +3,7 @@
 
 #include "config/DeviceConfig.h"
 #include "config/ExtendedConfig.h"
+#include "config/HexPatcher.h"
 
 #include <array>
 #include <cstdint>
@@ -30,10 +31,11 @@ void UpgradeConfig248(TDeviceConfig& record, std::span<const uint8_t> source);
 
 // Searches the firmware text for the first SBL signature row (in table order) whose
 // activated form is present; {0, 0} when none is.
+TSblInfo ReadSblInfo(const THexText& text);
 TSblInfo ReadSblInfo(const std::vector<std::string>& lines);
 
 /**
- * Reads the configuration of a firmware held as HEX lines.
+ * Reads the configuration of a firmware held as HEX text or lines.
  * @param sbl      when given, receives the SBL information
  * @param extended when given, receives the 29-byte extended block, or zeros when
  *                 the block is missing or of another size (read whatever the
@@ -41,6 +43,8 @@ TSblInfo ReadSblInfo(const std::vector<std::string>& lines);
  * @return false, with the record all zero, when the markers are missing or the
  *         block is of none of the five sizes
  */
+bool ReadDeviceConfig(
+    const THexText& text, TDeviceConfig& record, TSblInfo* sbl = nullptr, TExtendedConfig* extended = nullptr);
 bool ReadDeviceConfig(const std::vector<std::string>& lines, TDeviceConfig& record, TSblInfo* sbl = nullptr,
     TExtendedConfig* extended = nullptr);
 

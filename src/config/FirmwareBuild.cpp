@@ -45,6 +45,33 @@ private:
     TBuildValidation* FValidation;
 };
 
+// After a check pass the template goes back to its loaded state for the write pass;
+// a write pass lets it go.
+class TTemplateHold
+{
+public:
+    TTemplateHold(std::optional<THexText>& hex, bool check)
+        : FHex(hex)
+        , FCheck(check)
+    {
+    }
+    ~TTemplateHold() { Release(); }
+    TTemplateHold(const TTemplateHold&) = delete;
+    TTemplateHold& operator=(const TTemplateHold&) = delete;
+
+    void Release()
+    {
+        if (FCheck && FHex)
+            FHex->Revert();
+        else
+            FHex.reset();
+    }
+
+private:
+    std::optional<THexText>& FHex;
+    bool FCheck;
+};
+
 std::string RecordText(const TDeviceConfig& record, int offset)
 {
     const size_t length = std::min<size_t>(record.U8(offset), TDeviceConfig::IdentityTextSize);
@@ -309,13 +336,35 @@ bool TFirmwareBuild::AskAboutList(const std::vector<std::string>& list, const st
     return !check || answer == TAnswer::Yes;
 }
 
-bool TFirmwareBuild::PatchTemplate(std::vector<std::string>& lines, const std::vector<uint8_t>& mainBlock,
+THexText* TFirmwareBuild::LoadTemplate(const std::string& path)
+{
+    if (FTemplate && FTemplatePath == path)
+        return &*FTemplate;
+    FTemplate.reset();
+    std::optional<std::string> text = FHost.Files.Read(path);
+    if (!text)
+        return nullptr;
+    FTemplate.emplace(std::move(*text));
+    FTemplatePath = path;
+    // Every block a pass may write is located in one walk over the template.
+    std::vector<std::string> hex;
+    for (std::string_view marker : { MarkerMainStart, MarkerMainEnd, MarkerDescriptionStart, MarkerDescriptionEnd,
+             MarkerBitmapStart, MarkerBitmapEnd, MarkerExtendedStart, MarkerExtendedEnd })
+        hex.push_back(BytesToHex(marker));
+    std::vector<THexText::TMarkerPair> pairs;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        pairs.emplace_back(hex[i], hex[i + 1]);
+    FTemplate->FindBlocks(pairs);
+    return &*FTemplate;
+}
+
+bool TFirmwareBuild::PatchTemplate(THexText& hex, const std::vector<uint8_t>& mainBlock,
     const std::vector<uint8_t>& descriptionBlock, const std::vector<uint8_t>& extendedBlock) const
 {
-    if (!HexPatchBlock(lines, MarkerMainStart, MarkerMainEnd, mainBlock))
+    if (!hex.PatchBlock(MarkerMainStart, MarkerMainEnd, mainBlock))
         return false;
     // Templates without a description area still build.
-    HexPatchBlock(lines, MarkerDescriptionStart, MarkerDescriptionEnd, descriptionBlock);
+    hex.PatchBlock(MarkerDescriptionStart, MarkerDescriptionEnd, descriptionBlock);
     if (!IsChipCC26xx(FHost.Form.ChipIndex()))
         return true;
     const std::string image = FHost.Form.DisplayImageFile();
@@ -323,10 +372,10 @@ bool TFirmwareBuild::PatchTemplate(std::vector<std::string>& lines, const std::v
         TMonoBitmapLoad bitmap = LoadMonoBitmap(image);
         if (!bitmap.ErrorKey.empty())
             FHost.Prompts.ShowMessage(TMsgKind::Error, bitmap.ErrorKey);
-        else if (!bitmap.Block.empty() && !HexPatchBlock(lines, MarkerBitmapStart, MarkerBitmapEnd, bitmap.Block))
+        else if (!bitmap.Block.empty() && !hex.PatchBlock(MarkerBitmapStart, MarkerBitmapEnd, bitmap.Block))
             return false; // the template's bitmap area is too small: nothing after it is overwritten
     }
-    return HexPatchBlock(lines, MarkerExtendedStart, MarkerExtendedEnd, extendedBlock);
+    return hex.PatchBlock(MarkerExtendedStart, MarkerExtendedEnd, extendedBlock);
 }
 
 bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
@@ -404,9 +453,11 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
 
     const std::vector<uint8_t> mainBlock = MakeMainBlock(built.Record);
     const std::vector<uint8_t> extendedBlock = MakeExtendedBlock(built.Extended);
-    std::optional<std::string> templateText = FHost.Files.Read(templatePath);
-    std::vector<std::string> lines = templateText ? HexSplitLines(*templateText) : std::vector<std::string> {};
-    if (!templateText || !PatchTemplate(lines, mainBlock, description.Bytes, extendedBlock)) {
+    // The check pass loads the template and puts it back as loaded; the write pass
+    // patches that same copy, saves it and lets it go.
+    THexText* hex = LoadTemplate(templatePath);
+    TTemplateHold hold(FTemplate, check);
+    if (!hex || !PatchTemplate(*hex, mainBlock, description.Bytes, extendedBlock)) {
         FHost.Prompts.ShowMessage(TMsgKind::Error, "MsgHexErr1");
         return false;
     }
@@ -414,7 +465,8 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
         return true;
 
     output.OutputFile = chosen;
-    output.HexText = HexJoinLines(lines);
+    output.HexText = hex->TakeSaveText();
+    hold.Release();
     if (output.KeepHex) {
         output.MainBlock = mainBlock;
         output.ExtendedBlock = extendedBlock;

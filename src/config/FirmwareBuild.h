@@ -7,11 +7,13 @@
 #include "config/FileDialog.h"
 #include "config/FileOps.h"
 #include "config/FirmwareOutput.h"
+#include "config/HexPatcher.h"
 #include "config/RecordBuilder.h"
 #include "support/Prompts.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,11 +95,15 @@ private:
     void AddInputRows(TPassLists& lists) const;
     bool RefuseChosenFile(const std::string& chosen, const std::string& target) const;
     bool AskAboutList(const std::vector<std::string>& list, const std::string& headingKey, bool check) const;
-    bool PatchTemplate(std::vector<std::string>& lines, const std::vector<uint8_t>& mainBlock,
+    THexText* LoadTemplate(const std::string& path);
+    bool PatchTemplate(THexText& hex, const std::vector<uint8_t>& mainBlock,
         const std::vector<uint8_t>& descriptionBlock, const std::vector<uint8_t>& extendedBlock) const;
 
     TFirmwareBuildHost FHost;
     std::vector<std::string> FSummary;
+    // The template as loaded by the check pass, for the write pass to patch and let go.
+    std::optional<THexText> FTemplate;
+    std::string FTemplatePath;
 };
 
 #endif

@@ -110,15 +110,25 @@ bool ReadFirmwareConfig(const std::string& path, TProgramRunner& runner, const s
         *fault = found;
     if (found != TFirmwareReadFault::None)
         return false;
-    std::vector<std::string> lines;
-    const bool loaded = IsBinaryFirmwareName(path)
-        ? ConvertBinaryToHex(runner, SrecCatPath(toolsDir), path, lines, &found)
-        : ReadHexLines(StripEnclosingChar(path, '"'), lines);
+    // A HEX file is read into one buffer and indexed there; converted lines are indexed as they are.
+    THexText hex;
+    bool loaded = false;
+    if (IsBinaryFirmwareName(path)) {
+        std::vector<std::string> lines;
+        loaded = ConvertBinaryToHex(runner, SrecCatPath(toolsDir), path, lines, &found);
+        if (loaded)
+            hex = THexText(lines);
+    } else {
+        std::optional<std::string> text = ReadFileBytes(StripEnclosingChar(path, '"'));
+        loaded = text.has_value();
+        if (loaded)
+            hex = THexText(std::move(*text));
+    }
     if (fault)
         *fault = found == TFirmwareReadFault::None ? TFirmwareReadFault::UnknownFormat : found;
     if (!loaded)
         return false;
-    if (ReadDeviceConfig(lines, config.Record, &config.Sbl, &config.Extended)) {
+    if (ReadDeviceConfig(hex, config.Record, &config.Sbl, &config.Extended)) {
         if (fault)
             *fault = TFirmwareReadFault::None;
         return true;

@@ -8,6 +8,7 @@
 #include "support/StrUtils.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -29,72 +30,14 @@ void AppendHex(std::string& out, uint8_t byte)
     out += HexDigits[byte & 15];
 }
 
-bool IsDataRecord(const std::string& line)
+bool IsDataRecord(std::string_view line)
 {
     return line.size() >= 11 && line[0] == ':' && line[7] == '0' && line[8] == '0';
 }
 
-// The data fields of the data records, joined, with where each came from.
-struct TDataRecord {
-    size_t Line; // index into the lines
-    size_t Offset; // first digit in the joined text
-    size_t Length; // digits
-};
-
-struct TJoinedData {
-    std::string Digits;
-    std::vector<TDataRecord> Records;
-
-    explicit TJoinedData(const std::vector<std::string>& lines)
-    {
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (!IsDataRecord(lines[i]))
-                continue;
-            size_t length = lines[i].size() - HeaderSize - 2;
-            Records.push_back({ i, Digits.size(), length });
-            Digits.append(lines[i], HeaderSize, length);
-        }
-    }
-
-    // The record holding joined digit `pos`; Records.end() past the data.
-    std::vector<TDataRecord>::const_iterator RecordAt(size_t pos) const
-    {
-        auto it = std::upper_bound(
-            Records.begin(), Records.end(), pos, [](size_t p, const TDataRecord& r) { return p < r.Offset; });
-        if (it == Records.begin())
-            return Records.end();
-        --it;
-        return pos < it->Offset + it->Length ? it : Records.end();
-    }
-
-    // First match of `pattern` at or after `from` that starts on a byte boundary of its record.
-    size_t FindAligned(std::string_view pattern, size_t from) const
-    {
-        if (pattern.empty())
-            return std::string::npos;
-        for (size_t p = Digits.find(pattern, from); p != std::string::npos; p = Digits.find(pattern, p + 1)) {
-            auto rec = RecordAt(p);
-            if (rec != Records.end() && (p - rec->Offset) % 2 == 0)
-                return p;
-        }
-        return std::string::npos;
-    }
-};
-
-struct TBlockPosition {
-    size_t Start { std::string::npos }; // first digit of the start marker
-    size_t End { std::string::npos }; // first digit of the end marker
-};
-
-THexPatchError Locate(const TJoinedData& data, std::string_view startHex, std::string_view endHex, TBlockPosition& at)
+bool AllHex(std::string_view digits)
 {
-    at.Start = data.FindAligned(startHex, 0);
-    if (at.Start == std::string::npos)
-        return THexPatchError::StartMarkerMissing;
-    at.End = data.FindAligned(endHex, at.Start + startHex.size());
-    if (at.End == std::string::npos)
-        return THexPatchError::EndMarkerMissing;
-    return THexPatchError::None;
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return HexDigitValue(c) >= 0; });
 }
 
 void SetError(THexPatchError* error, THexPatchError value)
@@ -103,7 +46,417 @@ void SetError(THexPatchError* error, THexPatchError value)
         *error = value;
 }
 
+// First match of `pattern` in `text` at or after `from`; npos when none. The C
+// library's search skips ahead by pairs of characters: in hex digits the first
+// character of a marker matches far too often for a search that starts from it.
+size_t FindFrom(std::string_view text, std::string_view pattern, size_t from)
+{
+    if (from > text.size() || pattern.empty())
+        return std::string::npos;
+    const void* at = ::memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size());
+    return at ? size_t(static_cast<const char*>(at) - text.data()) : std::string::npos;
+}
+
+// The joined data is searched in pieces of this many digits (plus the overlap a
+// marker split between two pieces needs), so it is never held whole.
+constexpr size_t ScanPiece = 64 * 1024;
+
 } // namespace
+
+THexText::THexText(std::string text)
+    : FText(std::move(text))
+{
+    const size_t n = FText.size();
+    if (n > UINT32_MAX) {
+        FSaveForm = false;
+        return;
+    }
+    const char* base = FText.data();
+    FRecords.reserve(n / 12 + 1); // the shortest data record with its line end
+    size_t pos = 0;
+    size_t nextLf = 0; // kept between lines: a file with CR line ends has no LF to find
+    bool lfFound = false;
+    while (pos < n) {
+        if (!lfFound || nextLf < pos) {
+            const void* lf = std::memchr(base + pos, '\n', n - pos);
+            nextLf = lf ? size_t(static_cast<const char*>(lf) - base) : n;
+            lfFound = true;
+        }
+        const void* cr = std::memchr(base + pos, '\r', nextLf - pos);
+        const size_t end = cr ? size_t(static_cast<const char*>(cr) - base) : nextLf;
+        AddLine(pos, end - pos);
+        pos = end;
+        const bool crEnd = pos < n && base[pos] == '\r';
+        pos += crEnd;
+        const bool lfEnd = pos < n && base[pos] == '\n';
+        pos += lfEnd;
+        FSaveForm = FSaveForm && crEnd && lfEnd;
+    }
+}
+
+THexText::THexText(const std::vector<std::string>& lines)
+    : FFromLines(true)
+    , FSaveForm(false)
+{
+    size_t n = 0;
+    for (const std::string& line : lines)
+        n += line.size() + 1;
+    if (n > UINT32_MAX) {
+        FLineCount = lines.size();
+        return;
+    }
+    FText.reserve(n);
+    for (const std::string& line : lines) {
+        FText += line;
+        FText += '\n';
+    }
+    FRecords.reserve(lines.size());
+    size_t pos = 0;
+    for (const std::string& line : lines) {
+        AddLine(pos, line.size());
+        pos += line.size() + 1;
+    }
+}
+
+void THexText::AddLine(size_t begin, size_t length)
+{
+    const std::string_view line(FText.data() + begin, length);
+    if (IsDataRecord(line)) {
+        FRecords.push_back({ uint32_t(begin), uint32_t(length), uint32_t(FLineCount), uint32_t(FDigitCount) });
+        FDigitCount += length - 11;
+    }
+    ++FLineCount;
+}
+
+size_t THexText::Find(std::string_view pattern, size_t from) const
+{
+    return FindFrom(FText, pattern, from);
+}
+
+std::string THexText::JoinedLinesAt(size_t offset, size_t count) const
+{
+    if (FFromLines)
+        return offset < FText.size() ? FText.substr(offset, count) : std::string();
+    std::string out;
+    size_t i = offset;
+    const size_t n = FText.size();
+    while (out.size() < count && i < n) {
+        const char c = FText[i++];
+        if (c == '\r' && i < n && FText[i] == '\n')
+            ++i;
+        out += c == '\r' ? '\n' : c;
+    }
+    // The last line ends with a line break in the joined text whether or not the file has one.
+    if (out.size() < count && i == n && n > 0 && FText[n - 1] != '\n' && FText[n - 1] != '\r')
+        out += '\n';
+    return out;
+}
+
+std::string_view THexText::SaveText(std::string& spare) const
+{
+    if (FSaveForm)
+        return FText;
+    spare.clear();
+    spare.reserve(FText.size() + FLineCount);
+    const size_t n = FText.size();
+    size_t i = 0;
+    while (i < n) {
+        const size_t end = std::min(FText.find_first_of("\r\n", i), n);
+        spare.append(FText, i, end - i);
+        spare += "\r\n";
+        i = end;
+        if (i < n && FText[i] == '\r')
+            ++i;
+        if (i < n && FText[i] == '\n')
+            ++i;
+    }
+    return spare;
+}
+
+std::string THexText::TakeSaveText()
+{
+    std::string text;
+    if (FSaveForm)
+        text = std::move(FText);
+    else
+        SaveText(text);
+    *this = THexText();
+    return text;
+}
+
+// The record holding joined digit `pos`; FRecords.size() past the data.
+size_t THexText::RecordAt(size_t pos) const
+{
+    auto it = std::upper_bound(
+        FRecords.begin(), FRecords.end(), pos, [](size_t p, const TRecord& r) { return p < r.Digit; });
+    if (it == FRecords.begin())
+        return FRecords.size();
+    --it;
+    return pos < size_t(it->Digit) + it->DigitCount() ? size_t(it - FRecords.begin()) : FRecords.size();
+}
+
+// Whether joined digit `pos` starts a byte of its record.
+bool THexText::Aligned(size_t pos) const
+{
+    const size_t r = RecordAt(pos);
+    return r < FRecords.size() && (pos - FRecords[r].Digit) % 2 == 0;
+}
+
+// The joined digits from `from` to `to`.
+std::string THexText::Digits(size_t from, size_t to) const
+{
+    std::string out;
+    if (from >= to)
+        return out;
+    out.reserve(to - from);
+    for (size_t r = RecordAt(from); r < FRecords.size() && FRecords[r].Digit < to; ++r) {
+        const TRecord& rec = FRecords[r];
+        const size_t a = std::max<size_t>(from, rec.Digit);
+        const size_t b = std::min<size_t>(to, rec.Digit + rec.DigitCount());
+        if (a < b)
+            out.append(FText, rec.Begin + 9 + (a - rec.Digit), b - a);
+    }
+    return out;
+}
+
+// Locates every block in one walk: for each, the first start marker on a byte
+// boundary, then the first end marker on one after it.
+void THexText::Scan(std::vector<TBlock>& blocks) const
+{
+    struct TCursor {
+        size_t NextStart { 0 };
+        size_t NextEnd { 0 };
+        bool Done { false };
+    };
+    std::vector<TCursor> cursors(blocks.size());
+    size_t longest = 1;
+    size_t open = 0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        TBlock& b = blocks[i];
+        b.StartPos = b.EndPos = std::string::npos;
+        longest = std::max({ longest, b.Start.size(), b.End.size() });
+        cursors[i].Done = b.Start.empty();
+        open += !cursors[i].Done;
+    }
+    // Next position not yet tested for a pattern of `length` digits once `piece` was searched.
+    auto untested
+        = [](size_t base, size_t piece, size_t length) { return piece >= length ? base + piece - length + 1 : base; };
+    std::string piece;
+    piece.reserve(ScanPiece + longest);
+    size_t base = 0; // joined position of piece[0]
+    for (size_t r = 0; r <= FRecords.size() && open > 0; ++r) {
+        if (r < FRecords.size()) {
+            const TRecord& rec = FRecords[r];
+            piece.append(FText, rec.Begin + 9, rec.DigitCount());
+            if (piece.size() < ScanPiece)
+                continue;
+        }
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            TBlock& b = blocks[i];
+            TCursor& c = cursors[i];
+            if (c.Done)
+                continue;
+            if (b.StartPos == std::string::npos) {
+                for (size_t p = FindFrom(piece, b.Start, std::max(c.NextStart, base) - base); p != std::string::npos;
+                     p = FindFrom(piece, b.Start, p + 1)) {
+                    if (Aligned(base + p)) {
+                        b.StartPos = base + p;
+                        break;
+                    }
+                }
+                if (b.StartPos == std::string::npos) {
+                    c.NextStart = std::max(c.NextStart, untested(base, piece.size(), b.Start.size()));
+                    continue;
+                }
+                c.NextEnd = b.StartPos + b.Start.size();
+            }
+            if (b.End.empty() || c.NextEnd >= base + piece.size())
+                continue;
+            for (size_t p = FindFrom(piece, b.End, std::max(c.NextEnd, base) - base); p != std::string::npos;
+                 p = FindFrom(piece, b.End, p + 1)) {
+                if (Aligned(base + p)) {
+                    b.EndPos = base + p;
+                    break;
+                }
+            }
+            if (b.EndPos != std::string::npos) {
+                c.Done = true;
+                --open;
+            } else {
+                c.NextEnd = std::max(c.NextEnd, untested(base, piece.size(), b.End.size()));
+            }
+        }
+        const size_t keep = std::min(piece.size(), longest - 1);
+        base += piece.size() - keep;
+        piece.erase(0, piece.size() - keep);
+    }
+    for (TBlock& b : blocks) {
+        b.Error = b.StartPos == std::string::npos ? THexPatchError::StartMarkerMissing
+            : b.EndPos == std::string::npos       ? THexPatchError::EndMarkerMissing
+                                                  : THexPatchError::None;
+        b.Base = b.Checked = FWrites.size();
+    }
+}
+
+// Whether the blocks written since `block` was located left its markers where they
+// were and put no new start or end marker in: a write that touches either marker,
+// or whose digits with their surroundings spell either, sends it back to a scan.
+bool THexText::StillValid(TBlock& block) const
+{
+    const size_t longest = std::max(block.Start.size(), block.End.size());
+    auto overlaps = [](const TRange& w, size_t at, size_t length) {
+        return at != std::string::npos && at < w.To && w.From < at + length;
+    };
+    for (size_t k = block.Checked; k < FWrites.size(); ++k) {
+        const TRange& w = FWrites[k];
+        if (overlaps(w, block.StartPos, block.Start.size()) || overlaps(w, block.EndPos, block.End.size()))
+            return false;
+        const size_t from = w.From >= longest ? w.From - longest + 1 : 0;
+        const std::string around = Digits(from, std::min(FDigitCount, w.To + longest - 1));
+        if ((!block.Start.empty() && around.find(block.Start) != std::string::npos)
+            || (!block.End.empty() && around.find(block.End) != std::string::npos))
+            return false;
+    }
+    block.Checked = FWrites.size();
+    return true;
+}
+
+const THexText::TBlock& THexText::Locate(std::string_view startHex, std::string_view endHex) const
+{
+    for (size_t i = 0; i < FBlocks.size(); ++i) {
+        if (FBlocks[i].Start != startHex || FBlocks[i].End != endHex)
+            continue;
+        if (StillValid(FBlocks[i]))
+            return FBlocks[i];
+        FBlocks.erase(FBlocks.begin() + std::ptrdiff_t(i));
+        break;
+    }
+    std::vector<TBlock> found { TBlock { std::string(startHex), std::string(endHex), 0, 0, {}, 0, 0 } };
+    Scan(found);
+    FBlocks.push_back(std::move(found[0]));
+    return FBlocks.back();
+}
+
+void THexText::FindBlocks(std::span<const TMarkerPair> pairs) const
+{
+    std::vector<TBlock> found;
+    for (const auto& [start, end] : pairs) {
+        auto same = [&](const TBlock& b) { return b.Start == start && b.End == end; };
+        if (std::none_of(FBlocks.begin(), FBlocks.end(), same) && std::none_of(found.begin(), found.end(), same))
+            found.push_back({ std::string(start), std::string(end), 0, 0, {}, 0, 0 });
+    }
+    if (found.empty())
+        return;
+    Scan(found);
+    FBlocks.insert(FBlocks.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+}
+
+std::string THexText::ReadBetween(std::string_view startHex, std::string_view endHex, THexPatchError* error) const
+{
+    const TBlock& at = Locate(startHex, endHex);
+    SetError(error, at.Error);
+    if (at.Error != THexPatchError::None)
+        return {};
+    // A record with an odd number of digits would shift every digit after it by half a byte.
+    const size_t last = RecordAt(at.EndPos + endHex.size() - 1);
+    for (size_t r = RecordAt(at.StartPos); r <= last && r < FRecords.size(); ++r)
+        if (FRecords[r].DigitCount() % 2 != 0) {
+            SetError(error, THexPatchError::MalformedRecord);
+            return {};
+        }
+    return Digits(at.StartPos + startHex.size(), at.EndPos);
+}
+
+bool THexText::WriteAfter(
+    std::string_view startHex, std::string_view endHex, std::span<const uint8_t> bytes, THexPatchError* error)
+{
+    const TBlock& at = Locate(startHex, endHex);
+    if (at.Error != THexPatchError::None) {
+        SetError(error, at.Error);
+        return false;
+    }
+
+    // A block that brings its own end marker may overwrite the template's one
+    // in place; any other block must stop before it.
+    const std::string newHex = BytesToHex(bytes);
+    size_t ownEnd = 0;
+    if (newHex.size() >= endHex.size() && newHex.compare(newHex.size() - endHex.size(), endHex.size(), endHex) == 0)
+        ownEnd = endHex.size();
+    if (at.EndPos < at.StartPos + newHex.size() - ownEnd) {
+        SetError(error, THexPatchError::EndMarkerTooClose);
+        return false;
+    }
+    const size_t blockEnd = at.StartPos + newHex.size();
+    if (blockEnd > FDigitCount) {
+        SetError(error, THexPatchError::FileEndsInBlock);
+        return false;
+    }
+
+    const size_t first = RecordAt(at.StartPos);
+    const size_t last = newHex.empty() ? first : RecordAt(blockEnd - 1);
+    // The records are a subsequence of the lines: any other line in between breaks the run.
+    if (FRecords[last].Line - FRecords[first].Line != last - first) {
+        SetError(error, THexPatchError::NonDataRecord);
+        return false;
+    }
+    // Every record is checked before any is changed. A rewritten record gets a fresh
+    // checksum over its header and the data it keeps, so those must be hex digits.
+    for (size_t r = first; r <= last; ++r) {
+        const TRecord& rec = FRecords[r];
+        const std::string_view line(FText.data() + rec.Begin, rec.Length);
+        const int length = PairValue(line, 1);
+        const size_t from = std::max<size_t>(at.StartPos, rec.Digit) - rec.Digit;
+        const size_t to = std::min<size_t>(blockEnd, rec.Digit + rec.DigitCount()) - rec.Digit;
+        const std::string_view data = line.substr(HeaderSize, rec.DigitCount());
+        if (length < 0 || rec.DigitCount() != size_t(length) * 2 || !AllHex(line.substr(3, 4))
+            || !AllHex(data.substr(0, from)) || !AllHex(data.substr(to))) {
+            SetError(error, THexPatchError::MalformedRecord);
+            return false;
+        }
+    }
+    for (size_t r = first; r <= last; ++r) {
+        const TRecord& rec = FRecords[r];
+        char* line = FText.data() + rec.Begin;
+        FUndo.push_back({ r, std::string(line, rec.Length) });
+        const size_t from = std::max<size_t>(at.StartPos, rec.Digit);
+        const size_t to = std::min<size_t>(blockEnd, rec.Digit + rec.DigitCount());
+        if (from < to)
+            newHex.copy(line + HeaderSize + (from - rec.Digit), to - from, from - at.StartPos);
+        const uint8_t sum = HexRecordChecksum(std::string_view(line + 1, rec.Length - 3));
+        line[rec.Length - 2] = HexDigits[sum >> 4];
+        line[rec.Length - 1] = HexDigits[sum & 15];
+    }
+    if (blockEnd > at.StartPos)
+        FWrites.push_back({ at.StartPos, blockEnd });
+    SetError(error, THexPatchError::None);
+    return true;
+}
+
+bool THexText::PatchBlock(
+    std::string_view startMarker, std::string_view endMarker, std::span<const uint8_t> bytes, THexPatchError* error)
+{
+    return WriteAfter(BytesToHex(startMarker), BytesToHex(endMarker), bytes, error);
+}
+
+void THexText::Revert()
+{
+    for (auto it = FUndo.rbegin(); it != FUndo.rend(); ++it)
+        it->Old.copy(FText.data() + FRecords[it->Record].Begin, it->Old.size());
+    FUndo.clear();
+    FWrites.clear();
+    // Positions found on the text as it was made hold again; later ones may not.
+    std::erase_if(FBlocks, [](const TBlock& b) { return b.Base != 0; });
+    for (TBlock& b : FBlocks)
+        b.Checked = 0;
+}
+
+void THexText::StoreWrittenLines(std::vector<std::string>& lines) const
+{
+    for (const TUndo& undo : FUndo) {
+        const TRecord& rec = FRecords[undo.Record];
+        lines[rec.Line].assign(FText, rec.Begin, rec.Length);
+    }
+}
 
 std::vector<std::string> HexSplitLines(std::string_view text)
 {
@@ -170,72 +523,16 @@ std::string BytesToString(std::span<const uint8_t> bytes)
 std::string HexReadBetweenMarkers(
     const std::vector<std::string>& lines, std::string_view startHex, std::string_view endHex, THexPatchError* error)
 {
-    TJoinedData data(lines);
-    TBlockPosition at;
-    THexPatchError result = Locate(data, startHex, endHex, at);
-    SetError(error, result);
-    if (result != THexPatchError::None)
-        return {};
-    size_t from = at.Start + startHex.size();
-    return data.Digits.substr(from, at.End - from);
+    return THexText(lines).ReadBetween(startHex, endHex, error);
 }
 
 bool HexWriteAfterMarker(std::vector<std::string>& lines, std::string_view startHex, std::string_view endHex,
     std::span<const uint8_t> bytes, THexPatchError* error)
 {
-    TJoinedData data(lines);
-    TBlockPosition at;
-    THexPatchError result = Locate(data, startHex, endHex, at);
-    if (result != THexPatchError::None) {
-        SetError(error, result);
+    THexText text(lines);
+    if (!text.WriteAfter(startHex, endHex, bytes, error))
         return false;
-    }
-
-    // A block that brings its own end marker may overwrite the template's one
-    // in place; any other block must stop before it.
-    const std::string newHex = BytesToHex(bytes);
-    size_t ownEnd = 0;
-    if (newHex.size() >= endHex.size() && newHex.compare(newHex.size() - endHex.size(), endHex.size(), endHex) == 0)
-        ownEnd = endHex.size();
-    if (at.End < at.Start + newHex.size() - ownEnd) {
-        SetError(error, THexPatchError::EndMarkerTooClose);
-        return false;
-    }
-    const size_t blockEnd = at.Start + newHex.size();
-    if (blockEnd > data.Digits.size()) {
-        SetError(error, THexPatchError::FileEndsInBlock);
-        return false;
-    }
-
-    auto first = data.RecordAt(at.Start);
-    auto last = newHex.empty() ? first : data.RecordAt(blockEnd - 1);
-    for (size_t line = first->Line; line <= last->Line; ++line)
-        if (!IsDataRecord(lines[line])) {
-            SetError(error, THexPatchError::NonDataRecord);
-            return false;
-        }
-
-    std::vector<std::string> patched;
-    for (auto rec = first; rec <= last; ++rec) {
-        const std::string& line = lines[rec->Line];
-        int length = PairValue(line, 1);
-        if (length < 0 || rec->Length != size_t(length) * 2) {
-            SetError(error, THexPatchError::MalformedRecord);
-            return false;
-        }
-        std::string body = line.substr(1);
-        body.resize(body.size() - 2); // drop the old checksum
-        size_t from = std::max(at.Start, rec->Offset);
-        size_t to = std::min(blockEnd, rec->Offset + rec->Length);
-        body.replace(HeaderSize - 1 + (from - rec->Offset), to - from, newHex, from - at.Start, to - from);
-        std::string newLine = ":" + body;
-        AppendHex(newLine, HexRecordChecksum(body));
-        patched.push_back(std::move(newLine));
-    }
-    size_t k = 0;
-    for (auto rec = first; rec <= last; ++rec)
-        lines[rec->Line] = std::move(patched[k++]);
-    SetError(error, THexPatchError::None);
+    text.StoreWrittenLines(lines);
     return true;
 }
 
@@ -253,18 +550,14 @@ bool HexPatchSblPin(std::vector<std::string>& lines, uint8_t pinCode)
         body += sign.Tail;
         std::string record = ":" + body;
         AppendHex(record, HexRecordChecksum(body));
-
-        std::vector<std::string> patched = lines;
-        bool changed = false;
-        for (auto& line : patched)
-            for (size_t p = line.find(sign.Line); p != std::string::npos; p = line.find(sign.Line, p + record.size())) {
+        // A row changes the file only when its line is there and the pin makes a new record.
+        auto holdsSign = [&sign](const std::string& line) { return line.find(sign.Line) != std::string::npos; };
+        if (record == sign.Line || std::none_of(lines.begin(), lines.end(), holdsSign))
+            continue;
+        for (auto& line : lines)
+            for (size_t p = line.find(sign.Line); p != std::string::npos; p = line.find(sign.Line, p + record.size()))
                 line.replace(p, sign.Line.size(), record);
-                changed = changed || record != sign.Line;
-            }
-        if (changed) {
-            lines = std::move(patched);
-            return true;
-        }
+        return true;
     }
     return false;
 }

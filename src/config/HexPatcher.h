@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Patches marked blocks of an Intel HEX firmware template held as a list of
@@ -67,6 +68,101 @@ bool HexWriteAfterMarker(std::vector<std::string>& lines, std::string_view start
 // HexWriteAfterMarker with both 9-character markers spelled as hex; same failures.
 bool HexPatchBlock(std::vector<std::string>& lines, std::string_view startMarker, std::string_view endMarker,
     std::span<const uint8_t> bytes, THexPatchError* error = nullptr);
+
+// A HEX file's text held in one buffer and indexed once: the lines are views into
+// the buffer and the data records are listed with where their digits fall in the
+// joined data. Blocks are located, read and written as by the functions above; a
+// written record keeps its length, so a block goes into the buffer in place.
+class THexText
+{
+public:
+    // Marker pair of one block, both spelled as hex digits.
+    using TMarkerPair = std::pair<std::string_view, std::string_view>;
+
+    THexText() = default;
+    // The text of a HEX file with CR LF, LF or CR line ends. A text of 4 GiB or more
+    // has no records (the index counts in 32 bits).
+    explicit THexText(std::string text);
+    // Lines already split; the buffer then holds each followed by LF (nothing for 4 GiB or more).
+    explicit THexText(const std::vector<std::string>& lines);
+
+    size_t LineCount() const { return FLineCount; }
+    // The buffer: the file's text, or the lines each followed by LF.
+    const std::string& Buffer() const { return FText; }
+    // First match of `pattern` in the buffer at or after `from`; npos when none.
+    size_t Find(std::string_view pattern, size_t from = 0) const;
+    // `count` characters of the lines joined each followed by LF, from `offset` in the
+    // buffer (inside a line) on; fewer at the end of the text.
+    std::string JoinedLinesAt(size_t offset, size_t count) const;
+    // The text as saved, each line followed by CR LF: the buffer itself when it is in
+    // that form already, else built in `spare` (splitting the buffer at CR and LF).
+    std::string_view SaveText(std::string& spare) const;
+    // The text as saved, moved out of the buffer when it is in that form already; the
+    // text is empty afterwards.
+    std::string TakeSaveText();
+
+    // Locates the blocks of several marker pairs in one walk over the data. Later reads
+    // and writes of these pairs use the positions found as long as nothing written
+    // since could have moved them.
+    void FindBlocks(std::span<const TMarkerPair> pairs) const;
+    // As HexReadBetweenMarkers.
+    std::string ReadBetween(std::string_view startHex, std::string_view endHex, THexPatchError* error = nullptr) const;
+    // As HexWriteAfterMarker, on the buffer.
+    bool WriteAfter(std::string_view startHex, std::string_view endHex, std::span<const uint8_t> bytes,
+        THexPatchError* error = nullptr);
+    // As HexPatchBlock, on the buffer.
+    bool PatchBlock(std::string_view startMarker, std::string_view endMarker, std::span<const uint8_t> bytes,
+        THexPatchError* error = nullptr);
+    // Puts back every line written since the text was made or last put back.
+    void Revert();
+    // Copies the lines written so far into `lines` (the lines the text was made from).
+    void StoreWrittenLines(std::vector<std::string>& lines) const;
+
+private:
+    // One data record: where its line lies in the buffer and its first digit in the joined data.
+    struct TRecord {
+        uint32_t Begin;
+        uint32_t Length;
+        uint32_t Line;
+        uint32_t Digit;
+        uint32_t DigitCount() const { return Length - 11; }
+    };
+    struct TBlock {
+        std::string Start;
+        std::string End;
+        size_t StartPos;
+        size_t EndPos;
+        THexPatchError Error;
+        size_t Base; // writes made when it was located
+        size_t Checked; // writes it has been checked against
+    };
+    struct TUndo {
+        size_t Record;
+        std::string Old;
+    };
+    struct TRange {
+        size_t From;
+        size_t To;
+    };
+
+    void AddLine(size_t begin, size_t length);
+    size_t RecordAt(size_t pos) const;
+    bool Aligned(size_t pos) const;
+    std::string Digits(size_t from, size_t to) const;
+    void Scan(std::vector<TBlock>& blocks) const;
+    bool StillValid(TBlock& block) const;
+    const TBlock& Locate(std::string_view startHex, std::string_view endHex) const;
+
+    std::string FText;
+    std::vector<TRecord> FRecords;
+    size_t FLineCount { 0 };
+    size_t FDigitCount { 0 };
+    bool FFromLines { false };
+    bool FSaveForm { true };
+    std::vector<TUndo> FUndo;
+    std::vector<TRange> FWrites;
+    mutable std::vector<TBlock> FBlocks;
+};
 
 // Activates the serial bootloader: the first SBL signature line found in the
 // file is replaced (every occurrence) by the same record carrying the pin

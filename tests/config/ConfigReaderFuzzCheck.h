@@ -49,10 +49,37 @@ inline std::string CheckConfigReaderLines(const std::vector<std::string>& lines)
     return {};
 }
 
-// CheckConfigReaderLines over a whole HEX text.
+// CheckConfigReaderLines over a whole HEX text; the text read whole, as the read
+// command reads a file, must give what its lines give, and a block patched into it
+// must give the lines' patched file.
 inline std::string CheckConfigReaderInput(std::string_view text)
 {
-    return CheckConfigReaderLines(HexSplitLines(text));
+    const std::vector<std::string> lines = HexSplitLines(text);
+    std::string problem = CheckConfigReaderLines(lines);
+    if (!problem.empty())
+        return problem;
+    TDeviceConfig fromLines;
+    TSblInfo sblLines {};
+    TExtendedConfig extendedLines;
+    const bool foundLines = ReadDeviceConfig(lines, fromLines, &sblLines, &extendedLines);
+    const THexText whole { std::string(text) };
+    TDeviceConfig fromText;
+    TSblInfo sblText {};
+    TExtendedConfig extendedText;
+    if (ReadDeviceConfig(whole, fromText, &sblText, &extendedText) != foundLines || fromText != fromLines
+        || sblText != sblLines || extendedText != extendedLines)
+        return "the text read whole differs from its lines";
+    TDeviceConfig wanted = TDeviceConfig::WithDefaults();
+    wanted.SetU8(TDeviceConfig::ChipByte, 0x3C);
+    std::vector<std::string> patched = lines;
+    THexText patchedText { std::string(text) };
+    const bool ok = HexPatchBlock(patched, MarkerMainStart, MarkerMainEnd, MakeMainBlock(wanted));
+    if (patchedText.PatchBlock(MarkerMainStart, MarkerMainEnd, MakeMainBlock(wanted)) != ok)
+        return "the text read whole patches otherwise than its lines";
+    std::string spare;
+    if (patchedText.SaveText(spare) != HexJoinLines(patched))
+        return "the text read whole saves otherwise than its patched lines";
+    return {};
 }
 
 #endif

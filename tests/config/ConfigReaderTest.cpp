@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -124,6 +125,31 @@ TEST(ConfigReader, DigitsThatAreNotHexReadAsZero)
     for (int i = 0; i < R::Size; ++i)
         zeros += back.U8(i) == 0;
     EXPECT_EQ(zeros, 1);
+}
+
+// A record line with an odd number of digits inside the record's block would be
+// read half a byte off: the file is no configuration.
+TEST(ConfigReader, OddDigitRecordInTheBlockIsNoConfiguration)
+{
+    TTemplateFixture f = MakeCc2530RouterTemplate();
+    ASSERT_TRUE(HexPatchBlock(f.Lines, MarkerMainStart, MarkerMainEnd, MakeMainBlock(SampleRecord())));
+    // The main area starts at image offset 0x107 (line 17); one digit moves from line 20 to line 25.
+    std::vector<std::string> lines = f.Lines;
+    lines[20].erase(9 + 6, 1);
+    lines[25].insert(9 + 6, 1, '0');
+    TDeviceConfig record = SampleRecord();
+    EXPECT_FALSE(ReadDeviceConfig(lines, record));
+    EXPECT_EQ(record, TDeviceConfig());
+
+    TTempFolder folder("readerodd");
+    ASSERT_TRUE(folder.Ok());
+    const std::string path = folder.FilePath("fw.hex");
+    ASSERT_TRUE(WriteFileAtomically(path, HexJoinLines(lines)));
+    EXPECT_FALSE(ReadDeviceConfigFile(path, record));
+    // The same file without the damage reads.
+    ASSERT_TRUE(WriteFileAtomically(path, HexJoinLines(f.Lines)));
+    EXPECT_TRUE(ReadDeviceConfigFile(path, record));
+    EXPECT_EQ(record, SampleRecord());
 }
 
 // The older layouts as their tables give them: where each part lies in the source.
@@ -295,6 +321,48 @@ TEST(ConfigReader, SblSignature)
     EXPECT_EQ(ReadSblInfo(lines), (TSblInfo { 1, 0x04 }));
 }
 
+// A file read whole finds the SBL line as its lines do, whatever its line ends,
+// also where the pin byte and the tail run over a line end.
+TEST(ConfigReader, SblInFileTextAsInItsLines)
+{
+    TTemplateFixture f = MakeCc2530RouterTemplate();
+    const std::string original(FixtureSblLine);
+    const std::string head = ":" + std::string(SblSigns[2].Head);
+    const std::string tail(SblSigns[2].Tail);
+    struct {
+        const char* Name;
+        std::vector<std::string> Extra; // lines in place of the SBL line
+        bool Last; // they end the file (no end-of-file record)
+        TSblInfo Want;
+    } cases[] {
+        { "whole line", { ActivatedSblLine(SblSigns[2], "84") }, false, { 1, 0x84 } },
+        { "line ends before the pin byte", { head, "84" + tail }, false, { 0, 0 } },
+        { "line ends in the pin byte", { head + "8", tail }, false, { 1, 0 } },
+        { "line ends after the pin byte", { head + "84", tail }, false, { 0, 0 } },
+        { "last line ends in the pin byte", { head + "8" }, true, { 0, 0 } },
+        { "last line is the whole line", { ActivatedSblLine(SblSigns[2], "84") }, true, { 1, 0x84 } },
+    };
+    const char* ends[] { "\r\n", "\n", "\r" };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines;
+        for (const std::string& line : f.Lines)
+            if (line != original && !(c.Last && line == ":00000001FF"))
+                lines.push_back(line);
+        lines.insert(c.Last ? lines.end() : lines.end() - 1, c.Extra.begin(), c.Extra.end());
+        ASSERT_EQ(ReadSblInfo(lines), c.Want) << c.Name;
+        for (const char* end : ends)
+            for (bool last : { true, false }) {
+                SCOPED_TRACE(std::string(c.Name) + (last ? ", line end at the end" : ", none at the end"));
+                std::string text;
+                for (const std::string& line : lines)
+                    text += line + end;
+                if (!last)
+                    text.resize(text.size() - std::strlen(end));
+                EXPECT_EQ(ReadSblInfo(THexText(text)), c.Want) << int(end[0]);
+            }
+    }
+}
+
 } // namespace
 
 namespace
@@ -330,6 +398,36 @@ TEST(ConfigReader, DamagedLinesNeverCrash)
             }
         }
         ASSERT_EQ(CheckConfigReaderLines(lines), "") << "round " << round;
+    }
+}
+
+// The same damage in whole texts with every kind of line end: a text read whole
+// reads and patches as its lines do.
+TEST(ConfigReader, DamagedTextsReadAsTheirLines)
+{
+    TTemplateFixture f = MakeCc2530RouterTemplate();
+    ASSERT_TRUE(HexPatchBlock(f.Lines, MarkerMainStart, MarkerMainEnd, MakeMainBlock(SampleRecord())));
+    ASSERT_TRUE(HexPatchSblPin(f.Lines, 0x84));
+    uint32_t seed = 4242;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const char alphabet[] = "0123456789ABCDEFxZ:\r\n";
+    const char* ends[] { "\r\n", "\n", "\r", "\n\r", "" };
+    for (int round = 0; round < 150; ++round) {
+        std::vector<std::string> lines = f.Lines;
+        for (int k = 0; k < 6; ++k) {
+            std::string& line = lines[next() % lines.size()];
+            if (!line.empty())
+                line[next() % line.size()] = alphabet[next() % (sizeof alphabet - 1)];
+        }
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + ends[next() % 4];
+        if (next() % 2)
+            text += ends[next() % 5];
+        ASSERT_EQ(CheckConfigReaderInput(text), "") << "round " << round;
     }
 }
 

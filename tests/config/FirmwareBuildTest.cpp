@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -602,6 +603,97 @@ std::vector<std::string> Cc26xxTemplate(size_t bitmapArea)
         .Area("ZORVSIGN3", 29, "ZORVSIGN4")
         .Fill(32);
     return ToIntelHex(image);
+}
+
+// Real file operations that count the reads of each file.
+class TCountingFileOps : public TFailingFileOps
+{
+public:
+    std::map<std::string, int> FReads;
+
+    std::optional<std::string> Read(const std::string& path, std::error_code* error = nullptr) override
+    {
+        ++FReads[path];
+        return TFailingFileOps::Read(path, error);
+    }
+};
+
+// The check pass reads the template once and puts back what it wrote; the write pass
+// patches that copy. A bitmap written only by the check pass must not reach the file:
+// it equals the file of a write pass alone.
+TEST(FirmwareBuild, BothPassesShareOneReadOfTheTemplate)
+{
+    TBuildRig rig;
+    SetupCc26xx(rig.Form);
+    const std::string png = rig.Temp.FilePath("picture.png");
+    TScriptedRunner::WriteFile(png, BlackPng(128, 64));
+    AddDisplayRow(rig.Form, png);
+    rig.WriteTemplate("cc2652p.hex", Cc26xxTemplate(1028));
+    TCountingFileOps files;
+    TFirmwareBuildHost host = rig.Host();
+    TFirmwareBuildHost countingHost { host.Form, host.Prompts, host.SaveDialog, files, host.Msg, host.FirmwareDir,
+        host.Validation, host.DescriptionLines, host.Clock };
+
+    TFirmwareBuild build(countingHost);
+    TFirmwareOutput out;
+    ASSERT_TRUE(build.BuildFirmware(true, out));
+    fs::remove(png); // the write pass finds no picture: no bitmap
+    rig.Dialog.FAnswers.push_back(rig.OutDir + "both.hex");
+    ASSERT_TRUE(build.BuildFirmware(false, out));
+    EXPECT_EQ(files.FReads[rig.FirmwareDir + "cc2652p.hex"], 1);
+
+    rig.Dialog.FAnswers.push_back(rig.OutDir + "alone.hex");
+    TFirmwareBuild alone(rig.Host());
+    TFirmwareOutput aloneOut;
+    ASSERT_TRUE(alone.BuildFirmware(false, aloneOut));
+    const std::string both = ReadText(rig.OutDir + "both.hex");
+    EXPECT_EQ(both, ReadText(rig.OutDir + "alone.hex"));
+    EXPECT_EQ(HexReadBetweenMarkers(HexSplitLines(both), Hex("ZORVSIGN9"), Hex("ZORVSIGNA")), std::string(2056, 'F'));
+    // The next save reads the template again.
+    rig.Dialog.FAnswers.push_back(rig.OutDir + "again.hex");
+    ASSERT_TRUE(build.BuildFirmware(false, out));
+    EXPECT_EQ(files.FReads[rig.FirmwareDir + "cc2652p.hex"], 2);
+    EXPECT_EQ(ReadText(rig.OutDir + "again.hex"), both);
+}
+
+// Whatever its line ends, a template gives the same file, each line ending in CR LF.
+TEST(FirmwareBuild, TemplateLineEndsGiveTheSameFile)
+{
+    const std::vector<std::string> lines = Cc26xxTemplate(1028);
+    const std::string crlf = HexJoinLines(lines);
+    std::string lf;
+    std::string cr;
+    std::string mixed;
+    const char* ends[] { "\r\n", "\n", "\r" };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        lf += lines[i] + "\n";
+        cr += lines[i] + "\r";
+        mixed += lines[i] + ends[i % 3];
+    }
+    struct TCase {
+        const char* Name;
+        std::string Text;
+    };
+    const TCase cases[] { { "CR LF", crlf }, { "LF", lf }, { "CR", cr },
+        { "LF, none at the end", lf.substr(0, lf.size() - 1) }, { "mixed", mixed } };
+    std::string want;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBuildRig rig;
+        SetupCc26xx(rig.Form);
+        TScriptedRunner::WriteFile(rig.FirmwareDir + "cc2652p.hex", c.Text);
+        rig.Dialog.FAnswers.push_back(rig.OutDir + "fw.hex");
+        TFirmwareBuild build(rig.Host());
+        TFirmwareOutput out;
+        ASSERT_TRUE(build.BuildFirmware(true, out));
+        ASSERT_TRUE(build.BuildFirmware(false, out));
+        const std::string text = ReadText(rig.OutDir + "fw.hex");
+        if (want.empty())
+            want = text;
+        EXPECT_EQ(text, want);
+        EXPECT_EQ(HexSplitLines(text).size(), lines.size());
+        EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    }
 }
 
 struct TBitmapCase {

@@ -306,6 +306,215 @@ TEST(HexPatcher, MalformedTemplatesFailAndChangeNothing)
     }
 }
 
+// A record the writer rewrites must be hex throughout, or its new checksum would
+// be computed over digits no reader can take: a non-hex digit in the header or in
+// the data it keeps refuses the block like any other malformed record. Digits the
+// block overwrites do not matter.
+TEST(HexPatcher, NonHexDigitsInRewrittenRecords)
+{
+    // The main area starts at image offset 39 (line 3, byte 7); image byte b lies in line 1 + b / 16.
+    struct TCase {
+        const char* What;
+        size_t Line;
+        size_t Digit; // position in the line
+        size_t Content; // bytes between the block's markers (none at its end when not 439)
+        THexPatchError Want;
+    };
+    const TCase cases[] {
+        { "address of a record inside the block", 10, 4, 439, THexPatchError::MalformedRecord },
+        { "address of the record holding the start marker", 3, 6, 439, THexPatchError::MalformedRecord },
+        { "data kept before the start marker", 3, 9 + 3, 439, THexPatchError::MalformedRecord },
+        // 9 + 401 bytes from offset 39 end at offset 449, one byte into line 29.
+        { "data kept after the block", 29, 9 + 2 * 3, 401, THexPatchError::MalformedRecord },
+        { "data the block overwrites", 10, 9 + 5, 439, THexPatchError::None },
+        { "address of a record after the block", 33, 4, 439, THexPatchError::None },
+    };
+    const auto fixture = MakeMidRecordTemplate();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TLines lines = fixture.Lines;
+        lines[c.Line][c.Digit] = 'G';
+        const TLines before = lines;
+        THexPatchError error = THexPatchError::StartMarkerMissing;
+        const auto block = BlockFor("DEDURUVO1", "ZORVSIGN2", c.Content, c.Content == 439);
+        const bool written = HexPatchBlock(lines, "DEDURUVO1", "ZORVSIGN2", block, &error);
+        EXPECT_EQ(error, c.Want);
+        EXPECT_EQ(written, c.Want == THexPatchError::None);
+        if (!written) {
+            EXPECT_EQ(lines, before);
+        }
+    }
+}
+
+// A data record with an odd number of digits shifts every digit after it by half
+// a byte: the reader refuses a block that such a record touches, as the writer does.
+TEST(HexPatcher, OddDigitRecordInABlockIsRefusedByReaderAndWriter)
+{
+    struct TCase {
+        const char* What;
+        size_t ShortLine; // loses a data digit
+        size_t LongLine; // gains one, after its data
+        THexPatchError Want;
+    };
+    const TCase cases[] {
+        { "both inside the block", 10, 14, THexPatchError::MalformedRecord },
+        { "the record holding the end marker", 1, 31, THexPatchError::MalformedRecord },
+        { "both before the block", 1, 2, THexPatchError::None },
+    };
+    const auto fixture = MakeMidRecordTemplate();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TLines lines = fixture.Lines;
+        lines[c.ShortLine].erase(9 + 4, 1);
+        lines[c.LongLine].insert(lines[c.LongLine].size() - 2, 1, 'A');
+        THexPatchError error = THexPatchError::StartMarkerMissing;
+        const std::string read = HexReadBetweenMarkers(lines, MarkerHex("DEDURUVO1"), MarkerHex("ZORVSIGN2"), &error);
+        EXPECT_EQ(error, c.Want);
+        EXPECT_EQ(read.size(), c.Want == THexPatchError::None ? 2u * 439 : 0u);
+        error = THexPatchError::StartMarkerMissing;
+        HexPatchBlock(lines, "DEDURUVO1", "ZORVSIGN2", BlockFor("DEDURUVO1", "ZORVSIGN2", 439), &error);
+        EXPECT_EQ(error, c.Want);
+    }
+}
+
+// A straightforward model of locating a block: all data digits joined, the first
+// match that starts on a byte boundary of its own record.
+class TJoinedModel
+{
+public:
+    explicit TJoinedModel(const TLines& lines)
+    {
+        for (const auto& line : lines)
+            if (line.size() >= 11 && line[0] == ':' && line[7] == '0' && line[8] == '0') {
+                FRecords.emplace_back(FDigits.size(), line.size() - 11);
+                FDigits += line.substr(9, line.size() - 11);
+            }
+    }
+
+    std::string Read(const std::string& start, const std::string& end) const
+    {
+        const size_t s = Find(MarkerHex(start), 0);
+        const size_t e = s == std::string::npos ? s : Find(MarkerHex(end), s + 18);
+        return e == std::string::npos ? std::string() : FDigits.substr(s + 18, e - s - 18);
+    }
+
+private:
+    size_t Find(const std::string& pattern, size_t from) const
+    {
+        for (size_t p = FDigits.find(pattern, from); p != std::string::npos; p = FDigits.find(pattern, p + 1))
+            for (const auto& [at, count] : FRecords)
+                if (p >= at && p < at + count) {
+                    if ((p - at) % 2 == 0)
+                        return p;
+                    break;
+                }
+        return std::string::npos;
+    }
+
+    std::string FDigits;
+    std::vector<std::pair<size_t, size_t>> FRecords;
+};
+
+// Large templates are searched piece by piece: markers across the joins of the
+// pieces, and spellings off a byte boundary next to them, are found as in the
+// whole joined data.
+TEST(HexPatcher, LargeTemplatesReadAsTheModel)
+{
+    int found = 0;
+    for (size_t recordSize : { size_t(16), size_t(7) }) {
+        for (size_t at = 32700; at < 33000; at += 7) {
+            for (bool decoy : { false, true }) {
+                TTemplateImage image;
+                image.Fill(at);
+                if (decoy)
+                    image.Raw(OddSpelling("DEDURUVO1")).Raw(OddSpelling("ZORVSIGN2"));
+                image.Area("DEDURUVO1", 439, "ZORVSIGN2").Fill(20000);
+                THexLayout layout;
+                layout.RecordSize = recordSize;
+                const TLines lines = ToIntelHex(image, layout);
+                SCOPED_TRACE(std::to_string(recordSize) + " " + std::to_string(at) + (decoy ? " decoy" : ""));
+                const std::string want = TJoinedModel(lines).Read("DEDURUVO1", "ZORVSIGN2");
+                EXPECT_EQ(HexReadBetweenMarkers(lines, MarkerHex("DEDURUVO1"), MarkerHex("ZORVSIGN2")), want);
+                found += want.size() == 2 * 439;
+            }
+        }
+    }
+    EXPECT_GT(found, 100);
+}
+
+// Positions found once are reused only while the blocks written since leave them
+// standing: a written block that spells another block's marker, or overwrites one,
+// gives the same lines as locating every block afresh.
+TEST(HexPatcher, BlocksFoundOnceWriteAsFoundAfresh)
+{
+    struct TWrite {
+        std::string Start;
+        std::string End;
+        std::vector<uint8_t> Block;
+    };
+    // Image 1: main area, then extended; image 2: the extended start inside the main area.
+    TTemplateImage plain;
+    plain.Fill(37).Area("DEDURUVO1", 439, "ZORVSIGN2").Fill(21).Area("ZORVSIGN3", 29, "ZORVSIGN4").Fill(40);
+    TTemplateImage nested;
+    nested.Fill(37).Raw("DEDURUVO1").Fill(100).Area("ZORVSIGN3", 29, "ZORVSIGN4").Fill(292).Raw("ZORVSIGN2").Fill(60);
+    auto mainWith = [](std::string_view spelled, size_t at) {
+        auto block = BlockFor("DEDURUVO1", "ZORVSIGN2", 439);
+        std::copy(spelled.begin(), spelled.end(), block.begin() + std::ptrdiff_t(9 + at));
+        return block;
+    };
+    const TWrite extended { "ZORVSIGN3", "ZORVSIGN4", BlockFor("ZORVSIGN3", "ZORVSIGN4", 29) };
+    const std::vector<uint8_t> odd = OddSpelling("ZORVSIGN3");
+    const std::string oddExtendedStart(odd.begin(), odd.end());
+    struct TCase {
+        const char* What;
+        TLines Lines;
+        std::vector<TWrite> Writes;
+    };
+    const TCase cases[] {
+        { "apart", ToIntelHex(plain), { { "DEDURUVO1", "ZORVSIGN2", mainWith("", 0) }, extended } },
+        { "main spells the extended start", ToIntelHex(plain),
+            { { "DEDURUVO1", "ZORVSIGN2", mainWith("ZORVSIGN3", 100) }, extended } },
+        { "main spells the extended end", ToIntelHex(plain),
+            { { "DEDURUVO1", "ZORVSIGN2", mainWith("ZORVSIGN4", 20) }, extended, extended } },
+        { "main spells it off a byte boundary", ToIntelHex(plain),
+            { { "DEDURUVO1", "ZORVSIGN2", mainWith(oddExtendedStart, 50) }, extended } },
+        { "extended first, then main over it", ToIntelHex(nested),
+            { extended, { "DEDURUVO1", "ZORVSIGN2", mainWith("", 0) }, extended } },
+        { "main overwrites the extended markers", ToIntelHex(nested),
+            { { "DEDURUVO1", "ZORVSIGN2", mainWith("ZORVSIGN3", 200) }, extended } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TLines fresh = c.Lines;
+        THexText fromLines(c.Lines);
+        THexText fromFile(HexJoinLines(c.Lines));
+        const std::string hex[] { MarkerHex("DEDURUVO1"), MarkerHex("ZORVSIGN2"), MarkerHex("ZORVSIGN3"),
+            MarkerHex("ZORVSIGN4") };
+        const THexText::TMarkerPair pairs[] { { hex[0], hex[1] }, { hex[2], hex[3] } };
+        fromLines.FindBlocks(pairs);
+        fromFile.FindBlocks(pairs);
+        for (const auto& w : c.Writes) {
+            THexPatchError want = THexPatchError::None;
+            THexPatchError got = THexPatchError::None;
+            THexPatchError gotFile = THexPatchError::None;
+            const bool ok = HexPatchBlock(fresh, w.Start, w.End, w.Block, &want);
+            EXPECT_EQ(fromLines.PatchBlock(w.Start, w.End, w.Block, &got), ok);
+            EXPECT_EQ(fromFile.PatchBlock(w.Start, w.End, w.Block, &gotFile), ok);
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(gotFile, want);
+        }
+        TLines cached = c.Lines;
+        fromLines.StoreWrittenLines(cached);
+        EXPECT_EQ(cached, fresh);
+        std::string spare;
+        EXPECT_EQ(fromFile.SaveText(spare), HexJoinLines(fresh));
+        EXPECT_NE(fresh, c.Lines);
+        // Putting the lines back restores the text as made.
+        fromFile.Revert();
+        EXPECT_EQ(fromFile.SaveText(spare), HexJoinLines(c.Lines));
+    }
+}
+
 TEST(HexPatcher, LowerCaseTemplateReadsAsMissing)
 {
     auto f = MakeLowerCaseTemplate();
