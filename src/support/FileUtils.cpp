@@ -220,10 +220,18 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::error_cod
         return fail(errno);
     struct stat info {
     };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
-        const int code = S_ISDIR(info.st_mode) ? EISDIR : !S_ISREG(info.st_mode) ? EINVAL : errno;
+    int refused = 0;
+    if (::fstat(fd, &info) != 0)
+        refused = errno;
+    else if (S_ISDIR(info.st_mode))
+        refused = EISDIR;
+    else if (!S_ISREG(info.st_mode))
+        refused = EINVAL;
+    else if (::fcntl(fd, F_SETFL, 0) != 0)
+        refused = errno;
+    if (refused != 0) {
         ::close(fd);
-        return fail(code);
+        return fail(refused);
     }
     std::FILE* file = ::fdopen(fd, "rb");
     if (file == nullptr) {
@@ -231,7 +239,9 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::error_cod
         ::close(fd);
         return fail(code);
     }
+    // Sized once from the file: growing by doubling would leave up to twice the file resident.
     std::string bytes;
+    bytes.reserve(size_t(info.st_size));
     char buffer[65536];
     size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
