@@ -635,9 +635,18 @@ bool TBigIniFile::SectionExists(const std::string& section) const
 
 bool TBigIniFile::ValueExists(const std::string& section, const std::string& ident) const
 {
-    std::vector<std::string> names;
-    ReadSection(section, names);
-    return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return SameText(name, ident); });
+    // The names ReadSection lists, compared in place.
+    int s = FindSection(section);
+    if (s < 0)
+        return false;
+    for (const auto& line : FSections[static_cast<size_t>(s)].Lines) {
+        std::string_view name = LineName(line);
+        if (name.empty() || (FOptions.DropCommentLines && name.front() == ';'))
+            continue;
+        if (SameText(name, ident))
+            return true;
+    }
+    return false;
 }
 
 bool TBigIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value)

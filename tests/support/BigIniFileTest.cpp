@@ -1,8 +1,10 @@
 #include "support/BigIniFile.h"
 #include "support/BigIniFileFuzzCheck.h"
+#include "support/StrUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -481,6 +483,49 @@ TEST(TBigIniFile, SectionListsAndValueExists)
     EXPECT_FALSE(ini.SectionExists("Missing"));
     // Sections without lines are not written.
     EXPECT_EQ(ini.GetText(), "[Languages]\r\nDE=Deutsch\r\n =blank name\r\nFR = Francais\r\nLoose\r\n\r\n");
+}
+
+// ValueExists answers whether ReadSection would list the name: blank and (with the option)
+// comment names never count, a line without "=" is all name, untrimmed.
+TEST(TBigIniFile, ValueExistsMatchesTheNamesReadSectionLists)
+{
+    const std::string text = "[Keys]\nDE=Deutsch\n =blank name\nFR = Francais\n Loose \n;note=x\nTab\t=t\n=no name\n"
+                             "[keys]\nLate=dropped with its duplicate section\n[Other]\nDE=other\n";
+    struct TCase {
+        const char* Section;
+        const char* Ident;
+        bool DropComments;
+        bool Exists;
+    };
+    const TCase cases[] = {
+        { "Keys", "DE", false, true },
+        { "KEYS", "de", false, true },
+        { "Keys", "fr", false, true },
+        { "Keys", "Tab", false, true },
+        { "Keys", " Loose ", false, true },
+        { "Keys", "Loose", false, false },
+        { "Keys", ";note", false, true },
+        { "Keys", ";NOTE", true, false },
+        { "Keys", "", false, false },
+        { "Keys", "Deutsch", false, false },
+        { "Keys", "Late", false, false },
+        { "Other", "de", false, true },
+        { "Other", "FR", false, false },
+        { "Missing", "DE", false, false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Section) + "/" + c.Ident + (c.DropComments ? " dropping comments" : ""));
+        TBigIniFile ini = TBigIniFile::Parse(text);
+        TBigIniFile::TOptions options;
+        options.DropCommentLines = c.DropComments;
+        ini.SetOptions(options);
+        EXPECT_EQ(ini.ValueExists(c.Section, c.Ident), c.Exists);
+        std::vector<std::string> names;
+        ini.ReadSection(c.Section, names);
+        const bool listed = std::any_of(names.begin(), names.end(),
+            [&](const std::string& name) { return LowerCaseAscii(name) == LowerCaseAscii(c.Ident); });
+        EXPECT_EQ(listed, c.Exists);
+    }
 }
 
 // --- writes ---
