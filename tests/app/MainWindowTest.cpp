@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -295,7 +296,8 @@ TEST(TParamEditorComboItems, FillingMatchesAddingItemsOneByOne)
             SCOPED_TRACE(i);
             for (int role : { int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::UserRole), int(Qt::ToolTipRole) })
                 EXPECT_EQ(filled.itemData(i, role), added.itemData(i, role)) << "role " << role;
-            EXPECT_EQ(filled.model()->flags(filled.model()->index(i, 0)), added.model()->flags(added.model()->index(i, 0)));
+            EXPECT_EQ(
+                filled.model()->flags(filled.model()->index(i, 0)), added.model()->flags(added.model()->index(i, 0)));
         }
         EXPECT_EQ(filled.currentIndex(), added.currentIndex());
         EXPECT_EQ(filled.currentText(), added.currentText());
@@ -517,6 +519,34 @@ TEST_F(TMainWindowRows, SixteenChannelsMakeTheWindowResizable)
     window->comboBoardChange(true);
     const bool fixed = window->minimumHeight() == window->maximumHeight();
     EXPECT_EQ(rows->verticalScrollBarPolicy(), fixed ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+TEST_F(TMainWindowRows, ChannelCountChangeInAShownWindowLaysOutTheShownRows)
+{
+    auto window = NewWindow();
+    window->show();
+    for (int devType : { 2, 0, 2 }) {
+        SCOPED_TRACE(devType);
+        SelectCode(Find<QComboBox>(*window, "comboDevType"), devType);
+        window->comboBoardChange(true);
+        for (QLayout* layout : window->findChildren<QLayout*>())
+            EXPECT_TRUE(layout->isEnabled()) << layout->objectName().toStdString();
+        const int shown = window->OutputCount();
+        ASSERT_EQ(shown, devType == 2 ? 16 : 8);
+        int lastY = -1;
+        for (int row = 1; row <= 16; ++row) {
+            QWidget* box = Find<QWidget>(*window, RowName("chkOut", row));
+            QWidget* pin = Find<QWidget>(*window, RowName("comboOut", row));
+            EXPECT_EQ(box->isVisibleTo(window.get()), row <= shown) << row;
+            if (row > shown)
+                continue;
+            // Each shown row has its own line, below the one before, in its panel.
+            EXPECT_GT(box->y(), lastY) << row;
+            EXPECT_LE(box->geometry().bottom(), box->parentWidget()->height()) << row;
+            EXPECT_GT(pin->x(), box->x()) << row;
+            lastY = box->y();
+        }
+    }
 }
 
 struct TOptionCase {
