@@ -792,12 +792,32 @@ void TfrmMain::RefreshPinLists(int chipIndex)
 
 void TfrmMain::ApplyChannelCount()
 {
-    for (int row = 1; row <= 32; ++row) {
-        const int side = row <= 16 ? row : row - 16;
-        const bool used = side <= (row <= 16 ? FOutputCount : FInputCount);
-        if (!used)
-            FRows[size_t(row)].Enable->setChecked(false);
-        FRows[size_t(row)].SetHidden(!used);
+    {
+        // In a shown window each control shown would lay out all rows again; FitWindowHeight
+        // lays them out once when every row has its state.
+        std::vector<QLayout*> paused;
+        for (QWidget* panel :
+            { FRows[1].Enable->parentWidget(), FRows[17].Enable->parentWidget(), sbSettings->widget() }) {
+            if (panel && panel->layout() && panel->layout()->isEnabled()) {
+                panel->layout()->setEnabled(false);
+                paused.push_back(panel->layout());
+            }
+        }
+        struct TResume {
+            std::vector<QLayout*>& Layouts;
+            ~TResume()
+            {
+                for (QLayout* layout : Layouts)
+                    layout->setEnabled(true);
+            }
+        } resume { paused };
+        for (int row = 1; row <= 32; ++row) {
+            const int side = row <= 16 ? row : row - 16;
+            const bool used = side <= (row <= 16 ? FOutputCount : FInputCount);
+            if (!used)
+                FRows[size_t(row)].Enable->setChecked(false);
+            FRows[size_t(row)].SetHidden(!used);
+        }
     }
     if (!FIssues->Loading()) {
         for (int row = 9; row <= FOutputCount; ++row)

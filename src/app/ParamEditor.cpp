@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QVariant>
 
 #include <cmath>
@@ -75,8 +76,24 @@ uint32_t ValueFromColor(const QColor& color)
 void SetComboItems(QComboBox* combo, const std::vector<TComboItem>& items)
 {
     combo->clear();
-    for (const TComboItem& item : items)
-        combo->addItem(QString::fromStdString(item.Caption), item.Code ? QVariant(qint64(*item.Code)) : QVariant());
+    // The rows go into the combo's own model in one insertion, as addItem makes them: a
+    // window fills some 250 lists, and each added row costs a round of model signals.
+    auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+    if (!model || combo->rootModelIndex().isValid() || combo->modelColumn() != 0
+        || size_t(combo->maxCount()) < items.size()) {
+        for (const TComboItem& item : items)
+            combo->addItem(QString::fromStdString(item.Caption), item.Code ? QVariant(qint64(*item.Code)) : QVariant());
+        return;
+    }
+    QList<QStandardItem*> rows;
+    rows.reserve(qsizetype(items.size()));
+    for (const TComboItem& item : items) {
+        auto* row = new QStandardItem(QString::fromStdString(item.Caption));
+        if (item.Code)
+            row->setData(QVariant(qint64(*item.Code)), Qt::UserRole);
+        rows.append(row);
+    }
+    model->invisibleRootItem()->appendRows(rows);
 }
 
 std::vector<TComboItem> ComboItems(const QComboBox* combo)

@@ -424,6 +424,91 @@ QObject* TPropertyFacade::FindComponent(QObject* owner, const std::string& name)
     return nullptr;
 }
 
+namespace
+{
+
+bool IsAsciiOnly(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TPropertyFacade::TComponentIndex::TComponentIndex(QObject* owner)
+    : FOwner(owner)
+{
+    Build();
+}
+
+void TPropertyFacade::TComponentIndex::Build()
+{
+    FComponents.clear();
+    FFirstAscii.clear();
+    FOtherNames.clear();
+    const QList<QObject*> components = Components(FOwner);
+    FComponents.reserve(components.size());
+    FFirstAscii.reserve(components.size());
+    for (QObject* component : components) {
+        const int position = static_cast<int>(FComponents.size());
+        FComponents.append(component);
+        const QString name = component->objectName();
+        // Names of ASCII letters equal without regard to case exactly when their ASCII lower
+        // cases are equal. Other names may equal an ASCII name under Unicode case folding
+        // (KELVIN SIGN and "k"), so they are compared one by one, as the walk compares them.
+        if (IsAsciiOnly(name)) {
+            const QString key = name.toLower();
+            if (!FFirstAscii.contains(key))
+                FFirstAscii.insert(key, position);
+        } else {
+            FOtherNames.push_back(position);
+        }
+    }
+}
+
+int TPropertyFacade::TComponentIndex::FindPosition(const QString& wanted) const
+{
+    auto matches = [&](int position) {
+        const QObject* component = FComponents[position].data();
+        return component && component->objectName().compare(wanted, Qt::CaseInsensitive) == 0;
+    };
+    if (!IsAsciiOnly(wanted)) {
+        for (int position = 0; position < FComponents.size(); ++position) {
+            if (matches(position))
+                return position;
+        }
+        return -1;
+    }
+    const int ascii = FFirstAscii.value(wanted.toLower(), -1);
+    for (int position : FOtherNames) {
+        if (ascii >= 0 && position > ascii)
+            break;
+        if (matches(position))
+            return position;
+    }
+    return ascii;
+}
+
+QObject* TPropertyFacade::TComponentIndex::Find(const std::string& name)
+{
+    const QString wanted = QString::fromStdString(name);
+    if (wanted.isEmpty())
+        return nullptr;
+    int position = FindPosition(wanted);
+    if (position < 0)
+        return nullptr;
+    QObject* component = FComponents[position].data();
+    if (!component || component->objectName().compare(wanted, Qt::CaseInsensitive) != 0) {
+        Build();
+        position = FindPosition(wanted);
+        component = position < 0 ? nullptr : FComponents[position].data();
+    }
+    return component;
+}
+
 TTypeKind TPropertyFacade::KindOf(const QObject* object, const std::string& property)
 {
     const auto accessor = Resolve(const_cast<QObject*>(object), property);

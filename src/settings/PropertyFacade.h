@@ -1,8 +1,11 @@
 #ifndef BRENN_SETTINGS_PROPERTYFACADE_H
 #define BRENN_SETTINGS_PROPERTYFACADE_H
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QString>
 #include <QStringList>
 #include <QVariant>
 
@@ -10,6 +13,7 @@ class QTabWidget;
 class QWidget;
 
 #include <string>
+#include <vector>
 
 #include "support/TypeKind.h"
 
@@ -33,6 +37,31 @@ public:
     // The component of that name among Components(owner), compared ASCII case-insensitively;
     // nullptr when there is none.
     static QObject* FindComponent(QObject* owner, const std::string& name);
+
+    // The components of a form by name, for callers that look up many names at once: one walk
+    // of the object tree when built instead of one per name. Find answers as FindComponent on
+    // the tree as it was when the index was built: names compared case-insensitively, every
+    // component of Components(owner) searched, the first in their order wins a shared name.
+    class TComponentIndex
+    {
+    public:
+        explicit TComponentIndex(QObject* owner);
+
+        QObject* Owner() const { return FOwner; }
+
+        // FindComponent(Owner(), name). A found component that was deleted or renamed since the
+        // index was built makes it walk the tree again.
+        QObject* Find(const std::string& name);
+
+    private:
+        void Build();
+        int FindPosition(const QString& wanted) const;
+
+        QObject* FOwner { nullptr };
+        QList<QPointer<QObject>> FComponents; // in the order of Components(owner)
+        QHash<QString, int> FFirstAscii; // ASCII-lowered name -> first position, names of ASCII only
+        std::vector<int> FOtherNames; // positions of the names with other characters, ascending
+    };
 
     // The kind of the property; tkUnknown when the object has no such property.
     static TTypeKind KindOf(const QObject* object, const std::string& property);

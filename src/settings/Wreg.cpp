@@ -77,6 +77,25 @@ QObject* MainWindow()
 
 } // namespace
 
+// The name indexes of one load or save, one per form an item names, each built when first
+// needed: resolving the items walks every form's object tree once instead of once per item.
+class TWreg::TNameIndexes
+{
+public:
+    QObject* Find(QObject* owner, const std::string& name)
+    {
+        for (auto& index : FIndexes) {
+            if (index->Owner() == owner)
+                return index->Find(name);
+        }
+        FIndexes.push_back(std::make_unique<TPropertyFacade::TComponentIndex>(owner));
+        return FIndexes.back()->Find(name);
+    }
+
+private:
+    std::vector<std::unique_ptr<TPropertyFacade::TComponentIndex>> FIndexes;
+};
+
 TWreg::TWreg(QObject* owner)
     : QObject(owner)
 {
@@ -148,7 +167,7 @@ void TWreg::DoBeforeProcessItem(
         BeforeProcessItem(this, name, index, isRequireProcessing, isVirtual, itemType);
 }
 
-TWreg::TResolved TWreg::ResolveItem(const std::string& path) const
+TWreg::TResolved TWreg::ResolveItem(const std::string& path, TNameIndexes& names) const
 {
     std::vector<std::string> pieces = SplitDots(path);
     size_t next = 0;
@@ -167,7 +186,7 @@ TWreg::TResolved TWreg::ResolveItem(const std::string& path) const
         root = FTarget ? FTarget : MainWindow();
     QObject* current = root;
     if (pieces.size() - next >= 2) {
-        current = TPropertyFacade::FindComponent(root, pieces[next]);
+        current = names.Find(root, pieces[next]);
         if (!current)
             return {};
         ++next;
@@ -289,13 +308,14 @@ bool TWreg::ProcessItems(bool save, std::string* errorKey)
     }
 
     bool result = false;
+    TNameIndexes names;
     for (size_t i = 0; i < Components.size(); ++i) {
         const int index = static_cast<int>(i);
         const auto line = ParseRegItemLine(Components[i]);
         if (!line)
             continue;
         const std::string section = RegIniSectionName(INIFileSectionPrefix, line->SubPath);
-        TResolved item = ResolveItem(line->Path);
+        TResolved item = ResolveItem(line->Path, names);
         bool isVirtual = item.Object == nullptr;
         bool isRequireProcessing = item.Object != nullptr;
         TTypeKind itemType = item.Kind;

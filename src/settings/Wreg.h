@@ -75,9 +75,10 @@ private:
         TTypeKind Kind { TTypeKind::tkUnknown };
     };
     class TStorage;
+    class TNameIndexes;
 
     bool ProcessItems(bool save, std::string* errorKey);
-    TResolved ResolveItem(const std::string& path) const;
+    TResolved ResolveItem(const std::string& path, TNameIndexes& names) const;
     QVariant GetPropertyValue(QObject* object, const std::string& propName, TTypeKind kind);
     bool SetPropertyValue(QObject* object, const std::string& propName, TTypeKind kind, const QVariant& value);
 

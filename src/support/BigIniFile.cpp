@@ -46,6 +46,15 @@ std::string_view LineName(std::string_view line)
     return eq == std::string_view::npos ? line : TrimBlanksView(line.substr(0, eq));
 }
 
+// The key a line name is indexed under: equal keys are equal names under SameText.
+std::string NameKey(std::string_view name)
+{
+    std::string key(name);
+    for (char& c : key)
+        c = UpperCaseByte(c);
+    return key;
+}
+
 std::string_view LineValue(std::string_view line)
 {
     size_t eq = line.find('=');
@@ -323,7 +332,7 @@ void TBigIniFile::AddLine(std::string line, size_t& current)
     if (line.empty())
         return;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-        FSections.push_back({ line.substr(1, line.size() - 2), {} });
+        FSections.push_back(TSection { line.substr(1, line.size() - 2), {}, {}, false });
         current = FSections.size() - 1;
         return;
     }
@@ -350,8 +359,10 @@ void TBigIniFile::AddLine(std::string line, size_t& current)
     }
     if (FOptions.DropLinesWithoutEquals && line.find('=') == std::string::npos)
         return;
-    if (current != NoSection)
+    if (current != NoSection) {
         FSections[current].Lines.push_back(std::move(line));
+        FSections[current].Indexed = false;
+    }
 }
 
 bool TBigIniFile::ResolveDuplicateSections()
@@ -378,6 +389,9 @@ bool TBigIniFile::ResolveDuplicateSections()
         if (FOnDuplicateSection)
             keepEarlier
                 = FOnDuplicateSection(FSections[earlier].Name, FSections[earlier].Lines, FSections[later].Lines);
+        // The handler may have moved lines between the two.
+        FSections[earlier].Indexed = false;
+        FSections[later].Indexed = false;
         size_t drop = keepEarlier ? later : earlier;
         kept = keepEarlier ? earlier : later;
         FSections[drop].Lines.clear();
@@ -424,19 +438,30 @@ int TBigIniFile::FindKey(const std::string& section, const std::string& ident, i
     *sectionIndex = s;
     if (s < 0)
         return -1;
-    const auto& lines = FSections[static_cast<size_t>(s)].Lines;
-    for (size_t j = 0; j < lines.size(); ++j) {
-        if (SameText(LineName(lines[j]), ident))
-            return static_cast<int>(j);
+    return FindLineIn(static_cast<size_t>(s), ident);
+}
+
+int TBigIniFile::FindLineIn(size_t s, std::string_view ident) const
+{
+    // A settings load asks for hundreds of keys of one section: one pass over its lines
+    // indexes them all instead of one pass per key.
+    const TSection& section = FSections[s];
+    if (!section.Indexed) {
+        section.FirstLine.clear();
+        section.FirstLine.reserve(section.Lines.size());
+        for (size_t j = 0; j < section.Lines.size(); ++j)
+            section.FirstLine.try_emplace(NameKey(LineName(section.Lines[j])), static_cast<int>(j));
+        section.Indexed = true;
     }
-    return -1;
+    const auto found = section.FirstLine.find(NameKey(ident));
+    return found == section.FirstLine.end() ? -1 : found->second;
 }
 
 int TBigIniFile::FindKey(const std::string& section, const std::string& ident, bool createSection, int* sectionIndex)
 {
     int j = static_cast<const TBigIniFile*>(this)->FindKey(section, ident, sectionIndex);
     if (*sectionIndex < 0 && createSection) {
-        FSections.push_back({ section, {} });
+        FSections.push_back(TSection { section, {}, {}, false });
         FSectionCursor = static_cast<int>(FSections.size()) - 1;
         *sectionIndex = FSectionCursor;
     }
@@ -457,6 +482,7 @@ void TBigIniFile::DeleteKey(const std::string& section, const std::string& ident
     if (j >= 0) {
         auto& lines = FSections[static_cast<size_t>(s)].Lines;
         lines.erase(lines.begin() + j);
+        FSections[static_cast<size_t>(s)].Indexed = false;
         FModified = true;
     }
 }
@@ -634,9 +660,13 @@ bool TBigIniFile::SectionExists(const std::string& section) const
 
 bool TBigIniFile::ValueExists(const std::string& section, const std::string& ident) const
 {
-    std::vector<std::string> names;
-    ReadSection(section, names);
-    return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return SameText(name, ident); });
+    // Whether ReadSection would list the name. It lists no empty name, and with
+    // DropCommentLines none starting with ";": such an ident is never listed. Any other
+    // ident is listed exactly when a line's name equals it.
+    int s = FindSection(section);
+    if (s < 0 || ident.empty() || (FOptions.DropCommentLines && ident.front() == ';'))
+        return false;
+    return FindLineIn(static_cast<size_t>(s), ident) >= 0;
 }
 
 bool TBigIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value)
@@ -650,13 +680,18 @@ bool TBigIniFile::WriteString(const std::string& section, const std::string& ide
     std::string line = ident + "=" + value;
     int s = -1;
     int j = FindKey(section, ident, true, &s);
-    auto& lines = FSections[static_cast<size_t>(s)].Lines;
+    TSection& target = FSections[static_cast<size_t>(s)];
+    auto& lines = target.Lines;
     if (j >= 0) {
         if (lines[static_cast<size_t>(j)] != line) {
+            if (target.Indexed && NameKey(LineName(lines[static_cast<size_t>(j)])) != NameKey(LineName(line)))
+                target.Indexed = false;
             lines[static_cast<size_t>(j)] = std::move(line);
             FModified = true;
         }
     } else {
+        if (target.Indexed)
+            target.FirstLine.try_emplace(NameKey(LineName(line)), static_cast<int>(lines.size()));
         lines.push_back(std::move(line));
         FModified = true;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 // Days since 1899-12-30 with the time of day as fraction, the settings files' date type.
@@ -179,6 +180,10 @@ private:
     struct TSection {
         std::string Name;
         std::vector<std::string> Lines;
+        // Upper-cased line name -> index of the first line with that name, built by the first
+        // key lookup after the lines changed (Indexed false).
+        mutable std::unordered_map<std::string, int> FirstLine;
+        mutable bool Indexed { false };
     };
 
     void ParseLines(std::string_view text, bool isFile);
@@ -191,6 +196,8 @@ private:
     int FindSection(const std::string& section) const;
     int FindKey(const std::string& section, const std::string& ident, bool createSection, int* sectionIndex);
     int FindKey(const std::string& section, const std::string& ident, int* sectionIndex) const;
+    // Index of the first line of section `s` whose name equals `ident`; -1 when none.
+    int FindLineIn(size_t s, std::string_view ident) const;
     const std::string* FindLine(const std::string& section, const std::string& ident) const;
 
     bool FModified { false };

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -267,6 +268,67 @@ TEST_F(TMainWindowForm, CheckAndColourEditorsRoundTrip)
     }
 }
 
+// Filling a list gives what adding its items one by one gives: texts, codes, selection,
+// the edit text of an editable list, and one selection change.
+TEST(TParamEditorComboItems, FillingMatchesAddingItemsOneByOne)
+{
+    const std::vector<TComboItem> pins { { "P00", 0 }, { "P01", 1 }, { "Virtual", std::nullopt }, { "P10", -5 } };
+    struct TCase {
+        const char* Name;
+        bool Editable;
+        std::vector<TComboItem> Before;
+        int SelectedBefore;
+        std::vector<TComboItem> Items;
+    };
+    const TCase cases[] = {
+        { "empty list", false, {}, -1, pins },
+        { "refill of a selected list", false, { { "old", 7 }, { "older", 8 } }, 1, pins },
+        { "refill of a list without selection", false, { { "old", 7 } }, -1, pins },
+        { "editable list", true, { { "old", 7 } }, 0, pins },
+        { "no items", false, { { "old", 7 } }, 0, {} },
+        { "one item without code", true, {}, -1, { { "only", std::nullopt } } },
+    };
+    auto addOneByOne = [](QComboBox* combo, const std::vector<TComboItem>& items) {
+        combo->clear();
+        for (const TComboItem& item : items)
+            combo->addItem(QString::fromStdString(item.Caption), item.Code ? QVariant(qint64(*item.Code)) : QVariant());
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QComboBox filled;
+        QComboBox added;
+        int filledChanges = 0;
+        int addedChanges = 0;
+        for (QComboBox* combo : { &filled, &added }) {
+            combo->setEditable(c.Editable);
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            addOneByOne(combo, c.Before);
+            combo->setCurrentIndex(c.SelectedBefore);
+        }
+        QObject::connect(&filled, &QComboBox::currentIndexChanged, [&] { ++filledChanges; });
+        QObject::connect(&added, &QComboBox::currentIndexChanged, [&] { ++addedChanges; });
+        SetComboItems(&filled, c.Items);
+        addOneByOne(&added, c.Items);
+        ASSERT_EQ(filled.count(), added.count());
+        for (int i = 0; i < added.count(); ++i) {
+            SCOPED_TRACE(i);
+            for (int role : { int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::UserRole), int(Qt::ToolTipRole) })
+                EXPECT_EQ(filled.itemData(i, role), added.itemData(i, role)) << "role " << role;
+            EXPECT_EQ(
+                filled.model()->flags(filled.model()->index(i, 0)), added.model()->flags(added.model()->index(i, 0)));
+        }
+        EXPECT_EQ(filled.currentIndex(), added.currentIndex());
+        EXPECT_EQ(filled.currentText(), added.currentText());
+        EXPECT_EQ(filledChanges, addedChanges);
+        const std::vector<TComboItem> back = ComboItems(&filled);
+        ASSERT_EQ(back.size(), c.Items.size());
+        for (size_t i = 0; i < back.size(); ++i) {
+            EXPECT_EQ(back[i].Caption, c.Items[i].Caption);
+            EXPECT_EQ(back[i].Code, c.Items[i].Code);
+        }
+    }
+}
+
 TEST(TParamEditorColours, ValueKeepsTheRecordsByteOrder)
 {
     EXPECT_EQ(ColorFromValue(0x0000FF), QColor(Qt::red));
@@ -474,6 +536,34 @@ TEST_F(TMainWindowRows, SixteenChannelsMakeTheWindowResizable)
     window->comboBoardChange(true);
     const bool fixed = window->minimumHeight() == window->maximumHeight();
     EXPECT_EQ(rows->verticalScrollBarPolicy(), fixed ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+TEST_F(TMainWindowRows, ChannelCountChangeInAShownWindowLaysOutTheShownRows)
+{
+    auto window = NewWindow();
+    window->show();
+    for (int devType : { 2, 0, 2 }) {
+        SCOPED_TRACE(devType);
+        SelectCode(Find<QComboBox>(*window, "comboDevType"), devType);
+        window->comboBoardChange(true);
+        for (QLayout* layout : window->findChildren<QLayout*>())
+            EXPECT_TRUE(layout->isEnabled()) << layout->objectName().toStdString();
+        const int shown = window->OutputCount();
+        ASSERT_EQ(shown, devType == 2 ? 16 : 8);
+        int lastY = -1;
+        for (int row = 1; row <= 16; ++row) {
+            QWidget* box = Find<QWidget>(*window, RowName("chkOut", row));
+            QWidget* pin = Find<QWidget>(*window, RowName("comboOut", row));
+            EXPECT_EQ(box->isVisibleTo(window.get()), row <= shown) << row;
+            if (row > shown)
+                continue;
+            // Each shown row has its own line, below the one before, in its panel.
+            EXPECT_GT(box->y(), lastY) << row;
+            EXPECT_LE(box->geometry().bottom(), box->parentWidget()->height()) << row;
+            EXPECT_GT(pin->x(), box->x()) << row;
+            lastY = box->y();
+        }
+    }
 }
 
 struct TOptionCase {

@@ -7,6 +7,10 @@
 #include <QPushButton>
 #include <QStringListModel>
 
+#include <map>
+#include <memory>
+#include <string>
+
 #include "settings/PropertyFacade.h"
 #include "settings/TestWindow.h"
 
@@ -164,6 +168,99 @@ TEST(PropertyFacade, FindsComponentsCaseInsensitivelyWithoutQtInternals)
     EXPECT_EQ(TPropertyFacade::FindComponent(w->Window.get(), ""), nullptr);
     for (QObject* component : TPropertyFacade::Components(w->Window.get()))
         EXPECT_FALSE(component->objectName().startsWith("qt_")) << component->objectName().toStdString();
+}
+
+// A form with the shapes a name search meets: duplicates in several cases and depths, objects
+// that are no widgets, unnamed and Qt-internal parents, names beyond ASCII.
+struct TNamedTree {
+    std::unique_ptr<QWidget> Form = std::make_unique<QWidget>();
+    std::map<std::string, QObject*> Objects; // by label
+
+    QObject* Add(QObject* parent, const char* label, const QString& name)
+    {
+        QObject* object = qobject_cast<QWidget*>(parent) && std::string(label).rfind("obj", 0) != 0
+            ? static_cast<QObject*>(new QWidget(static_cast<QWidget*>(parent)))
+            : new QObject(parent);
+        object->setObjectName(name);
+        Objects[label] = object;
+        return object;
+    }
+
+    TNamedTree()
+    {
+        Form->setObjectName("frmTree");
+        QObject* panA = Add(Form.get(), "panA", "panA");
+        QObject* unnamed = Add(panA, "unnamed", "");
+        Add(unnamed, "deepDup", "dupName"); // depth first: found before the shallower ones below
+        Add(panA, "comboBoard", "comboBoard");
+        QObject* internal = Add(panA, "internal", "qt_internal_part");
+        Add(internal, "belowInternal", "belowInternal");
+        Add(Form.get(), "objAction", "actSave"); // no widget
+        QObject* panB = Add(Form.get(), "panB", "panB");
+        Add(panB, "upperDup", "DUPNAME");
+        Add(panB, "lowerDup", "dupname");
+        Add(panB, "objTimer", "tmrPoll");
+        Add(panB, "kelvin", QString::fromUtf8("\u212Aey")); // KELVIN SIGN folds to "k"
+        Add(panB, "key", "key");
+        Add(panB, "umlaut", QString::fromUtf8("Stra\u00DFe"));
+        Add(panB, "upperUmlaut", QString::fromUtf8("\u00C4rger"));
+        Add(panB, "sameLater", "comboBoard");
+    }
+};
+
+TEST(PropertyFacade, NameIndexFindsWhatTheWalkFinds)
+{
+    TNamedTree tree;
+    TPropertyFacade::TComponentIndex index(tree.Form.get());
+    EXPECT_EQ(index.Owner(), tree.Form.get());
+    struct TCase {
+        const char* Name;
+        const char* Expected; // label; nullptr: none
+    };
+    const TCase cases[] = {
+        { "comboBoard", "comboBoard" },
+        { "COMBOBOARD", "comboBoard" },
+        { "comboboard", "comboBoard" },
+        { "dupName", "deepDup" },
+        { "DUPNAME", "deepDup" },
+        { "panb", "panB" },
+        { "actsave", "objAction" },
+        { "TMRPOLL", "objTimer" },
+        { "belowinternal", "belowInternal" },
+        { "qt_internal_part", nullptr },
+        { "frmTree", nullptr },
+        { "", nullptr },
+        { "nothing", nullptr },
+        { "comboBoar", nullptr },
+        { "KEY", "kelvin" },
+        { "\u212AEY", "kelvin" },
+        { "STRA\u00DFE", "umlaut" },
+        { "strasse", nullptr },
+        { "\u00E4RGER", "upperUmlaut" },
+        { "arger", nullptr },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QObject* expected = c.Expected ? tree.Objects.at(c.Expected) : nullptr;
+        EXPECT_EQ(TPropertyFacade::FindComponent(tree.Form.get(), c.Name), expected);
+        EXPECT_EQ(index.Find(c.Name), expected);
+    }
+}
+
+TEST(PropertyFacade, NameIndexFollowsDeletedAndRenamedComponents)
+{
+    TNamedTree tree;
+    TPropertyFacade::TComponentIndex index(tree.Form.get());
+    ASSERT_EQ(index.Find("dupname"), tree.Objects.at("deepDup"));
+    delete tree.Objects.at("deepDup");
+    EXPECT_EQ(index.Find("dupname"), TPropertyFacade::FindComponent(tree.Form.get(), "dupname"));
+    EXPECT_EQ(index.Find("dupname"), tree.Objects.at("upperDup"));
+    tree.Objects.at("upperDup")->setObjectName("renamed");
+    EXPECT_EQ(index.Find("DupName"), tree.Objects.at("lowerDup"));
+    EXPECT_EQ(index.Find("renamed"), tree.Objects.at("upperDup"));
+    delete tree.Objects.at("panB");
+    EXPECT_EQ(index.Find("dupname"), nullptr);
+    EXPECT_EQ(index.Find("comboBoard"), tree.Objects.at("comboBoard"));
 }
 
 TEST(PropertyFacade, ItemsKeepTheirCodes)

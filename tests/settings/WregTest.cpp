@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -461,6 +462,51 @@ TEST_F(WregTest, KindsThroughTheIniFile)
         ASSERT_TRUE(wreg.Load(w->Window.get()));
         EXPECT_EQ(TPropertyFacade::GetValue(object, property), c.Loaded);
     }
+}
+
+// Item names find their component as the name search of the property facade does: without
+// regard to case, among every named object of the form (also objects that are no widgets and
+// objects below Qt's internal parts), the first in tree order when several share the name.
+TEST_F(WregTest, ItemNamesResolveAsTheComponentSearch)
+{
+    auto w = MakeTestWindow();
+    QWidget* central = w->Window->centralWidget();
+    QWidget* later = AddPanel(central, "panLater");
+    QCheckBox* second = AddCheck(later, "CHKLED", "Second LED");
+    auto* action = new QAction("Flag", later);
+    action->setObjectName("actFlag");
+    action->setCheckable(true);
+    QWidget* internal = AddPanel(later, "qt_holder");
+    QCheckBox* hidden = AddCheck(internal, "chkHidden", "Hidden");
+    QCheckBox* first = w->Find<QCheckBox>("chkLed");
+    ASSERT_EQ(TPropertyFacade::FindComponent(w->Window.get(), "chkled"), first);
+
+    const QString ini = FDir.filePath("names.ini");
+    TWreg wreg;
+    wreg.INIFile = ini.toStdString();
+    wreg.Components = { "ChkLed.Checked,Led", "ACTFLAG.Checked,Action", "chkhidden.Checked,Hidden",
+        "qt_holder.Visible,Internal", "chkLedX.Checked,Missing" };
+    first->setChecked(true);
+    second->setChecked(false);
+    action->setChecked(true);
+    hidden->setChecked(true);
+    ASSERT_TRUE(wreg.Save(w->Window.get()));
+    const TBigIniFile saved(ini.toStdString());
+    const std::string on = TPropertyFacade::GetValue(first, "Checked").toString().toStdString();
+    EXPECT_EQ(saved.ReadString("Common", "Led", "<none>"), on);
+    EXPECT_EQ(saved.ReadString("Common", "Action", "<none>"), on);
+    EXPECT_EQ(saved.ReadString("Common", "Hidden", "<none>"), on);
+    EXPECT_FALSE(saved.ValueExists("Common", "Internal"));
+    EXPECT_FALSE(saved.ValueExists("Common", "Missing"));
+
+    first->setChecked(false);
+    action->setChecked(false);
+    hidden->setChecked(false);
+    ASSERT_TRUE(wreg.Load(w->Window.get()));
+    EXPECT_TRUE(first->isChecked());
+    EXPECT_FALSE(second->isChecked()) << "only the first component of a shared name is loaded";
+    EXPECT_TRUE(action->isChecked());
+    EXPECT_TRUE(hidden->isChecked());
 }
 
 TEST_F(WregTest, BadNativeValueIsDroppedAndSkipped)

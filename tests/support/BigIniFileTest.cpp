@@ -1,11 +1,14 @@
 #include "support/BigIniFile.h"
 #include "support/BigIniFileFuzzCheck.h"
+#include "support/StrUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -547,6 +550,118 @@ TEST(TBigIniFile, SectionListsAndValueExists)
     EXPECT_FALSE(ini.SectionExists("Missing"));
     // Sections without lines are not written.
     EXPECT_EQ(ini.GetText(), "[Languages]\r\nDE=Deutsch\r\n =blank name\r\nFR = Francais\r\nLoose\r\n\r\n");
+}
+
+// ValueExists answers whether ReadSection would list the name: blank and (with the option)
+// comment names never count, a line without "=" is all name, untrimmed.
+TEST(TBigIniFile, ValueExistsMatchesTheNamesReadSectionLists)
+{
+    const std::string text = "[Keys]\nDE=Deutsch\n =blank name\nFR = Francais\n Loose \n;note=x\nTab\t=t\n=no name\n"
+                             "[keys]\nLate=dropped with its duplicate section\n[Other]\nDE=other\n";
+    struct TCase {
+        const char* Section;
+        const char* Ident;
+        bool DropComments;
+        bool Exists;
+    };
+    const TCase cases[] = {
+        { "Keys", "DE", false, true },
+        { "KEYS", "de", false, true },
+        { "Keys", "fr", false, true },
+        { "Keys", "Tab", false, true },
+        { "Keys", " Loose ", false, true },
+        { "Keys", "Loose", false, false },
+        { "Keys", ";note", false, true },
+        { "Keys", ";NOTE", true, false },
+        { "Keys", "", false, false },
+        { "Keys", "Deutsch", false, false },
+        { "Keys", "Late", false, false },
+        { "Other", "de", false, true },
+        { "Other", "FR", false, false },
+        { "Missing", "DE", false, false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Section) + "/" + c.Ident + (c.DropComments ? " dropping comments" : ""));
+        TBigIniFile ini = TBigIniFile::Parse(text);
+        TBigIniFile::TOptions options;
+        options.DropCommentLines = c.DropComments;
+        ini.SetOptions(options);
+        EXPECT_EQ(ini.ValueExists(c.Section, c.Ident), c.Exists);
+        std::vector<std::string> names;
+        ini.ReadSection(c.Section, names);
+        const bool listed = std::any_of(names.begin(), names.end(),
+            [&](const std::string& name) { return LowerCaseAscii(name) == LowerCaseAscii(c.Ident); });
+        EXPECT_EQ(listed, c.Exists);
+    }
+}
+
+// Key lookups answer from the lines as they are now, after every kind of change: the value of
+// the first line whose name (trimmed text before the first "=", or the whole line without
+// one) equals the key without regard to ASCII case. The expected answers come from the
+// section's raw lines.
+TEST(TBigIniFile, KeyLookupsFollowEveryChangeOfTheLines)
+{
+    auto trim = [](std::string_view text) {
+        while (!text.empty() && static_cast<unsigned char>(text.front()) < 33)
+            text.remove_prefix(1);
+        while (!text.empty() && static_cast<unsigned char>(text.back()) < 33)
+            text.remove_suffix(1);
+        return std::string(text);
+    };
+    auto expected = [&](const TBigIniFile& ini, const std::string& section, const std::string& ident) {
+        std::vector<std::string> lines;
+        ini.ReadSectionValues(section, lines);
+        for (const std::string& line : lines) {
+            const size_t eq = line.find('=');
+            const std::string name = eq == std::string::npos ? line : trim(std::string_view(line).substr(0, eq));
+            if (LowerCaseAscii(name) == LowerCaseAscii(ident))
+                return std::optional<std::string>(eq == std::string::npos ? "" : trim(line.substr(eq + 1)));
+        }
+        return std::optional<std::string>();
+    };
+    const std::vector<std::string> sections { "A", "b", "New" };
+    const std::vector<std::string> idents { "k1", "K1", "k2", " k2", "x", "Pin 1", "pin 1 ", "" };
+    const std::vector<std::string> values { "1", "", " v ", "two=2" };
+    TBigIniFile ini = TBigIniFile::Parse("[A]\nk1=a\n K1 = shadowed\nx\n[B]\npin 1=p\nk2=b\n");
+    // Duplicate sections met later keep the earlier one, with the later one's lines moved in.
+    ini.SetOnDuplicateSection(
+        [](const std::string&, std::vector<std::string>& earlier, std::vector<std::string>& later) {
+            earlier.insert(earlier.begin(), later.begin(), later.end());
+            later.clear();
+            return true;
+        });
+    std::mt19937 random(20261212);
+    auto pick = [&](const std::vector<std::string>& list) { return list[random() % list.size()]; };
+    for (int step = 0; step < 400; ++step) {
+        const std::string section = pick(sections);
+        switch (random() % 6) {
+        case 0:
+        case 1:
+            ini.WriteString(section, pick(idents), pick(values));
+            break;
+        case 2:
+            ini.DeleteKey(section, pick(idents));
+            break;
+        case 3:
+            ini.SetStrings({ "[" + section + "]", pick(idents) + "=set" + std::to_string(step), "x" });
+            break;
+        case 4:
+            if (step % 5 == 0)
+                ini.EraseSection(section);
+            break;
+        default:
+            ini.WriteString(section, pick(idents), "w" + std::to_string(step));
+            break;
+        }
+        for (const std::string& s : sections) {
+            for (const std::string& ident : idents) {
+                SCOPED_TRACE("step " + std::to_string(step) + " [" + s + "] '" + ident + "'");
+                const std::optional<std::string> want = expected(ini, s, ident);
+                ASSERT_EQ(ini.ReadString(s, ident, "<none>"), want.value_or("<none>"));
+                ASSERT_EQ(ini.ValueExists(s, ident), want.has_value() && !ident.empty());
+            }
+        }
+    }
 }
 
 // --- writes ---
