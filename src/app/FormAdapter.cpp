@@ -117,6 +117,15 @@ std::vector<TComboItem> TfrmMain::Items(const std::string& name) const
     return combo ? ComboItems(combo) : std::vector<TComboItem>();
 }
 
+std::optional<TComboItem> TfrmMain::SelectedItem(const std::string& name) const
+{
+    // Only the one item: copying a whole type list for each row read is a good part of a settings read.
+    auto* combo = qobject_cast<QComboBox*>(Control(name));
+    if (combo == nullptr || combo->currentIndex() < 0)
+        return std::nullopt;
+    return ComboItem(combo, combo->currentIndex());
+}
+
 void TfrmMain::SetItems(const std::string& name, const std::vector<TComboItem>& items)
 {
     if (auto* combo = qobject_cast<QComboBox*>(Control(name)))

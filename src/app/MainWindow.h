@@ -65,6 +65,7 @@ public:
     int ItemIndex(const std::string& name) const override;
     void SetItemIndex(const std::string& name, int index) override;
     std::vector<TComboItem> Items(const std::string& name) const override;
+    std::optional<TComboItem> SelectedItem(const std::string& name) const override;
     void SetItems(const std::string& name, const std::vector<TComboItem>& items) override;
     std::string Hint(const std::string& name) const override;
     void SetHint(const std::string& name, const std::string& hint) override;

@@ -96,14 +96,19 @@ void SetComboItems(QComboBox* combo, const std::vector<TComboItem>& items)
     model->invisibleRootItem()->appendRows(rows);
 }
 
+TComboItem ComboItem(const QComboBox* combo, int index)
+{
+    const QVariant data = combo->itemData(index);
+    return { combo->itemText(index).toStdString(),
+        data.isValid() ? std::optional<int64_t>(data.toLongLong()) : std::nullopt };
+}
+
 std::vector<TComboItem> ComboItems(const QComboBox* combo)
 {
     std::vector<TComboItem> items;
-    for (int i = 0; i < combo->count(); ++i) {
-        const QVariant data = combo->itemData(i);
-        items.push_back({ combo->itemText(i).toStdString(),
-            data.isValid() ? std::optional<int64_t>(data.toLongLong()) : std::nullopt });
-    }
+    items.reserve(size_t(combo->count()));
+    for (int i = 0; i < combo->count(); ++i)
+        items.push_back(ComboItem(combo, i));
     return items;
 }
 

@@ -39,6 +39,8 @@ std::optional<TEditorState> ReadEditorWidget(const QWidget* widget);
 // Combo items to and from the core's items (codes in Qt::UserRole). Never fail.
 void SetComboItems(QComboBox* combo, const std::vector<TComboItem>& items);
 std::vector<TComboItem> ComboItems(const QComboBox* combo);
+// Item `index` of the combo, which must exist.
+TComboItem ComboItem(const QComboBox* combo, int index);
 
 // Selects the first item whose code equals `code`; -1 when none. Returns the index.
 int SelectComboCode(QComboBox* combo, int64_t code);

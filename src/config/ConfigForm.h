@@ -103,6 +103,11 @@ public:
     /** @return a combo's items; empty when absent. */
     virtual std::vector<TComboItem> Items(const std::string& name) const = 0;
     virtual void SetItems(const std::string& name, const std::vector<TComboItem>& items) = 0;
+    /**
+     * @return a combo's selected item; nullopt when nothing is selected or the combo is absent.
+     *         The default picks it out of Items(); a form with a cheaper way overrides it.
+     */
+    virtual std::optional<TComboItem> SelectedItem(const std::string& name) const;
     /** @return the control's Hint (data: the persisted pin name, not a tooltip). */
     virtual std::string Hint(const std::string& name) const = 0;
     virtual void SetHint(const std::string& name, const std::string& hint) = 0;

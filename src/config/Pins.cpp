@@ -20,17 +20,6 @@ bool ValidRow(int row)
     return row >= 0 && row <= 32;
 }
 
-std::optional<TComboItem> SelectedItem(const TConfigForm& form, const std::string& combo)
-{
-    int index = form.ItemIndex(combo);
-    if (index < 0)
-        return std::nullopt;
-    auto items = form.Items(combo);
-    if (size_t(index) >= items.size())
-        return std::nullopt;
-    return items[size_t(index)];
-}
-
 } // namespace
 
 bool PinNameToCode(const TConfigForm& form, const std::string& name, uint8_t& code)
@@ -94,13 +83,13 @@ bool GetRowPinCode(const TConfigForm& form, int row, uint8_t& code)
 
 uint8_t GetRowType(const TConfigForm& form, int row)
 {
-    auto item = SelectedItem(form, RowName("comboOutType", row));
+    auto item = form.SelectedItem(RowName("comboOutType", row));
     return item && item->Code ? uint8_t(*item->Code) : 0;
 }
 
 std::string GetRowTypeText(const TConfigForm& form, int row)
 {
-    auto item = SelectedItem(form, RowName("comboOutType", row));
+    auto item = form.SelectedItem(RowName("comboOutType", row));
     return item ? item->Caption : std::string();
 }
 
@@ -109,7 +98,7 @@ uint8_t GetRowPullType(const TConfigForm& form, int row, bool onlyIfEnabled)
     const std::string combo = RowName("comboPullType", row);
     if (!form.HasControl(combo) || (onlyIfEnabled && !form.Enabled(combo)))
         return 0;
-    auto item = SelectedItem(form, combo);
+    auto item = form.SelectedItem(combo);
     return item && item->Code ? uint8_t(*item->Code) : 0;
 }
 

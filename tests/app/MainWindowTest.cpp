@@ -168,6 +168,14 @@ TEST_F(TMainWindowForm, PlainControlsRoundTrip)
     form.SetItems("comboFlashCS", { { "", {} }, { "P10", 7 } });
     EXPECT_EQ(Find<QComboBox>(*window, "comboFlashCS")->itemData(1).toLongLong(), 7);
     EXPECT_EQ(form.Items("comboFlashCS"), (std::vector<TComboItem> { { "", {} }, { "P10", 7 } }));
+    // The window's own pick of the selected item agrees with the seam's default over Items().
+    Find<QComboBox>(*window, "comboOutType6")->setCurrentIndex(3);
+    for (const char* name : { "comboOutType6", "comboOut3", "comboOut4", "comboNothing", "edtModelId" }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(form.SelectedItem(name), form.TConfigForm::SelectedItem(name));
+    }
+    EXPECT_EQ(form.SelectedItem("comboOut4")->Caption, "P02");
+    EXPECT_FALSE(form.SelectedItem("comboOut3").has_value());
 
     form.SetHint("comboOut5", "P21");
     EXPECT_EQ(Find<QComboBox>(*window, "comboOut5")->property("Hint").toString(), "P21");
