@@ -361,9 +361,15 @@ void AddBehaviourCases(std::vector<TCase>& cases)
          "zha": []}]})";
     find("var_uart").Expect.Behaviour = R"({"reports": [
         {"ep": 2, "cluster": 20, "attrs": [[28, "string", "hello"]], "z2m": {"action": "hello"}, "zha": []}]})";
+    // An endpoint's only value, whatever name its description gives it: the hosts name such a
+    // value differently (Zigbee2MQTT "temperature", ZHA "value").
     find("var_uart_mode1_access3").Expect.Behaviour = R"({"reports": [
         {"ep": 7, "cluster": 12, "attrs": [[85, "single", 23.5]], "z2m": {"temperature_l7": 23.5},
-         "zha": [["ZorvAnalogInputEp7", 0, 23.5]]}]})";
+         "zha": [["ZorvAnalogInputEp7", 0, 23.5]]},
+        {"ep": 7, "cluster": 12, "attrs": [[28, "string", "temperature"], [85, "single", 24.5]],
+         "z2m": {"temperature_l7": 24.5}, "zha": [["ZorvAnalogInputEp7", 0, 24.5]]},
+        {"ep": 7, "cluster": 12, "attrs": [[28, "string", "value"], [85, "single", 25.5]],
+         "z2m": {"temperature_l7": 25.5}, "zha": [["ZorvAnalogInputEp7", 0, 25.5]]}]})";
 
     // The clusters these devices present per endpoint ([inputs], [outputs]), as the wire format
     // says, written out here so that the ZHA check does not take them from the quirk itself.

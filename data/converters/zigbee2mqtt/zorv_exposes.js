@@ -119,14 +119,13 @@ fz.zorv_switch_analog_input = {
         if (!msg.data.hasOwnProperty('presentValue')) return;
         const endpointName = zorvEndpointName(model, msg);
         const candidates = zorvNumericExposes(model, endpointName);
-        let name = null;
-        if (typeof msg.data.description === 'string' && msg.data.description.length > 0) {
-            name = msg.data.description.split(/[\s,]/)[0];
-        } else if (candidates.length > 0) {
-            name = candidates[0].name;
-        }
+        const described = typeof msg.data.description === 'string' && msg.data.description.length > 0 ?
+            msg.data.description.split(/[\s,]/)[0] : null;
+        // An endpoint's only value is meant whatever the description names: hosts name it differently.
+        const expose = candidates.find((x) => x.name === described) ||
+            (!described || candidates.length === 1 ? candidates[0] : undefined);
+        const name = expose ? expose.name : described;
         if (!name) return;
-        const expose = candidates.find((x) => x.name === name);
         const divisor = expose && zorvShownUnitDivisors[expose.unit] ? zorvShownUnitDivisors[expose.unit] : 1;
         const value = Math.round(msg.data.presentValue / divisor * 1000) / 1000;
         return {[zorvProperty(name, endpointName)]: value};
