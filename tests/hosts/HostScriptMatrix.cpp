@@ -393,6 +393,15 @@ void AddBehaviourCases(std::vector<TCase>& cases)
                 "z2mUnits": {"energy_l7": "kWh"}, "zha": [["ZorvAnalogInputEp7", 0, 1500]]}],
               "sets": [{"property": "energy_l7", "value": 2, "ep": 7, "what": "write", "cluster": "genAnalogInput",
                 "payload": {"presentValue": 2000}}]})" } });
+    // A current sensor: the current comes from ElectricalMeasurement, the endpoint's only analog
+    // value (its calibration) from AnalogInput, which need not name it.
+    cases.push_back({ "var_acs712", 1, TBoard::Cc2530Router, OneRow(3, 14, 1),
+        { { "current_l3", "l3" }, { "ZorvAnalogInputEp3", "ZorvElMeasEp3" }, {},
+            R"({"reports": [
+              {"ep": 3, "cluster": 2820, "attrs": [[1288, "uint16", 1500]], "z2m": {"current_l3": 1.5},
+               "zha": [["ZorvElMeasEp3", 1288, 1.5]]},
+              {"ep": 3, "cluster": 12, "attrs": [[85, "single", 5]], "z2m": {"l3": 5},
+               "zha": [["ZorvAnalogInputEp3", 0, 5]]}]})" } });
     // Temperature/humidity models: what each measures, not the flag byte, decides the values.
     const std::string humidity = R"(,
         {"ep": 4, "cluster": 1029, "attrs": [[0, "uint16", 4550]], "z2m": {"humidity_l4": 45.5},

@@ -125,8 +125,12 @@ fz.zorv_switch_analog_input = {
         const candidates = zorvNumericExposes(model, endpointName);
         const described = typeof msg.data.description === 'string' && msg.data.description.length > 0 ?
             msg.data.description.split(/[\s,]/)[0] : null;
-        // An endpoint's only value is meant whatever the description names: hosts name it differently.
-        const expose = candidates.find((x) => x.name === described) ||
+        // The value the description names; else the endpoint's own value, named after the endpoint
+        // (its set commands write this present value; its other numbers, a current say, may come
+        // from other clusters); else its first value when the description is empty or the
+        // endpoint has only one (the hosts name a single value differently).
+        const own = candidates.find((x) => x.name === endpointName);
+        const expose = candidates.find((x) => x.name === described) || own ||
             (!described || candidates.length === 1 ? candidates[0] : undefined);
         const name = expose ? expose.name : described;
         if (!name) return;
