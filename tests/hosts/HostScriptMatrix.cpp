@@ -302,7 +302,8 @@ void AddVariantCases(std::vector<TCase>& cases)
 
 // Cases whose reports and set commands the checks follow through the hosts, and the
 // behaviour each of them must show. Values are those the device sends under the wire
-// format of data/converters/README.md.
+// format of data/converters/README.md. A "layout" writes out the clusters the device presents
+// per endpoint ([inputs], [outputs]), so that the ZHA check does not take them from the quirk.
 void AddBehaviourCases(std::vector<TCase>& cases)
 {
     auto find = [&](const std::string& name) -> TCase& {
@@ -312,26 +313,28 @@ void AddBehaviourCases(std::vector<TCase>& cases)
         std::cerr << "no case " << name << "\n";
         std::exit(2);
     };
-    find("var_gpio_switch").Expect.Behaviour = R"({"reports": [
+    find("var_gpio_switch").Expect.Behaviour = R"({"layout": {"1": [[0, 6], [0, 6]]}, "reports": [
         {"ep": 1, "cluster": 6, "attrs": [[0, "bool", 1]], "z2m": {"state_l1": "ON"}, "zha": [["OnOff", 0, 1]]}],
       "sets": [{"property": "state_l1", "value": "ON", "ep": 1, "what": "command", "cluster": "genOnOff",
         "command": "on"}],
       "zhaDeviceTypes": {"1": 2}})";
     find("var_gpio_contact").Expect.Behaviour = R"({"reports": [
-        {"ep": 3, "cluster": 6, "attrs": [[0, "bool", 1]], "z2m": {"contact_l3": true}, "zha": [["ZorvIasContact", 2, 1]]}]})";
-    find("var_button_input").Expect.Behaviour = R"({"reports": [
-        {"ep": 2, "cluster": 18, "attrs": [[85, "uint16", 2]], "z2m": {"action": "double"}, "zha": []}]})";
-    find("var_counter").Expect.Behaviour = R"({"reports": [
+        {"ep": 3, "cluster": 6, "attrs": [[0, "bool", 1]], "z2m": {"contact_l3": true},
+         "zha": [["ZorvIasContact", 2, 1]]}]})";
+    find("var_button_input").Expect.Behaviour = R"({"layout": {"1": [[0], [0]], "2": [[7], [18, 6]]}, "reports": [
+        {"ep": 2, "cluster": 18, "attrs": [[85, "uint16", 2]], "z2m": {"action": "double"}, "zhaEvents": ["double"],
+         "zha": []}]})";
+    find("var_counter").Expect.Behaviour = R"({"layout": {"1": [[0], [0]], "5": [[12], []]}, "reports": [
         {"ep": 5, "cluster": 12, "attrs": [[85, "single", 1234]], "z2m": {"l5": 1234},
          "zha": [["ZorvAnalogInputEp5", 0, 1234]]}],
       "sets": [{"property": "l5", "value": 7, "ep": 5, "what": "write", "cluster": "genAnalogInput",
         "payload": {"presentValue": 7}}]})";
-    find("var_modbus_five").Expect.Behaviour = R"({"reports": [
+    find("var_modbus_five").Expect.Behaviour = R"({"layout": {"1": [[0], [0]], "4": [[20, 12], []]}, "reports": [
         {"ep": 4, "cluster": 12, "attrs": [[85, "single", 42.5], [28, "string", "val3"]], "z2m": {"val3_l4": 42.5},
          "zha": [["ZorvAnalogInputEp4", 2, 42.5]]},
         {"ep": 4, "cluster": 12, "attrs": [[28, "string", "val5"], [85, "single", -3]], "z2m": {"val5_l4": -3},
          "zha": [["ZorvAnalogInputEp4", 4, -3]]}]})";
-    find("var_sps30").Expect.Behaviour = R"({"reports": [
+    find("var_sps30").Expect.Behaviour = R"({"layout": {"1": [[0], [0]], "6": [[20, 12], []]}, "reports": [
         {"ep": 6, "cluster": 12, "attrs": [[28, "string", "mcpm2"], [85, "single", 12.5]], "z2m": {"mcpm2_l6": 12.5},
          "zha": [["ZorvAnalogInputEp6", 1, 12.5]]}]})";
     find("var_tvoc").Expect.Behaviour = R"({"reports": [
@@ -342,12 +345,14 @@ void AddBehaviourCases(std::vector<TCase>& cases)
          "zha": [["TemperatureMeasurement", 0, 2150]]},
         {"ep": 2, "cluster": 12, "attrs": [[28, "string", "mcpm10"], [85, "single", 8]], "z2m": {"mcpm10_l2": 8},
          "zha": [["ZorvAnalogInputEp2", 2, 8]]}]})";
-    find("var_dimmer").Expect.Behaviour = R"({"reports": [
-        {"ep": 3, "cluster": 8, "attrs": [[0, "uint8", 100]], "z2m": {"brightness_l3": 100}, "zha": [["LevelControl", 0, 100]]}],
+    find("var_dimmer").Expect.Behaviour = R"({"layout": {"1": [[0], [0]], "3": [[6, 8, 12], [6]]}, "reports": [
+        {"ep": 3, "cluster": 8, "attrs": [[0, "uint8", 100]], "z2m": {"brightness_l3": 100},
+         "zha": [["LevelControl", 0, 100]]}],
       "sets": [{"property": "brightness_l3", "value": 100, "ep": 3, "what": "command", "cluster": "genLevelCtrl",
         "command": "moveToLevelWithOnOff", "payload": {"level": 100}}],
       "zhaDeviceTypes": {"3": 257}})";
-    find("var_led_rgb").Expect.Behaviour = R"({"zhaDeviceTypes": {"1": 258}})";
+    find("var_led_rgb").Expect.Behaviour = R"({"layout": {"1": [[0, 6, 8, 12, 768], [0, 6]]},
+      "zhaDeviceTypes": {"1": 258}})";
     find("var_led_cct").Expect.Behaviour = R"({"zhaDeviceTypes": {"4": 268}})";
     find("var_adc_voltage").Expect.Behaviour = R"({"reports": [
         {"ep": 2, "cluster": 2820, "attrs": [[256, "int16", 330]], "z2m": {"voltage_l2": 3.3},
@@ -361,29 +366,15 @@ void AddBehaviourCases(std::vector<TCase>& cases)
          "zha": []}]})";
     find("var_uart").Expect.Behaviour = R"({"reports": [
         {"ep": 2, "cluster": 20, "attrs": [[28, "string", "hello"]], "z2m": {"action": "hello"}, "zha": []}]})";
+    // An endpoint's only value, whatever name its description gives it: the hosts name such a
+    // value differently (Zigbee2MQTT "temperature", ZHA "value").
     find("var_uart_mode1_access3").Expect.Behaviour = R"({"reports": [
         {"ep": 7, "cluster": 12, "attrs": [[85, "single", 23.5]], "z2m": {"temperature_l7": 23.5},
-         "zha": [["ZorvAnalogInputEp7", 0, 23.5]]}]})";
-
-    // The clusters these devices present per endpoint ([inputs], [outputs]), as the wire format
-    // says, written out here so that the ZHA check does not take them from the quirk itself.
-    const std::pair<const char*, const char*> layouts[] = {
-        { "var_gpio_switch", R"({"1": [[0, 6], [0, 6]]})" },
-        { "var_button_input", R"({"1": [[0], [0]], "2": [[7], [18, 6]]})" },
-        { "var_counter", R"({"1": [[0], [0]], "5": [[12], []]})" },
-        { "var_modbus_five", R"({"1": [[0], [0]], "4": [[20, 12], []]})" },
-        { "var_sps30", R"({"1": [[0], [0]], "6": [[20, 12], []]})" },
-        { "var_dimmer", R"({"1": [[0], [0]], "3": [[6, 8, 12], [6]]})" },
-        { "var_led_rgb", R"({"1": [[0, 6, 8, 12, 768], [0, 6]]})" },
-    };
-    auto addLayout = [&](const std::string& name, const std::string& layout) {
-        std::string& behaviour = find(name).Expect.Behaviour;
-        behaviour = "{\"layout\": " + layout + (behaviour == "{}" ? "}" : ", " + behaviour.substr(1));
-    };
-    for (const auto& [name, layout] : layouts)
-        addLayout(name, layout);
-    find("var_button_input").Expect.Behaviour.insert(find("var_button_input").Expect.Behaviour.find("\"zha\": []"),
-        "\"zhaEvents\": [\"double\"], ");
+         "zha": [["ZorvAnalogInputEp7", 0, 23.5]]},
+        {"ep": 7, "cluster": 12, "attrs": [[28, "string", "temperature"], [85, "single", 24.5]],
+         "z2m": {"temperature_l7": 24.5}, "zha": [["ZorvAnalogInputEp7", 0, 24.5]]},
+        {"ep": 7, "cluster": 12, "attrs": [[28, "string", "value"], [85, "single", 25.5]],
+         "z2m": {"temperature_l7": 25.5}, "zha": [["ZorvAnalogInputEp7", 0, 25.5]]}]})";
 
     cases.push_back({ "var_ds18b20", 1, TBoard::Cc2530Router, OneRow(2, 7, 1),
         { { "temperature_l2" }, { "TemperatureMeasurement" }, {},
@@ -402,29 +393,33 @@ void AddBehaviourCases(std::vector<TCase>& cases)
                 "z2mUnits": {"energy_l7": "kWh"}, "zha": [["ZorvAnalogInputEp7", 0, 1500]]}],
               "sets": [{"property": "energy_l7", "value": 2, "ep": 7, "what": "write", "cluster": "genAnalogInput",
                 "payload": {"presentValue": 2000}}]})" } });
+    // A current sensor: the current comes from ElectricalMeasurement, the endpoint's only analog
+    // value (its calibration) from AnalogInput, which need not name it.
+    cases.push_back({ "var_acs712", 1, TBoard::Cc2530Router, OneRow(3, 14, 1),
+        { { "current_l3", "l3" }, { "ZorvAnalogInputEp3", "ZorvElMeasEp3" }, {},
+            R"({"reports": [
+              {"ep": 3, "cluster": 2820, "attrs": [[1288, "uint16", 1500]], "z2m": {"current_l3": 1.5},
+               "zha": [["ZorvElMeasEp3", 1288, 1.5]]},
+              {"ep": 3, "cluster": 12, "attrs": [[85, "single", 5]], "z2m": {"l3": 5},
+               "zha": [["ZorvAnalogInputEp3", 0, 5]]}]})" } });
     // Temperature/humidity models: what each measures, not the flag byte, decides the values.
-    const std::string climate = R"({"reports": [
-        {"ep": 4, "cluster": 1026, "attrs": [[0, "int16", 2150]], "z2m": {"temperature_l4": 21.5},
-         "zha": [["TemperatureMeasurement", 0, 2150]]}%s]%s})";
     const std::string humidity = R"(,
         {"ep": 4, "cluster": 1029, "attrs": [[0, "uint16", 4550]], "z2m": {"humidity_l4": 45.5},
          "zha": [["RelativeHumidity", 0, 4550]]})";
     const std::string pressure = R"(,
         {"ep": 4, "cluster": 1027, "attrs": [[0, "int16", 1013]], "z2m": {"pressure_l4": 1013},
          "zha": [["PressureMeasurement", 0, 1013]]})";
-    auto behaviour = [&](const std::string& reports, const std::string& absent) {
-        std::string text = climate;
-        text.replace(text.find("%s"), 2, reports);
-        text.replace(text.find("%s"), 2, absent);
-        return text;
+    auto behaviour = [](const std::string& reports, const std::string& more) {
+        return R"({"reports": [
+        {"ep": 4, "cluster": 1026, "attrs": [[0, "int16", 2150]], "z2m": {"temperature_l4": 21.5},
+         "zha": [["TemperatureMeasurement", 0, 2150]]})" + reports + "]" + more + "}";
     };
     cases.push_back({ "var_temperature_bmx280", 1, TBoard::Cc26xxRouter,
         OneRow(4, 23, 1, [](TFakeConfigForm& f) { SetParamCaption(f, 4, 2, "BMx280"); }),
         { { "temperature_l4", "humidity_l4", "pressure_l4" },
             { "TemperatureMeasurement", "RelativeHumidity", "PressureMeasurement" },
             { "$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR", "$TYPE_PRESSURE_SENSOR" },
-            behaviour(humidity + pressure, "") } });
-    addLayout("var_temperature_bmx280", R"({"1": [[0], [0, 25]], "4": [[1026, 1029, 1027], []]})");
+            behaviour(humidity + pressure, R"(, "layout": {"1": [[0], [0, 25]], "4": [[1026, 1029, 1027], []]})") } });
     cases.push_back({ "var_temperature_sht30", 1, TBoard::Cc26xxRouter,
         OneRow(4, 23, 1, [](TFakeConfigForm& f) { SetParamCaption(f, 4, 2, "SHT30"); }),
         { { "temperature_l4", "humidity_l4" }, { "TemperatureMeasurement", "RelativeHumidity" },

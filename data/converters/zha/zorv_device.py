@@ -102,41 +102,48 @@ class ZorvValueCluster(CustomCluster):
         }
 
 # Values the device reports as an analog value that have a standard measurement cluster:
-# the cluster's attribute name and how the reported number becomes its raw value.
+# the cluster and how the reported number becomes its measured value.
 ZORV_MEASUREMENT_CLUSTERS = {
-    "temperature": (0x0402, "measured_value", lambda v: int(round(v * 100))),
-    "humidity": (0x0405, "measured_value", lambda v: int(round(v * 100))),
-    "pressure": (0x0403, "measured_value", lambda v: int(round(v / 100))),
-    "illuminance": (0x0400, "measured_value", lambda v: int(round(10000 * math.log10(v) + 1)) if v > 0 else 0),
+    "temperature": (0x0402, lambda v: int(round(v * 100))),
+    "humidity": (0x0405, lambda v: int(round(v * 100))),
+    "pressure": (0x0403, lambda v: int(round(v / 100))),
+    "illuminance": (0x0400, lambda v: int(round(10000 * math.log10(v) + 1)) if v > 0 else 0),
 }
-
-
-def zorv_route_analog_value(endpoint, name, value):
-    """Passes one reported analog value to the cluster of the endpoint that carries its entity.
-
-    The value named `name` (empty: the endpoint's only value) goes to the attribute of that
-    name of the endpoint's value cluster, or to the standard measurement cluster of a
-    temperature, humidity, pressure or illuminance value.
-    """
-    measurement = ZORV_MEASUREMENT_CLUSTERS.get(name)
-    if measurement is None and not name:
-        measurement = next((m for n, m in ZORV_MEASUREMENT_CLUSTERS.items()
-                            if m[0] in endpoint.in_clusters and not _zorv_value_clusters(endpoint)), None)
-    if measurement is not None:
-        cluster = endpoint.in_clusters.get(measurement[0])
-        if cluster is not None:
-            cluster.update_attribute(cluster.attributes_by_name[measurement[1]].id, measurement[2](value))
-        return
-    for cluster in _zorv_value_clusters(endpoint):
-        for attr_id, info in cluster.zorv_sensors.items():
-            if not name or info.value_id == name:
-                cluster.update_attribute(attr_id, value)
-                return
 
 
 def _zorv_value_clusters(endpoint):
     return [c for c in endpoint.in_clusters.values()
             if isinstance(c, ZorvValueCluster) and c.ep_attribute.startswith(CLUSTER_NAME_ZORV_ANALOG_INPUT_VALUE2)]
+
+
+def _zorv_analog_targets(endpoint):
+    """Where the endpoint's analog values go, in order: (name, cluster, attribute id, raw value
+    of the number) for each value of its value clusters, then for each of its standard
+    measurement clusters."""
+    targets = [(info.value_id, cluster, attr_id, float)
+               for cluster in _zorv_value_clusters(endpoint) for attr_id, info in cluster.zorv_sensors.items()]
+    for name, (cluster_id, raw) in ZORV_MEASUREMENT_CLUSTERS.items():
+        cluster = endpoint.in_clusters.get(cluster_id)
+        if cluster is not None:
+            targets.append((name, cluster, cluster.attributes_by_name["measured_value"].id, raw))
+    return targets
+
+
+def zorv_route_analog_value(endpoint, name, value):
+    """Passes one reported analog value to the cluster of the endpoint that carries its entity.
+
+    The value named `name` goes to the attribute of that name of the endpoint's value cluster,
+    or to the standard measurement cluster of a temperature, humidity, pressure or illuminance
+    value. Without a name, or with one the endpoint does not know while it has a single value
+    (the hosts name such a value differently), it goes to the endpoint's first value.
+    """
+    targets = _zorv_analog_targets(endpoint)
+    target = next((x for x in targets if x[0] == name), None)
+    if target is None and targets and (not name or len(targets) == 1):
+        target = targets[0]
+    if target is not None:
+        _, cluster, attr_id, raw = target
+        cluster.update_attribute(attr_id, raw(value))
 
 
 class ZorvAnalogReports(CustomCluster, AnalogInput):

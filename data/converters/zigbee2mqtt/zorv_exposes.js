@@ -106,8 +106,12 @@ fz.zorv_on_off = {
 };
 
 // The device reports some values in a smaller unit than the one Zigbee2MQTT shows: energy
-// in Wh (shown in kWh), pressure in Pa (shown in hPa). Divisors by the shown unit.
+// in Wh (shown in kWh), pressure in Pa (shown in hPa). The divisor from the device's unit to
+// the one an expose shows.
 const zorvShownUnitDivisors = {kWh: 1000, hPa: 100};
+function zorvShownUnitDivisor(expose) {
+    return (expose && zorvShownUnitDivisors[expose.unit]) || 1;
+}
 
 // Analog values (genAnalogInput present value, single precision, on the value's endpoint).
 // The firmware names the value in the description attribute when an endpoint carries more
@@ -119,16 +123,18 @@ fz.zorv_switch_analog_input = {
         if (!msg.data.hasOwnProperty('presentValue')) return;
         const endpointName = zorvEndpointName(model, msg);
         const candidates = zorvNumericExposes(model, endpointName);
-        let name = null;
-        if (typeof msg.data.description === 'string' && msg.data.description.length > 0) {
-            name = msg.data.description.split(/[\s,]/)[0];
-        } else if (candidates.length > 0) {
-            name = candidates[0].name;
-        }
+        const described = typeof msg.data.description === 'string' && msg.data.description.length > 0 ?
+            msg.data.description.split(/[\s,]/)[0] : null;
+        // The value the description names; else the endpoint's own value, named after the endpoint
+        // (its set commands write this present value; its other numbers, a current say, may come
+        // from other clusters); else its first value when the description is empty or the
+        // endpoint has only one (the hosts name a single value differently).
+        const own = candidates.find((x) => x.name === endpointName);
+        const expose = candidates.find((x) => x.name === described) || own ||
+            (!described || candidates.length === 1 ? candidates[0] : undefined);
+        const name = expose ? expose.name : described;
         if (!name) return;
-        const expose = candidates.find((x) => x.name === name);
-        const divisor = expose && zorvShownUnitDivisors[expose.unit] ? zorvShownUnitDivisors[expose.unit] : 1;
-        const value = Math.round(msg.data.presentValue / divisor * 1000) / 1000;
+        const value = Math.round(msg.data.presentValue / zorvShownUnitDivisor(expose) * 1000) / 1000;
         return {[zorvProperty(name, endpointName)]: value};
     },
 };
@@ -180,9 +186,10 @@ tz.zorv_switch_analog_input = {
         if (!Number.isFinite(number)) throw new Error(`'${key}' needs a number, got '${value}'`);
         // The device takes the value in its own unit (Wh for a value shown in kWh).
         const endpointName = meta && meta.endpoint_name ? meta.endpoint_name : key;
-        const expose = meta && meta.mapped ? zorvNumericExposes(meta.mapped, endpointName).find((x) => x.name === key) : null;
-        const multiplier = expose && zorvShownUnitDivisors[expose.unit] ? zorvShownUnitDivisors[expose.unit] : 1;
-        await zorvTargetEndpoint(entity, key, meta).write('genAnalogInput', {presentValue: number * multiplier});
+        const expose = meta && meta.mapped ?
+            zorvNumericExposes(meta.mapped, endpointName).find((x) => x.name === key) : null;
+        const presentValue = number * zorvShownUnitDivisor(expose);
+        await zorvTargetEndpoint(entity, key, meta).write('genAnalogInput', {presentValue});
         return {state: {[key]: number}};
     },
     convertGet: async (entity, key, meta) => {

@@ -18,12 +18,11 @@ import importlib.util
 import json
 import os
 import re
+import struct
 import sys
 import traceback
 import types
 from unittest import mock
-
-import struct
 
 import zigpy.device
 import zigpy.profiles

@@ -132,6 +132,11 @@ const SAMPLE_DATA = {
     haElectricalMeasurement: {rmsVoltage: 23012, rmsCurrent: 1500, dcVoltage: 330},
 };
 
+// The property without its endpoint suffix, as Zigbee2MQTT hands it to a toZigbee converter.
+function baseProperty(property, item) {
+    return item.endpoint ? property.replace(new RegExp(`_${item.endpoint}$`), '') : property;
+}
+
 // The converters of the templates (not the library's) work with the definition: each one
 // publishes, on some endpoint of the map, only properties the definition exposes.
 // `templates` says by position which fromZigbee entries the file itself defines (26.x hands
@@ -172,7 +177,7 @@ function checkConverters(definition, device, endpointMap, exposed, templates) {
     const keys = new Set(definition.toZigbee.flatMap((c) => c.key));
     for (const [property, expose] of exposed) {
         if (!(expose.access & exposesLib.access.SET)) continue;
-        const base = expose.endpoint ? property.replace(new RegExp(`_${expose.endpoint}$`), '') : property;
+        const base = baseProperty(property, expose);
         if (!keys.has(base)) errors.push(`settable property '${property}' has no toZigbee converter for '${base}'`);
     }
     return errors;
@@ -194,7 +199,7 @@ function shadowedProperties(definition, exposed, templates) {
     const shadowed = [];
     for (const [property, item] of exposed) {
         if (!(item.access & exposesLib.access.SET)) continue;
-        const base = item.endpoint ? property.replace(new RegExp(`_${item.endpoint}$`), '') : property;
+        const base = baseProperty(property, item);
         const first = definition.toZigbee.find((c) => c.key.includes(base));
         const own = definition.toZigbee.find((c) => templates.has(c) && c.key.includes(base));
         if (first && own && first !== own) shadowed.push([property, base, own]);
@@ -208,7 +213,7 @@ async function checkSetCommands(definition, device, calls, exposed, templates) {
     const shadowed = new Map(shadowedProperties(definition, exposed, templates).map(([p, , own]) => [p, own]));
     for (const [property, item] of exposed) {
         if (!(item.access & exposesLib.access.SET)) continue;
-        const base = item.endpoint ? property.replace(new RegExp(`_${item.endpoint}$`), '') : property;
+        const base = baseProperty(property, item);
         // A shadowed property's own converter is still checked, so it works once it is reached.
         const converter = shadowed.get(property) || definition.toZigbee.find((c) => c.key.includes(base));
         if (!converter || !templates.has(converter)) continue;
@@ -328,7 +333,7 @@ async function checkSets(definition, device, calls, exposed, behaviour) {
             errors.push(`${what}: no expose offers ${set.property}`);
             continue;
         }
-        const base = item.endpoint ? set.property.replace(new RegExp(`_${item.endpoint}$`), '') : set.property;
+        const base = baseProperty(set.property, item);
         const converter = definition.toZigbee.find((c) => c.key.includes(base));
         if (!converter) {
             errors.push(`${what}: no toZigbee converter for '${base}'`);
