@@ -216,8 +216,7 @@ void TfrmMain::btnSaveIniClick()
     });
     // A failed write is reported, with the file and the reason, instead of passing silently.
     if (failed) {
-        FMessageBox->ShowMessage(
-            TMsgKind::Error, "MsgIniSaveErr", { file, SettingsSaveFailure(file, failed->LastError(), msg) });
+        ShowSettingsSaveError(file, failed->LastError());
         return;
     }
     CleanSavedIni(file, chosen->find("presets") != std::string::npos);
@@ -294,11 +293,8 @@ void TfrmMain::mLangENClick(const std::string& code)
     }
     // A choice that was not stored would not take effect at the restart: say why instead.
     if (!written) {
-        const TMsgLookup msg = [this](const std::string& key) { return Msg(key); };
-        std::string reason = SettingsSaveRefusal(IniFileName, msg);
-        if (reason.empty())
-            reason = SettingsReadFailure(error, msg);
-        FMessageBox->ShowMessage(TMsgKind::Error, "MsgIniSaveErr", { IniFileName, reason });
+        ShowSettingsSaveError(
+            IniFileName, SettingsReadFailure(error, [this](const std::string& key) { return Msg(key); }));
         return;
     }
     FMessageBox->ShowText(TMsgKind::Information, "Please, restart the program.");

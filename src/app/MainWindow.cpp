@@ -1049,10 +1049,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         if (SaveSettings())
             return;
         const TWreg& failed = FWreg2->LastError().empty() ? *FWreg1 : *FWreg2;
-        const std::string& file = failed.INIFile;
-        const std::string reason
-            = SettingsSaveFailure(file, failed.LastError(), [this](const std::string& key) { return Msg(key); });
-        FMessageBox->ShowMessage(TMsgKind::Error, "MsgIniSaveErr", { file, reason });
+        ShowSettingsSaveError(failed.INIFile, failed.LastError());
     });
     event->accept();
 }
