@@ -73,11 +73,10 @@ bool RefusedWhileToolRuns(TMessageBox& messageBox)
 // counts too: reading it would only reset the window.
 std::string SettingsFileReadError(const std::string& file, const TMsgLookup& msg)
 {
-    const TBigIniFile probe(file);
-    std::error_code error = probe.LoadError();
-    if (!error && !FileExistsNotDir(file))
-        error = std::make_error_code(std::errc::no_such_file_or_directory);
-    return error ? SettingsReadFailure(error, msg) : std::string();
+    std::error_code error;
+    if (ReadFileBytes(file, &error))
+        return {};
+    return SettingsReadFailure(error ? error : std::make_error_code(std::errc::io_error), msg);
 }
 
 } // namespace
