@@ -73,11 +73,10 @@ bool RefusedWhileToolRuns(TMessageBox& messageBox)
 // counts too: reading it would only reset the window.
 std::string SettingsFileReadError(const std::string& file, const TMsgLookup& msg)
 {
-    const TBigIniFile probe(file);
-    std::error_code error = probe.LoadError();
-    if (!error && !FileExistsNotDir(file))
-        error = std::make_error_code(std::errc::no_such_file_or_directory);
-    return error ? SettingsReadFailure(error, msg) : std::string();
+    std::error_code error;
+    if (ReadFileBytes(file, &error))
+        return {};
+    return SettingsReadFailure(error ? error : std::make_error_code(std::errc::io_error), msg);
 }
 
 } // namespace
@@ -216,8 +215,7 @@ void TfrmMain::btnSaveIniClick()
     });
     // A failed write is reported, with the file and the reason, instead of passing silently.
     if (failed) {
-        FMessageBox->ShowMessage(
-            TMsgKind::Error, "MsgIniSaveErr", { file, SettingsSaveFailure(file, failed->LastError(), msg) });
+        ShowSettingsSaveError(file, failed->LastError());
         return;
     }
     CleanSavedIni(file, chosen->find("presets") != std::string::npos);
@@ -294,11 +292,8 @@ void TfrmMain::mLangENClick(const std::string& code)
     }
     // A choice that was not stored would not take effect at the restart: say why instead.
     if (!written) {
-        const TMsgLookup msg = [this](const std::string& key) { return Msg(key); };
-        std::string reason = SettingsSaveRefusal(IniFileName, msg);
-        if (reason.empty())
-            reason = SettingsReadFailure(error, msg);
-        FMessageBox->ShowMessage(TMsgKind::Error, "MsgIniSaveErr", { IniFileName, reason });
+        ShowSettingsSaveError(
+            IniFileName, SettingsReadFailure(error, [this](const std::string& key) { return Msg(key); }));
         return;
     }
     FMessageBox->ShowText(TMsgKind::Information, "Please, restart the program.");

@@ -562,9 +562,7 @@ QWidget* TfrmMain::BuildOtaTab()
         link->setProperty("Hint", QString::fromLatin1(hint));
         presets->addWidget(link);
     }
-    auto* disable = NamedButton(group, "btnOtaDisable", QStringLiteral("Disable OTA"));
-    disable->setProperty("Hint", QString());
-    presets->addWidget(disable);
+    presets->addWidget(NamedButton(group, "btnOtaDisable", QStringLiteral("Disable OTA")));
     presets->addStretch(1);
     layout->addLayout(presets, line, 0, 1, 2);
     outer->addWidget(group);
@@ -1010,7 +1008,8 @@ void TfrmMain::Wire()
                 Guard([this, &sender] { lblExtFlashCfg2Click(sender.property("Hint").toString().toStdString()); });
             });
     }
-    onClick("btnOtaDisable", [this] { lblExtFlashCfg2Click(Hint("btnOtaDisable")); });
+    // "Disable OTA" empties the flash pins.
+    onClick("btnOtaDisable", [this] { lblExtFlashCfg2Click({}); });
     onClick("btnReportDis", [this] { btnReportDisClick(); });
     onClick("btnIcon", [this] { btnIconClick(); });
     onClick("btnActivateSblHex", [this] { btnActivateSblHexClick(); });
@@ -1049,10 +1048,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         if (SaveSettings())
             return;
         const TWreg& failed = FWreg2->LastError().empty() ? *FWreg1 : *FWreg2;
-        const std::string& file = failed.INIFile;
-        const std::string reason
-            = SettingsSaveFailure(file, failed.LastError(), [this](const std::string& key) { return Msg(key); });
-        FMessageBox->ShowMessage(TMsgKind::Error, "MsgIniSaveErr", { file, reason });
+        ShowSettingsSaveError(failed.INIFile, failed.LastError());
     });
     event->accept();
 }

@@ -208,6 +208,9 @@ private:
     void SetupPersistence();
     void Wreg2GetValue(const std::string& name, QVariant& value);
     void Wreg2SetValue(const std::string& name, const QVariant& value);
+    // The error box of settings not saved at `file`: the file and the reason SettingsSaveFailure
+    // gives for `storeError`.
+    void ShowSettingsSaveError(const std::string& file, const std::string& storeError);
 
     TMsgArray FMessages;
     std::unique_ptr<TMessageBox> FMessageBox;

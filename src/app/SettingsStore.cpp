@@ -11,6 +11,7 @@
 #include "config/Pins.h"
 #include "config/StartupSettings.h"
 #include "platform/FormPlacement.h"
+#include "platform/MessageBox.h"
 #include "settings/Wreg.h"
 #include "support/FileUtils.h"
 #include "support/StrUtils.h"
@@ -315,4 +316,11 @@ bool TfrmMain::SaveSettings()
     const bool parameters = FWreg2->Save(this);
     const bool controls = FWreg1->Save(this);
     return parameters && controls;
+}
+
+void TfrmMain::ShowSettingsSaveError(const std::string& file, const std::string& storeError)
+{
+    const std::string reason
+        = SettingsSaveFailure(file, storeError, [this](const std::string& key) { return Msg(key); });
+    FMessageBox->ShowMessage(TMsgKind::Error, "MsgIniSaveErr", { file, reason });
 }

@@ -394,7 +394,33 @@ TEST_F(TMainWindowSettings, OldKeysLoseTheirPrefixUnlessTheFileIsNew)
 namespace
 {
 
-using TSettingsFileKinds = TWindowTest;
+class TSettingsFileKinds : public TWindowTest
+{
+protected:
+    // Saves settings over `file`, which must stay as it is (`kept`): by closing a window whose
+    // settings file it is (`close`), else by "Save settings to a file" with `chosen` picked in the
+    // dialog. One error box names `file` and says that it is read-only.
+    void ExpectRefusedAsReadOnly(
+        bool close, const std::string& chosen, const std::string& file, const std::string& kept)
+    {
+        IniFileName = close ? file : Path("Brenn.ini");
+        auto window = NewWindow();
+        Configure(*window);
+        TMessageBox::ClearShown();
+        if (close) {
+            window->close();
+        } else {
+            TQtFileDialog::SetNextFile(chosen);
+            window->btnSaveIniClick();
+        }
+        ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+        const TMessageBox::TShown& box = TMessageBox::Shown()[0];
+        EXPECT_EQ(box.Kind, TMsgKind::Error);
+        EXPECT_NE(box.Text.find(file), std::string::npos) << box.Text;
+        EXPECT_NE(box.Text.find(window->Msg("MsgFileReadOnly")), std::string::npos) << box.Text;
+        EXPECT_EQ(ReadFileBytes(file).value_or(""), kept);
+    }
+};
 
 // Releases a command that waits in open() on `pipe` for a writer that would never come: after a
 // few seconds the pipe is opened for writing once, which ends the wait, and Released() says it
@@ -561,22 +587,7 @@ TEST_F(TSettingsFileKinds, AReadOnlySettingsFileIsRefusedWithTheReason)
         std::filesystem::permissions(locked, std::filesystem::perms(0644), ignored);
         ASSERT_TRUE(WriteFileAtomically(locked, kept));
         std::filesystem::permissions(locked, std::filesystem::perms(0444));
-        IniFileName = c.Close ? locked : Path("Brenn.ini");
-        auto window = NewWindow();
-        Configure(*window);
-        TMessageBox::ClearShown();
-        if (c.Close) {
-            window->close();
-        } else {
-            TQtFileDialog::SetNextFile(c.Chosen);
-            window->btnSaveIniClick();
-        }
-        ASSERT_EQ(TMessageBox::Shown().size(), 1u);
-        const TMessageBox::TShown& box = TMessageBox::Shown()[0];
-        EXPECT_EQ(box.Kind, TMsgKind::Error);
-        EXPECT_NE(box.Text.find(locked), std::string::npos) << box.Text;
-        EXPECT_NE(box.Text.find(window->Msg("MsgFileReadOnly")), std::string::npos) << box.Text;
-        EXPECT_EQ(ReadFileBytes(locked).value_or(""), kept);
+        ASSERT_NO_FATAL_FAILURE(ExpectRefusedAsReadOnly(c.Close, c.Chosen, locked, kept));
         EXPECT_TRUE(std::filesystem::is_symlink(Path("link.ini")));
         IniFileName = Path("Brenn.ini");
     }
@@ -590,7 +601,7 @@ namespace
 
 // The user's part of the check below: `folder` holds "theirs.ini", a file with write bits that
 // belongs to someone else, in a folder the user may not write.
-class TSettingsFileOfSomeoneElse : public TWindowTest
+class TSettingsFileOfSomeoneElse : public TSettingsFileKinds
 {
 protected:
     void Refuse(const std::string& folder)
@@ -599,22 +610,7 @@ protected:
         const std::string kept = ReadFileBytes(theirs).value_or("<unreadable>");
         for (const bool close : { true, false }) {
             SCOPED_TRACE(close ? "save on close" : "save to a file");
-            IniFileName = close ? theirs : Path("Brenn.ini");
-            auto window = NewWindow();
-            Configure(*window);
-            TMessageBox::ClearShown();
-            if (close) {
-                window->close();
-            } else {
-                TQtFileDialog::SetNextFile(theirs);
-                window->btnSaveIniClick();
-            }
-            ASSERT_EQ(TMessageBox::Shown().size(), 1u);
-            const TMessageBox::TShown& box = TMessageBox::Shown()[0];
-            EXPECT_EQ(box.Kind, TMsgKind::Error);
-            EXPECT_NE(box.Text.find(theirs), std::string::npos) << box.Text;
-            EXPECT_NE(box.Text.find(window->Msg("MsgFileReadOnly")), std::string::npos) << box.Text;
-            EXPECT_EQ(ReadFileBytes(theirs).value_or(""), kept);
+            ASSERT_NO_FATAL_FAILURE(ExpectRefusedAsReadOnly(close, theirs, theirs, kept));
         }
     }
 };
