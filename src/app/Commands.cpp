@@ -234,7 +234,7 @@ void TfrmMain::btnReadIniClick()
     // saved over the settings file at the next close.
     if (const std::string error = SettingsFileReadError(file, [this](const std::string& key) { return Msg(key); });
         !error.empty()) {
-        FMessageBox->ShowText(TMsgKind::Error, Msg("MsgReadErr") + ": " + file + ": " + error);
+        FMessageBox->ShowText(TMsgKind::Error, Msg("MsgReadErr") + "\n" + file + ": " + error);
         return;
     }
     btnResetClick(true);
