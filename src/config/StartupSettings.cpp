@@ -155,25 +155,21 @@ TStartupSettings DecideStartupSettings(const TStartupEnvironment& env)
             language = UpperAscii(env.SystemLanguage);
         if (language.empty() || !env.FindFileNoCase)
             return result;
-        std::string code = language;
-        std::string found = env.FindFileNoCase(result.AppDir + "Brenn." + code + ".lng");
-        if (found.empty()) {
-            std::string menuCode = MenuLanguageCode(language);
-            if (!menuCode.empty()) {
-                code = menuCode;
-                found = env.FindFileNoCase(result.AppDir + "Brenn." + code + ".lng");
+        // The code as given, then the language menu's code for it.
+        const std::string codes[] { language, MenuLanguageCode(language) };
+        auto languageFile = [&](const std::string& code) { return result.AppDir + "Brenn." + code + ".lng"; };
+        for (const std::string& code : codes) {
+            const std::string found = code.empty() ? std::string() : env.FindFileNoCase(languageFile(code));
+            if (!found.empty()) {
+                result.TranslationFile = found;
+                result.LanguageCode = code;
+                return result;
             }
         }
-        if (!found.empty()) {
-            result.TranslationFile = found;
-            result.LanguageCode = code;
-        } else if (env.OtherThanFile) {
-            for (const std::string& tried : { language, MenuLanguageCode(language) }) {
-                const std::string candidate = result.AppDir + "Brenn." + tried + ".lng";
-                if (!tried.empty() && env.OtherThanFile(candidate)) {
-                    result.RefusedLanguageFile = candidate;
-                    break;
-                }
+        for (const std::string& code : codes) {
+            if (!code.empty() && env.OtherThanFile && env.OtherThanFile(languageFile(code))) {
+                result.RefusedLanguageFile = languageFile(code);
+                break;
             }
         }
     } catch (...) {
