@@ -4,6 +4,7 @@
 #include "support/BigIniFile.h"
 #include "support/FileUtils.h"
 #include "support/LanguageLocale.h"
+#include "support/StrUtils.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,24 +16,6 @@ std::string TranslationFile;
 std::string LanguageCode;
 
 namespace {
-
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
-std::string UpperAscii(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 // The file-name part of a path, extension kept.
 std::string FileNamePart(const std::string& path)
@@ -61,7 +44,7 @@ std::string ChangeFileExt(const std::string& path, const std::string& extension)
 // The language menu writes these codes where the system names the language otherwise.
 std::string MenuLanguageCode(const std::string& code)
 {
-    std::string upper = UpperAscii(code);
+    std::string upper = UpperCaseAscii(code);
     if (upper == "ES")
         return "SP";
     if (upper == "PT")
@@ -73,9 +56,9 @@ std::string MenuLanguageCode(const std::string& code)
 
 uint8_t EditionFromProgramName(const std::string& programPath)
 {
-    std::string name = LowerAscii(FileNamePart(programPath));
+    std::string name = LowerCaseAscii(FileNamePart(programPath));
     for (uint8_t i = 2; i < EditionNames.size(); ++i) {
-        std::string edition = LowerAscii(std::string(EditionNames[i]));
+        std::string edition = LowerCaseAscii(std::string(EditionNames[i]));
         if (!edition.empty() && name.find(edition) != std::string::npos)
             return i;
     }
@@ -86,7 +69,7 @@ uint8_t EditionFromSwitches(const std::vector<std::string>& args)
 {
     for (size_t p = 1; p < args.size(); ++p) {
         for (uint8_t i = 2; i < EditionNames.size(); ++i) {
-            std::string edition = LowerAscii(std::string(EditionNames[i]));
+            std::string edition = LowerCaseAscii(std::string(EditionNames[i]));
             if (!edition.empty() && args[p] == "/" + edition)
                 return i;
         }
@@ -115,7 +98,7 @@ TStartupSettings DecideStartupSettings(const TStartupEnvironment& env)
                 settingsOverride = args[i + 1];
                 i += 2;
             } else if (args[i] == "-l") {
-                language = UpperAscii(args[i + 1]);
+                language = UpperCaseAscii(args[i + 1]);
                 i += 2;
             } else {
                 ++i;
@@ -152,28 +135,24 @@ TStartupSettings DecideStartupSettings(const TStartupEnvironment& env)
         if (language.empty())
             language = stored;
         if (language.empty())
-            language = UpperAscii(env.SystemLanguage);
+            language = UpperCaseAscii(env.SystemLanguage);
         if (language.empty() || !env.FindFileNoCase)
             return result;
-        std::string code = language;
-        std::string found = env.FindFileNoCase(result.AppDir + "Brenn." + code + ".lng");
-        if (found.empty()) {
-            std::string menuCode = MenuLanguageCode(language);
-            if (!menuCode.empty()) {
-                code = menuCode;
-                found = env.FindFileNoCase(result.AppDir + "Brenn." + code + ".lng");
+        // The code as given, then the language menu's code for it.
+        const std::string codes[] { language, MenuLanguageCode(language) };
+        auto languageFile = [&](const std::string& code) { return result.AppDir + "Brenn." + code + ".lng"; };
+        for (const std::string& code : codes) {
+            const std::string found = code.empty() ? std::string() : env.FindFileNoCase(languageFile(code));
+            if (!found.empty()) {
+                result.TranslationFile = found;
+                result.LanguageCode = code;
+                return result;
             }
         }
-        if (!found.empty()) {
-            result.TranslationFile = found;
-            result.LanguageCode = code;
-        } else if (env.OtherThanFile) {
-            for (const std::string& tried : { language, MenuLanguageCode(language) }) {
-                const std::string candidate = result.AppDir + "Brenn." + tried + ".lng";
-                if (!tried.empty() && env.OtherThanFile(candidate)) {
-                    result.RefusedLanguageFile = candidate;
-                    break;
-                }
+        for (const std::string& code : codes) {
+            if (!code.empty() && env.OtherThanFile && env.OtherThanFile(languageFile(code))) {
+                result.RefusedLanguageFile = languageFile(code);
+                break;
             }
         }
     } catch (...) {
@@ -189,13 +168,13 @@ std::string FindFileNoCase(const std::string& path)
         return path;
     fs::path wanted(path);
     fs::path folder = wanted.parent_path();
-    std::string name = LowerAscii(wanted.filename().string());
+    std::string name = LowerCaseAscii(wanted.filename().string());
     if (name.empty())
         return {};
     std::vector<std::string> matches;
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        if (LowerAscii(it->path().filename().string()) == name && it->is_regular_file(ec))
+        if (LowerCaseAscii(it->path().filename().string()) == name && it->is_regular_file(ec))
             matches.push_back((folder / it->path().filename()).string());
     }
     if (matches.empty())
@@ -255,7 +234,7 @@ TStartupSettings LoadStartupSettings(const TStartupEnvironment& env)
 bool CheckOtaIndexMode(const std::vector<std::string>& args,
                        const std::function<bool(const std::string& path)>& fileExists, std::ostream& out)
 {
-    if (args.size() < 2 || LowerAscii(args[1]) != "/ota_index")
+    if (args.size() < 2 || LowerCaseAscii(args[1]) != "/ota_index")
         return false;
     std::string path = args.size() > 2 ? args[2] : std::string();
     if (!fileExists || !fileExists(path))

@@ -36,7 +36,6 @@ public:
 
 private:
     std::string FLockPath;
-    std::string FFolderError;
     std::string FError;
     int FFd { -1 };
 };

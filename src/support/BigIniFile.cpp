@@ -46,15 +46,6 @@ std::string_view LineName(std::string_view line)
     return eq == std::string_view::npos ? line : TrimBlanksView(line.substr(0, eq));
 }
 
-// The key a line name is indexed under: equal keys are equal names under SameText.
-std::string NameKey(std::string_view name)
-{
-    std::string key(name);
-    for (char& c : key)
-        c = UpperCaseByte(c);
-    return key;
-}
-
 std::string_view LineValue(std::string_view line)
 {
     size_t eq = line.find('=');
@@ -450,10 +441,10 @@ int TBigIniFile::FindLineIn(size_t s, std::string_view ident) const
         section.FirstLine.clear();
         section.FirstLine.reserve(section.Lines.size());
         for (size_t j = 0; j < section.Lines.size(); ++j)
-            section.FirstLine.try_emplace(NameKey(LineName(section.Lines[j])), static_cast<int>(j));
+            section.FirstLine.try_emplace(UpperCaseAscii(LineName(section.Lines[j])), static_cast<int>(j));
         section.Indexed = true;
     }
-    const auto found = section.FirstLine.find(NameKey(ident));
+    const auto found = section.FirstLine.find(UpperCaseAscii(ident));
     return found == section.FirstLine.end() ? -1 : found->second;
 }
 
@@ -684,14 +675,14 @@ bool TBigIniFile::WriteString(const std::string& section, const std::string& ide
     auto& lines = target.Lines;
     if (j >= 0) {
         if (lines[static_cast<size_t>(j)] != line) {
-            if (target.Indexed && NameKey(LineName(lines[static_cast<size_t>(j)])) != NameKey(LineName(line)))
+            if (target.Indexed && !SameText(LineName(lines[static_cast<size_t>(j)]), LineName(line)))
                 target.Indexed = false;
             lines[static_cast<size_t>(j)] = std::move(line);
             FModified = true;
         }
     } else {
         if (target.Indexed)
-            target.FirstLine.try_emplace(NameKey(LineName(line)), static_cast<int>(lines.size()));
+            target.FirstLine.try_emplace(UpperCaseAscii(LineName(line)), static_cast<int>(lines.size()));
         lines.push_back(std::move(line));
         FModified = true;
     }

@@ -2,12 +2,10 @@
 
 #include <iconv.h>
 
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
+#include "support/FileUtils.h"
 #include "support/Integer.h"
-#include "support/RegularFile.h"
 #include "support/StrUtils.h"
 
 namespace
@@ -261,13 +259,15 @@ int ParseLanguageFiles(const std::string& languageFile, const std::string& sourc
         start = bar + 1;
         if (name.empty())
             continue;
-        // Only regular files: a pipe would wait for a writer for ever.
-        bool opened = false;
-        const std::optional<std::string> content = ReadRegularFile(name, &opened);
-        if (!opened)
-            continue;
-        if (!content)
+        // Only regular files, opened without waiting (a pipe would wait for a writer for ever). A
+        // file that cannot be opened, or is no regular file, is skipped; one that fails while it
+        // is read ends the list.
+        std::error_code error;
+        const std::optional<std::string> content = ReadFileBytes(name, &error);
+        if (!content && error == std::errc::io_error)
             return count < 0 ? 0 : count;
+        if (!content)
+            continue;
         count = ParseLanguageText(*content, source, target, dictionaries, settings, unused);
     }
     return count;

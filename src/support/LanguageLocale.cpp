@@ -1,14 +1,13 @@
 #include "support/LanguageLocale.h"
 
+#include "support/FileUtils.h"
 #include "support/Integer.h"
-#include "support/RegularFile.h"
 #include "support/StrUtils.h"
 #include "support/Utils.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -147,7 +146,7 @@ uint32_t ReadLanguageLocale(const std::string& fileName)
     if (name.empty())
         return current;
     // Only a regular file: a pipe would wait for a writer for ever.
-    const std::optional<std::string> content = ReadRegularFile(name);
+    const std::optional<std::string> content = ReadFileBytes(name);
     if (!content)
         return current;
     std::string_view rest = *content;

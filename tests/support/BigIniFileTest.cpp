@@ -1,5 +1,6 @@
 #include "support/BigIniFile.h"
 #include "support/BigIniFileFuzzCheck.h"
+#include "support/RunWithTimeLimit.h"
 #include "support/StrUtils.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -257,21 +257,6 @@ TEST_F(TBigIniFileDisk, UnreadableFileIsNeverReplaced)
     EXPECT_TRUE(ini.LoadFile((FDir / "other.ini").string()));
     EXPECT_FALSE(ini.UpdateFile());
     EXPECT_TRUE(fs::is_directory(path));
-}
-
-// Runs `body` in a child process that the system ends after `seconds`; returns its exit code, or
-// -1 when it was ended (it hung) or crashed.
-template <typename TBody> int RunWithTimeLimit(unsigned seconds, TBody body)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::alarm(seconds);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
 }
 
 // A pipe or a device in place of the file is never opened for reading (a pipe without a writer

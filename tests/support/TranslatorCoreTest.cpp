@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include "support/LanguageFileFuzzCheck.h"
 #include "support/LanguageFileParser.h"
 #include "support/LanguageLocale.h"
+#include "support/RunWithTimeLimit.h"
 #include "support/TempFolder.h"
 #include "support/TranslationText.h"
 #include "support/UntranslatedRecorder.h"
@@ -240,21 +239,6 @@ TEST(LanguageFile, FilesListAndMissing)
     EXPECT_FALSE(dict.LookupTranslation("A").Found); // cleared before parsing
     EXPECT_EQ(settings.Charset, 1);
     std::filesystem::remove_all(dir);
-}
-
-// Runs `body` in a child process that the system ends after `seconds`; returns its exit code, or
-// -1 when it was ended (it hung) or crashed.
-template <typename TBody> int RunWithTimeLimit(unsigned seconds, TBody body)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        alarm(seconds);
-        _exit(body());
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
 }
 
 TEST(LanguageFile, OtherKindsOfFileAreNotRead)

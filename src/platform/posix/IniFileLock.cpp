@@ -101,6 +101,44 @@ bool PathNamesFile(const std::string& path, int fd)
         && open.st_ino == named.st_ino;
 }
 
+using TClock = std::chrono::steady_clock;
+
+// Opens (creating it when missing) the lock file: never through a link, and without waiting,
+// so that a pipe put there cannot stall the open. -1, with `error` set, when that fails or the
+// path names no regular file.
+int OpenLockFile(const std::string& path, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        error = errno == ELOOP ? path + " is a symbolic link, not a lock file"
+                               : "cannot open lock file " + path + ": " + std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = path + " is not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Waits until `fd` is locked exclusively or `deadline` has passed. Empty when locked, else why not.
+std::string WaitForLock(int fd, const std::string& path, TClock::time_point deadline)
+{
+    auto pause = std::chrono::microseconds(200);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return {};
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return "cannot lock " + path + ": " + std::strerror(errno);
+        if (TClock::now() >= deadline)
+            return "timed out waiting for " + path;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(20000));
+    }
+}
+
 } // namespace
 
 TIniFileLock::TIniFileLock(const std::string& iniFile)
@@ -117,7 +155,7 @@ TIniFileLock::TIniFileLock(const std::string& iniFile)
     std::string folderError;
     const std::string folder = LockFolder(folderError);
     if (folder.empty())
-        FFolderError = "no private folder for lock files: " + folderError;
+        FError = "no private folder for lock files: " + folderError;
     else
         FLockPath = folder + "/brenn-" + name + ".lock";
 }
@@ -131,59 +169,26 @@ bool TIniFileLock::Enter(int timeoutMs)
 {
     if (FFd >= 0)
         return true;
+    if (FLockPath.empty())
+        return false; // FError has said why since construction
     FError.clear();
-    if (FLockPath.empty()) {
-        FError = FFolderError;
-        return false;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    auto pause = std::chrono::microseconds(200);
+    const auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        // Never through a link; non-blocking so that a pipe put there cannot stall the open.
-        const int fd = ::open(FLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-        if (fd < 0) {
-            FError = errno == ELOOP ? FLockPath + " is a symbolic link, not a lock file"
-                                    : "cannot open lock file " + FLockPath + ": " + std::strerror(errno);
+        const int fd = OpenLockFile(FLockPath, FError);
+        if (fd < 0)
             return false;
-        }
-        struct stat info {};
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            FError = FLockPath + " is not a regular file";
-            ::close(fd);
-            return false;
-        }
-        bool locked = false;
-        for (;;) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                locked = true;
-                break;
-            }
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                FError = "cannot lock " + FLockPath + ": " + std::strerror(errno);
-                break;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                FError = "timed out waiting for " + FLockPath;
-                break;
-            }
-            std::this_thread::sleep_for(pause);
-            pause = std::min(pause * 2, std::chrono::microseconds(20000));
-        }
-        if (!locked) {
-            ::close(fd);
-            return false;
-        }
+        FError = WaitForLock(fd, FLockPath, deadline);
         // The holder before us removes the file when it leaves: a lock on a file the path no
         // longer names excludes nobody, so start again with the path's current file.
-        if (PathNamesFile(FLockPath, fd)) {
+        if (FError.empty() && PathNamesFile(FLockPath, fd)) {
             FFd = fd;
             return true;
         }
         ::close(fd);
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (FError.empty() && TClock::now() >= deadline)
             FError = "timed out waiting for " + FLockPath;
+        if (!FError.empty())
             return false;
-        }
     }
 }
 
