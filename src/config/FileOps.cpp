@@ -59,8 +59,8 @@ std::string TFileOps::CreateWorkFolder(const std::string& parent)
     return std::string(buffer.data()) + "/";
 }
 
-void TFileOps::RemoveFolder(const std::string& path)
+void TFileOps::RemoveFolder(const std::string& path, const std::optional<TFolderId>& expected)
 {
     if (!path.empty())
-        RemoveOwnFolder(path);
+        RemoveOwnFolder(path, expected);
 }

@@ -1,6 +1,8 @@
 #ifndef BRENN_CONFIG_FILEOPS_H
 #define BRENN_CONFIG_FILEOPS_H
 
+#include "support/FileUtils.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,9 +49,10 @@ public:
     virtual std::string CreateWorkFolder(const std::string& parent);
     /**
      * Removes a folder made by CreateWorkFolder with everything in it, never following a link (a link
-     * put in its place is left alone); failures are ignored.
+     * put in its place is left alone) and only while it is still `expected` (when given), the folder
+     * that was made; failures are ignored.
      */
-    virtual void RemoveFolder(const std::string& path);
+    virtual void RemoveFolder(const std::string& path, const std::optional<TFolderId>& expected = std::nullopt);
 };
 
 #endif

@@ -238,11 +238,13 @@ TStagedSave::TStagedSave(TFileOps& files, std::string target)
 {
     if (FWork.empty())
         FWorkError = std::error_code(errno, std::generic_category());
+    else
+        FWorkId = FolderIdOf(FWork);
 }
 
 TStagedSave::~TStagedSave()
 {
-    FFiles.RemoveFolder(FWork);
+    FFiles.RemoveFolder(FWork, FWorkId);
 }
 
 bool TStagedSave::Stage(std::string_view hexText, std::error_code* error)
