@@ -3,26 +3,11 @@
 #include "support/FileUtils.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 bool TFileOps::Exists(const std::string& path)
 {
     return FileExistsNotDir(path);
-}
-
-bool TFileOps::Remove(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    return !std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
-bool TFileOps::Rename(const std::string& from, const std::string& to)
-{
-    std::error_code ec;
-    std::filesystem::rename(from, to, ec);
-    return !ec;
 }
 
 bool TFileOps::Write(const std::string& path, std::string_view bytes, std::error_code* error)

@@ -11,7 +11,7 @@
 /**
  * The file operations of the firmware build and its tool steps. The default
  * implementation works on the real file system; tests override single members to
- * make a write or a rename fail where permissions cannot (the tests may run as root).
+ * make a write or a replacement fail where permissions cannot (the tests may run as root).
  */
 class TFileOps
 {
@@ -20,10 +20,6 @@ public:
 
     /** @return true when `path` names an existing file that is not a folder; false otherwise. */
     virtual bool Exists(const std::string& path);
-    /** Removes a file. @return false when it is still there afterwards (a missing file counts as removed). */
-    virtual bool Remove(const std::string& path);
-    /** Renames `from` over `to` on the same file system. @return false when that fails; both names untouched. */
-    virtual bool Rename(const std::string& from, const std::string& to);
     /**
      * Writes a file that outlives the command: through a temporary file beside `path`, made durable, and a rename.
      * A read-only `path` is refused. @return false, old file untouched and `error` set (when given), on any failure.

@@ -86,9 +86,6 @@ public:
     // Lines already split; the buffer then holds each followed by LF (nothing for 4 GiB or more).
     explicit THexText(const std::vector<std::string>& lines);
 
-    size_t LineCount() const { return FLineCount; }
-    // The buffer: the file's text, or the lines each followed by LF.
-    const std::string& Buffer() const { return FText; }
     // First match of `pattern` in the buffer at or after `from`; npos when none.
     size_t Find(std::string_view pattern, size_t from = 0) const;
     // `count` characters of the lines joined each followed by LF, from `offset` in the
