@@ -49,3 +49,24 @@ void TFileOps::RemoveFolder(const std::string& path, const std::optional<TFolder
     if (!path.empty())
         RemoveOwnFolder(path, expected);
 }
+
+std::string FileFailureText(const std::string& message, const std::string& reason, const std::string& file)
+{
+    return message + ": " + (reason.empty() ? std::string() : reason + " ") + "(" + file + ")";
+}
+
+std::string ReplaceRefusalText(const std::string& path, const TMsgLookup& msg)
+{
+    const std::optional<TReplaceRefusal> refusal = ReplaceRefusal(path);
+    if (!refusal)
+        return {};
+    switch (*refusal) {
+    case TReplaceRefusal::Folder:
+        return std::make_error_code(std::errc::is_a_directory).message();
+    case TReplaceRefusal::NotRegular:
+        return msg ? msg("MsgNotRegularFile") : "MsgNotRegularFile";
+    case TReplaceRefusal::ReadOnly:
+        return msg ? msg("MsgFileReadOnly") : "MsgFileReadOnly";
+    }
+    return {};
+}

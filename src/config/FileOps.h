@@ -1,6 +1,7 @@
 #ifndef BRENN_CONFIG_FILEOPS_H
 #define BRENN_CONFIG_FILEOPS_H
 
+#include "config/CaptionText.h"
 #include "support/FileUtils.h"
 
 #include <optional>
@@ -50,5 +51,13 @@ public:
      */
     virtual void RemoveFolder(const std::string& path, const std::optional<TFolderId>& expected = std::nullopt);
 };
+
+// The text of a box about a file that could not be read or written: "message: reason (file)",
+// without the reason when it is "". Never fails.
+std::string FileFailureText(const std::string& message, const std::string& reason, const std::string& file);
+
+// Why a save must not replace `path` (a folder, not a regular file, read-only), in the
+// interface language; "" when it may.
+std::string ReplaceRefusalText(const std::string& path, const TMsgLookup& msg);
 
 #endif

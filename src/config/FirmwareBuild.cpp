@@ -490,22 +490,10 @@ bool TFirmwareBuild::RefuseChosenFile(const std::string& chosen, const std::stri
         FHost.Prompts.ShowMessage(TMsgKind::Error, "MsgWriteErr");
         return true;
     }
-    const std::optional<TReplaceRefusal> refusal = ReplaceRefusal(target);
-    if (!refusal)
+    const std::string refusal = ReplaceRefusalText(target, FHost.Msg);
+    if (refusal.empty())
         return false;
-    std::string reason;
-    switch (*refusal) {
-    case TReplaceRefusal::Folder:
-        reason = std::make_error_code(std::errc::is_a_directory).message();
-        break;
-    case TReplaceRefusal::NotRegular:
-        reason = Msg("MsgNotRegularFile");
-        break;
-    case TReplaceRefusal::ReadOnly:
-        reason = Msg("MsgFileReadOnly");
-        break;
-    }
-    FHost.Prompts.ShowText(TMsgKind::Error, Msg("MsgHexErr2") + ": " + reason + " (" + target + ")");
+    FHost.Prompts.ShowText(TMsgKind::Error, FileFailureText(Msg("MsgHexErr2"), refusal, target));
     return true;
 }
 
@@ -514,9 +502,8 @@ bool TFirmwareBuild::SaveHex(TFirmwareOutput& output) const
     std::error_code error;
     if (FHost.Files.Write(output.OutputFile, output.HexText, &error))
         return true;
-    std::string reason = error ? error.message() : std::string();
-    FHost.Prompts.ShowText(TMsgKind::Error,
-        Msg("MsgHexErr2") + ": " + (reason.empty() ? std::string() : reason + " ") + "(" + output.OutputFile + ")");
+    FHost.Prompts.ShowText(
+        TMsgKind::Error, FileFailureText(Msg("MsgHexErr2"), error ? error.message() : "", output.OutputFile));
     output.OutputFile.clear();
     return false;
 }

@@ -45,8 +45,7 @@ std::string ActivateSblHex(TSblActivationHost& host)
         const std::string reason = error == std::errc::invalid_argument ? Text(host.Msg, "MsgNotRegularFile")
             : error                                                     ? error.message()
                                                                         : std::string();
-        host.Prompts.ShowText(TMsgKind::Error,
-            Text(host.Msg, "MsgFwErr3") + ": " + (reason.empty() ? std::string() : reason + " ") + "(" + file + ")");
+        host.Prompts.ShowText(TMsgKind::Error, FileFailureText(Text(host.Msg, "MsgFwErr3"), reason, file));
         return {};
     }
     std::vector<std::string> lines = HexSplitLines(*text);
@@ -57,8 +56,8 @@ std::string ActivateSblHex(TSblActivationHost& host)
     const std::string copy = SblCopyName(file);
     error.clear();
     if (!host.Files.Write(copy, HexJoinLines(lines), &error)) {
-        const std::string reason = error ? error.message() + " " : std::string();
-        host.Prompts.ShowText(TMsgKind::Error, Text(host.Msg, "MsgHexErr2") + ": " + reason + "(" + copy + ")");
+        host.Prompts.ShowText(
+            TMsgKind::Error, FileFailureText(Text(host.Msg, "MsgHexErr2"), error ? error.message() : "", copy));
         return {};
     }
     host.Prompts.ShowMessage(TMsgKind::Information, "MsgSuccess");
