@@ -327,17 +327,16 @@ TStepCode TFirmwareSteps::BuildOtaFirmware(TStagedSave& save, const TFirmwareOut
     std::optional<std::string> text = FFiles.Read(merged);
     if (!text)
         return TStepCode::FlashPinsMissing;
-    std::vector<std::string> lines = HexSplitLines(*text);
-    text.reset();
-    if (output.SblPin != 0 && !HexPatchSblPin(lines, output.SblPin))
+    if (output.SblPin != 0 && !HexPatchSblPin(*text, output.SblPin))
         return TStepCode::SblFailed;
     const std::optional<TExtendedConfig> extended = ExtendedRecord(output);
     if (!extended)
         return TStepCode::FlashPinsMissing;
-    if (!HexPatchBlock(lines, MarkerFlashPinStart, MarkerFlashPinEnd, MakeFlashPinBlock(*extended)))
+    THexText image(std::move(*text));
+    if (!image.PatchBlock(MarkerFlashPinStart, MarkerFlashPinEnd, MakeFlashPinBlock(*extended)))
         return TStepCode::FlashPinsMissing;
     const std::string result = save.Work() + "firmware-ota.hex";
-    if (!FFiles.WriteWork(result, HexJoinLines(lines)))
+    if (!FFiles.WriteWork(result, image.TakeSaveText()))
         return TStepCode::SaveFailed;
     save.SetCurrent(result);
     return TStepCode::Ok;

@@ -166,5 +166,8 @@ private:
 // number (flags stripped) and a fresh checksum. False, lines untouched, when
 // none of the signature lines is present.
 bool HexPatchSblPin(std::vector<std::string>& lines, uint8_t pinCode);
+// The same on a file's whole text, line ends as they are: a signature line holds no
+// line break, so it is found and replaced as in the file's lines.
+bool HexPatchSblPin(std::string& text, uint8_t pinCode);
 
 #endif

@@ -48,14 +48,13 @@ std::string ActivateSblHex(TSblActivationHost& host)
         host.Prompts.ShowText(TMsgKind::Error, FileFailureText(Text(host.Msg, "MsgFwErr3"), reason, file));
         return {};
     }
-    std::vector<std::string> lines = HexSplitLines(*text);
-    if (!HexPatchSblPin(lines, pin)) {
+    if (!HexPatchSblPin(*text, pin)) {
         host.Prompts.ShowMessage(TMsgKind::Error, "MsgSblErr");
         return {};
     }
     const std::string copy = SblCopyName(file);
     error.clear();
-    if (!host.Files.Write(copy, HexJoinLines(lines), &error)) {
+    if (!host.Files.Write(copy, THexText(std::move(*text)).TakeSaveText(), &error)) {
         host.Prompts.ShowText(
             TMsgKind::Error, FileFailureText(Text(host.Msg, "MsgHexErr2"), error ? error.message() : "", copy));
         return {};
