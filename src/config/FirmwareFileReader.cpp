@@ -145,24 +145,19 @@ bool ReadConfigIntoWindow(
     if (!ReadFirmwareConfig(path, runner, toolsDir, config, &fault, MaxReadHexSize)) {
         TPrompts& prompts = window.Issues().Prompts();
         const TMsgArray& messages = window.Issues().Messages();
-        const std::string file = StripEnclosingChar(path, '"');
-        switch (fault) {
-        case TFirmwareReadFault::NotRegular:
-            prompts.ShowText(TMsgKind::Error, messages.GetMessageText("MsgNotRegularFile") + " (" + file + ")");
-            break;
-        case TFirmwareReadFault::BinaryTooLarge:
-            prompts.ShowText(TMsgKind::Error, messages.GetMessageText("MsgBinTooLarge") + " (" + file + ")");
-            break;
-        case TFirmwareReadFault::HexTooLarge:
-            prompts.ShowText(TMsgKind::Error, messages.GetMessageText("MsgHexTooLarge") + " (" + file + ")");
-            break;
-        case TFirmwareReadFault::ToolMissing:
+        // A file refused before reading is named with the reason.
+        const char* refusal = fault == TFirmwareReadFault::NotRegular ? "MsgNotRegularFile"
+            : fault == TFirmwareReadFault::BinaryTooLarge             ? "MsgBinTooLarge"
+            : fault == TFirmwareReadFault::HexTooLarge                ? "MsgHexTooLarge"
+                                                                      : nullptr;
+        if (refusal)
+            prompts.ShowText(
+                TMsgKind::Error, messages.GetMessageText(refusal) + " (" + StripEnclosingChar(path, '"') + ")");
+        else if (fault == TFirmwareReadFault::ToolMissing)
             prompts.ShowText(
                 TMsgKind::Error, messages.GetMessageTextFmt("MsgToolMissing", { "srec_cat", toolsDir + ", PATH" }));
-            break;
-        default:
+        else
             prompts.ShowMessage(TMsgKind::Error, "MsgFwErr2");
-        }
         return false;
     }
     ApplyReadConfig(window, config.Record, config.Sbl, config.Extended);
