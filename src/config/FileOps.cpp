@@ -55,6 +55,13 @@ std::string FileFailureText(const std::string& message, const std::string& reaso
     return message + ": " + (reason.empty() ? std::string() : reason + " ") + "(" + file + ")";
 }
 
+std::string ReadFailureReason(std::error_code error, const TMsgLookup& msg)
+{
+    if (error == std::errc::invalid_argument)
+        return msg ? msg("MsgNotRegularFile") : "MsgNotRegularFile";
+    return error ? error.message() : std::string();
+}
+
 std::string ReplaceRefusalText(const std::string& path, const TMsgLookup& msg)
 {
     const std::optional<TReplaceRefusal> refusal = ReplaceRefusal(path);

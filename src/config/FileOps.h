@@ -56,6 +56,10 @@ public:
 // without the reason when it is "". Never fails.
 std::string FileFailureText(const std::string& message, const std::string& reason, const std::string& file);
 
+// Why a file could not be read: ours for an entry that is not a regular file (which is
+// never read: EINVAL), else the system's reason; "" without an error.
+std::string ReadFailureReason(std::error_code error, const TMsgLookup& msg);
+
 // Why a save must not replace `path` (a folder, not a regular file, read-only), in the
 // interface language; "" when it may.
 std::string ReplaceRefusalText(const std::string& path, const TMsgLookup& msg);

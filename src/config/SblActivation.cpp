@@ -41,11 +41,8 @@ std::string ActivateSblHex(TSblActivationHost& host)
     std::error_code error;
     std::optional<std::string> text = host.Files.Read(file, &error);
     if (!text) {
-        // The system's reason, or ours for a pipe or a device that is never read.
-        const std::string reason = error == std::errc::invalid_argument ? Text(host.Msg, "MsgNotRegularFile")
-            : error                                                     ? error.message()
-                                                                        : std::string();
-        host.Prompts.ShowText(TMsgKind::Error, FileFailureText(Text(host.Msg, "MsgFwErr3"), reason, file));
+        host.Prompts.ShowText(
+            TMsgKind::Error, FileFailureText(Text(host.Msg, "MsgFwErr3"), ReadFailureReason(error, host.Msg), file));
         return {};
     }
     if (!HexPatchSblPin(*text, pin)) {
