@@ -395,9 +395,8 @@ TStepCode TFirmwareSteps::BuildOtaFile(TStagedSave& save, const TFirmwareOutput&
 
 TStepCode TFirmwareSteps::Publish(TStagedSave& save, TStepCode failure)
 {
-    if (save.Current().empty() || !FFiles.Exists(save.Current()))
-        return failure;
-    if (!FFiles.Replace(save.Current(), save.Target()) || !FFiles.Exists(save.Target()))
+    // Replace itself fails when there is no result to put in place.
+    if (save.Current().empty() || !FFiles.Replace(save.Current(), save.Target()))
         return failure;
     save.SetCurrent({});
     save.SetPublished();
