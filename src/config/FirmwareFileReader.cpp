@@ -16,15 +16,6 @@ namespace
 // that it is one whole 16-byte record, as in the HEX firmware.
 constexpr const char* RecordRestart = "0x57FA8";
 
-bool ReadHexLines(const std::string& path, std::vector<std::string>& lines)
-{
-    std::optional<std::string> text = ReadFileBytes(path);
-    if (!text)
-        return false;
-    lines = HexSplitLines(*text);
-    return true;
-}
-
 bool IsEndOfFileRecord(const std::string& line)
 {
     return line.size() >= 9 && line.compare(7, 2, "01") == 0;
@@ -85,15 +76,15 @@ bool ConvertBinaryToHex(TProgramRunner& runner, const std::string& srecCat, cons
         return false;
     if (runner.Run(srecCat, high, work.Path(), false) != 0)
         return false;
-    std::vector<std::string> lowLines;
-    std::vector<std::string> highLines;
-    if (!ReadHexLines(work.FilePath("low.hex"), lowLines) || !ReadHexLines(work.FilePath("high.hex"), highLines))
+    const std::optional<std::vector<std::string>> lowLines = HexLoadLines(work.FilePath("low.hex"));
+    const std::optional<std::vector<std::string>> highLines = HexLoadLines(work.FilePath("high.hex"));
+    if (!lowLines || !highLines)
         return false;
     lines.clear();
-    for (const std::string& line : lowLines)
+    for (const std::string& line : *lowLines)
         if (!IsEndOfFileRecord(line))
             lines.push_back(line);
-    lines.insert(lines.end(), highLines.begin(), highLines.end());
+    lines.insert(lines.end(), highLines->begin(), highLines->end());
     if (lines.empty())
         return false;
     if (fault)
