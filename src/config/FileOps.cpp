@@ -3,26 +3,11 @@
 #include "support/FileUtils.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 bool TFileOps::Exists(const std::string& path)
 {
     return FileExistsNotDir(path);
-}
-
-bool TFileOps::Remove(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    return !std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
-bool TFileOps::Rename(const std::string& from, const std::string& to)
-{
-    std::error_code ec;
-    std::filesystem::rename(from, to, ec);
-    return !ec;
 }
 
 bool TFileOps::Write(const std::string& path, std::string_view bytes, std::error_code* error)
@@ -59,8 +44,36 @@ std::string TFileOps::CreateWorkFolder(const std::string& parent)
     return std::string(buffer.data()) + "/";
 }
 
-void TFileOps::RemoveFolder(const std::string& path)
+void TFileOps::RemoveFolder(const std::string& path, const std::optional<TFolderId>& expected)
 {
     if (!path.empty())
-        RemoveOwnFolder(path);
+        RemoveOwnFolder(path, expected);
+}
+
+std::string FileFailureText(const std::string& message, const std::string& reason, const std::string& file)
+{
+    return message + ": " + (reason.empty() ? std::string() : reason + " ") + "(" + file + ")";
+}
+
+std::string ReadFailureReason(std::error_code error, const TMsgLookup& msg)
+{
+    if (error == std::errc::invalid_argument)
+        return msg ? msg("MsgNotRegularFile") : "MsgNotRegularFile";
+    return error ? error.message() : std::string();
+}
+
+std::string ReplaceRefusalText(const std::string& path, const TMsgLookup& msg)
+{
+    const std::optional<TReplaceRefusal> refusal = ReplaceRefusal(path);
+    if (!refusal)
+        return {};
+    switch (*refusal) {
+    case TReplaceRefusal::Folder:
+        return std::make_error_code(std::errc::is_a_directory).message();
+    case TReplaceRefusal::NotRegular:
+        return msg ? msg("MsgNotRegularFile") : "MsgNotRegularFile";
+    case TReplaceRefusal::ReadOnly:
+        return msg ? msg("MsgFileReadOnly") : "MsgFileReadOnly";
+    }
+    return {};
 }

@@ -1,6 +1,9 @@
 #ifndef BRENN_CONFIG_FILEOPS_H
 #define BRENN_CONFIG_FILEOPS_H
 
+#include "config/CaptionText.h"
+#include "support/FileUtils.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +12,7 @@
 /**
  * The file operations of the firmware build and its tool steps. The default
  * implementation works on the real file system; tests override single members to
- * make a write or a rename fail where permissions cannot (the tests may run as root).
+ * make a write or a replacement fail where permissions cannot (the tests may run as root).
  */
 class TFileOps
 {
@@ -18,10 +21,6 @@ public:
 
     /** @return true when `path` names an existing file that is not a folder; false otherwise. */
     virtual bool Exists(const std::string& path);
-    /** Removes a file. @return false when it is still there afterwards (a missing file counts as removed). */
-    virtual bool Remove(const std::string& path);
-    /** Renames `from` over `to` on the same file system. @return false when that fails; both names untouched. */
-    virtual bool Rename(const std::string& from, const std::string& to);
     /**
      * Writes a file that outlives the command: through a temporary file beside `path`, made durable, and a rename.
      * A read-only `path` is refused. @return false, old file untouched and `error` set (when given), on any failure.
@@ -47,9 +46,22 @@ public:
     virtual std::string CreateWorkFolder(const std::string& parent);
     /**
      * Removes a folder made by CreateWorkFolder with everything in it, never following a link (a link
-     * put in its place is left alone); failures are ignored.
+     * put in its place is left alone) and only while it is still `expected` (when given), the folder
+     * that was made; failures are ignored.
      */
-    virtual void RemoveFolder(const std::string& path);
+    virtual void RemoveFolder(const std::string& path, const std::optional<TFolderId>& expected = std::nullopt);
 };
+
+// The text of a box about a file that could not be read or written: "message: reason (file)",
+// without the reason when it is "". Never fails.
+std::string FileFailureText(const std::string& message, const std::string& reason, const std::string& file);
+
+// Why a file could not be read: ours for an entry that is not a regular file (which is
+// never read: EINVAL), else the system's reason; "" without an error.
+std::string ReadFailureReason(std::error_code error, const TMsgLookup& msg);
+
+// Why a save must not replace `path` (a folder, not a regular file, read-only), in the
+// interface language; "" when it may.
+std::string ReplaceRefusalText(const std::string& path, const TMsgLookup& msg);
 
 #endif

@@ -45,8 +45,8 @@ private:
     TBuildValidation* FValidation;
 };
 
-// After a check pass the template goes back to its loaded state for the write pass;
-// a write pass lets it go.
+// The template of one save: a check pass reads it afresh and leaves it, as loaded, to
+// the write pass that follows; a write pass lets it go however it ends.
 class TTemplateHold
 {
 public:
@@ -54,6 +54,8 @@ public:
         : FHex(hex)
         , FCheck(check)
     {
+        if (FCheck)
+            FHex.reset();
     }
     ~TTemplateHold() { Release(); }
     TTemplateHold(const TTemplateHold&) = delete;
@@ -385,6 +387,7 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
     output.SummaryFile.clear();
     output.HexText.clear();
     FSummary.clear();
+    TTemplateHold hold(FTemplate, check);
 
     std::string chosen;
     if (!check) {
@@ -453,10 +456,8 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
 
     const std::vector<uint8_t> mainBlock = MakeMainBlock(built.Record);
     const std::vector<uint8_t> extendedBlock = MakeExtendedBlock(built.Extended);
-    // The check pass loads the template and puts it back as loaded; the write pass
-    // patches that same copy, saves it and lets it go.
+    // The write pass patches the copy the check pass loaded.
     THexText* hex = LoadTemplate(templatePath);
-    TTemplateHold hold(FTemplate, check);
     if (!hex || !PatchTemplate(*hex, mainBlock, description.Bytes, extendedBlock)) {
         FHost.Prompts.ShowMessage(TMsgKind::Error, "MsgHexErr1");
         return false;
@@ -489,22 +490,10 @@ bool TFirmwareBuild::RefuseChosenFile(const std::string& chosen, const std::stri
         FHost.Prompts.ShowMessage(TMsgKind::Error, "MsgWriteErr");
         return true;
     }
-    const std::optional<TReplaceRefusal> refusal = ReplaceRefusal(target);
-    if (!refusal)
+    const std::string refusal = ReplaceRefusalText(target, FHost.Msg);
+    if (refusal.empty())
         return false;
-    std::string reason;
-    switch (*refusal) {
-    case TReplaceRefusal::Folder:
-        reason = std::make_error_code(std::errc::is_a_directory).message();
-        break;
-    case TReplaceRefusal::NotRegular:
-        reason = Msg("MsgNotRegularFile");
-        break;
-    case TReplaceRefusal::ReadOnly:
-        reason = Msg("MsgFileReadOnly");
-        break;
-    }
-    FHost.Prompts.ShowText(TMsgKind::Error, Msg("MsgHexErr2") + ": " + reason + " (" + target + ")");
+    FHost.Prompts.ShowText(TMsgKind::Error, FileFailureText(Msg("MsgHexErr2"), refusal, target));
     return true;
 }
 
@@ -513,9 +502,8 @@ bool TFirmwareBuild::SaveHex(TFirmwareOutput& output) const
     std::error_code error;
     if (FHost.Files.Write(output.OutputFile, output.HexText, &error))
         return true;
-    std::string reason = error ? error.message() : std::string();
-    FHost.Prompts.ShowText(TMsgKind::Error,
-        Msg("MsgHexErr2") + ": " + (reason.empty() ? std::string() : reason + " ") + "(" + output.OutputFile + ")");
+    FHost.Prompts.ShowText(
+        TMsgKind::Error, FileFailureText(Msg("MsgHexErr2"), error ? error.message() : "", output.OutputFile));
     output.OutputFile.clear();
     return false;
 }

@@ -16,15 +16,6 @@ namespace
 // that it is one whole 16-byte record, as in the HEX firmware.
 constexpr const char* RecordRestart = "0x57FA8";
 
-bool ReadHexLines(const std::string& path, std::vector<std::string>& lines)
-{
-    std::optional<std::string> text = ReadFileBytes(path);
-    if (!text)
-        return false;
-    lines = HexSplitLines(*text);
-    return true;
-}
-
 bool IsEndOfFileRecord(const std::string& line)
 {
     return line.size() >= 9 && line.compare(7, 2, "01") == 0;
@@ -85,15 +76,15 @@ bool ConvertBinaryToHex(TProgramRunner& runner, const std::string& srecCat, cons
         return false;
     if (runner.Run(srecCat, high, work.Path(), false) != 0)
         return false;
-    std::vector<std::string> lowLines;
-    std::vector<std::string> highLines;
-    if (!ReadHexLines(work.FilePath("low.hex"), lowLines) || !ReadHexLines(work.FilePath("high.hex"), highLines))
+    const std::optional<std::vector<std::string>> lowLines = HexLoadLines(work.FilePath("low.hex"));
+    const std::optional<std::vector<std::string>> highLines = HexLoadLines(work.FilePath("high.hex"));
+    if (!lowLines || !highLines)
         return false;
     lines.clear();
-    for (const std::string& line : lowLines)
+    for (const std::string& line : *lowLines)
         if (!IsEndOfFileRecord(line))
             lines.push_back(line);
-    lines.insert(lines.end(), highLines.begin(), highLines.end());
+    lines.insert(lines.end(), highLines->begin(), highLines->end());
     if (lines.empty())
         return false;
     if (fault)
@@ -145,24 +136,19 @@ bool ReadConfigIntoWindow(
     if (!ReadFirmwareConfig(path, runner, toolsDir, config, &fault, MaxReadHexSize)) {
         TPrompts& prompts = window.Issues().Prompts();
         const TMsgArray& messages = window.Issues().Messages();
-        const std::string file = StripEnclosingChar(path, '"');
-        switch (fault) {
-        case TFirmwareReadFault::NotRegular:
-            prompts.ShowText(TMsgKind::Error, messages.GetMessageText("MsgNotRegularFile") + " (" + file + ")");
-            break;
-        case TFirmwareReadFault::BinaryTooLarge:
-            prompts.ShowText(TMsgKind::Error, messages.GetMessageText("MsgBinTooLarge") + " (" + file + ")");
-            break;
-        case TFirmwareReadFault::HexTooLarge:
-            prompts.ShowText(TMsgKind::Error, messages.GetMessageText("MsgHexTooLarge") + " (" + file + ")");
-            break;
-        case TFirmwareReadFault::ToolMissing:
+        // A file refused before reading is named with the reason.
+        const char* refusal = fault == TFirmwareReadFault::NotRegular ? "MsgNotRegularFile"
+            : fault == TFirmwareReadFault::BinaryTooLarge             ? "MsgBinTooLarge"
+            : fault == TFirmwareReadFault::HexTooLarge                ? "MsgHexTooLarge"
+                                                                      : nullptr;
+        if (refusal)
+            prompts.ShowText(
+                TMsgKind::Error, messages.GetMessageText(refusal) + " (" + StripEnclosingChar(path, '"') + ")");
+        else if (fault == TFirmwareReadFault::ToolMissing)
             prompts.ShowText(
                 TMsgKind::Error, messages.GetMessageTextFmt("MsgToolMissing", { "srec_cat", toolsDir + ", PATH" }));
-            break;
-        default:
+        else
             prompts.ShowMessage(TMsgKind::Error, "MsgFwErr2");
-        }
         return false;
     }
     ApplyReadConfig(window, config.Record, config.Sbl, config.Extended);

@@ -238,11 +238,13 @@ TStagedSave::TStagedSave(TFileOps& files, std::string target)
 {
     if (FWork.empty())
         FWorkError = std::error_code(errno, std::generic_category());
+    else
+        FWorkId = FolderIdOf(FWork);
 }
 
 TStagedSave::~TStagedSave()
 {
-    FFiles.RemoveFolder(FWork);
+    FFiles.RemoveFolder(FWork, FWorkId);
 }
 
 bool TStagedSave::Stage(std::string_view hexText, std::error_code* error)
@@ -325,17 +327,16 @@ TStepCode TFirmwareSteps::BuildOtaFirmware(TStagedSave& save, const TFirmwareOut
     std::optional<std::string> text = FFiles.Read(merged);
     if (!text)
         return TStepCode::FlashPinsMissing;
-    std::vector<std::string> lines = HexSplitLines(*text);
-    text.reset();
-    if (output.SblPin != 0 && !HexPatchSblPin(lines, output.SblPin))
+    if (output.SblPin != 0 && !HexPatchSblPin(*text, output.SblPin))
         return TStepCode::SblFailed;
     const std::optional<TExtendedConfig> extended = ExtendedRecord(output);
     if (!extended)
         return TStepCode::FlashPinsMissing;
-    if (!HexPatchBlock(lines, MarkerFlashPinStart, MarkerFlashPinEnd, MakeFlashPinBlock(*extended)))
+    THexText image(std::move(*text));
+    if (!image.PatchBlock(MarkerFlashPinStart, MarkerFlashPinEnd, MakeFlashPinBlock(*extended)))
         return TStepCode::FlashPinsMissing;
     const std::string result = save.Work() + "firmware-ota.hex";
-    if (!FFiles.WriteWork(result, HexJoinLines(lines)))
+    if (!FFiles.WriteWork(result, image.TakeSaveText()))
         return TStepCode::SaveFailed;
     save.SetCurrent(result);
     return TStepCode::Ok;
@@ -394,9 +395,8 @@ TStepCode TFirmwareSteps::BuildOtaFile(TStagedSave& save, const TFirmwareOutput&
 
 TStepCode TFirmwareSteps::Publish(TStagedSave& save, TStepCode failure)
 {
-    if (save.Current().empty() || !FFiles.Exists(save.Current()))
-        return failure;
-    if (!FFiles.Replace(save.Current(), save.Target()) || !FFiles.Exists(save.Target()))
+    // Replace itself fails when there is no result to put in place.
+    if (save.Current().empty() || !FFiles.Replace(save.Current(), save.Target()))
         return failure;
     save.SetCurrent({});
     save.SetPublished();

@@ -6,6 +6,7 @@
 #include "support/ProgramRunner.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -109,6 +110,7 @@ private:
     TFileOps& FFiles;
     std::string FTarget;
     std::string FWork;
+    std::optional<TFolderId> FWorkId; // the folder made: a folder put in its place is not removed
     std::string FCurrent;
     bool FPublished { false };
     std::error_code FWorkError; // why the work folder could not be made

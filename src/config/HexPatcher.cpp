@@ -542,7 +542,11 @@ bool HexPatchBlock(std::vector<std::string>& lines, std::string_view startMarker
     return HexWriteAfterMarker(lines, BytesToHex(startMarker), BytesToHex(endMarker), bytes, error);
 }
 
-bool HexPatchSblPin(std::vector<std::string>& lines, uint8_t pinCode)
+namespace
+{
+
+// HexPatchSblPin over texts that each hold whole lines: the lines themselves, or a whole file.
+bool PatchSblPin(std::span<std::string> texts, uint8_t pinCode)
 {
     for (const TSblSign& sign : SblSigns) {
         std::string body = std::string(sign.Head);
@@ -551,13 +555,25 @@ bool HexPatchSblPin(std::vector<std::string>& lines, uint8_t pinCode)
         std::string record = ":" + body;
         AppendHex(record, HexRecordChecksum(body));
         // A row changes the file only when its line is there and the pin makes a new record.
-        auto holdsSign = [&sign](const std::string& line) { return line.find(sign.Line) != std::string::npos; };
-        if (record == sign.Line || std::none_of(lines.begin(), lines.end(), holdsSign))
+        auto holdsSign = [&sign](const std::string& text) { return text.find(sign.Line) != std::string::npos; };
+        if (record == sign.Line || std::none_of(texts.begin(), texts.end(), holdsSign))
             continue;
-        for (auto& line : lines)
-            for (size_t p = line.find(sign.Line); p != std::string::npos; p = line.find(sign.Line, p + record.size()))
-                line.replace(p, sign.Line.size(), record);
+        for (auto& text : texts)
+            for (size_t p = text.find(sign.Line); p != std::string::npos; p = text.find(sign.Line, p + record.size()))
+                text.replace(p, sign.Line.size(), record);
         return true;
     }
     return false;
+}
+
+} // namespace
+
+bool HexPatchSblPin(std::vector<std::string>& lines, uint8_t pinCode)
+{
+    return PatchSblPin(lines, pinCode);
+}
+
+bool HexPatchSblPin(std::string& text, uint8_t pinCode)
+{
+    return PatchSblPin(std::span(&text, 1), pinCode);
 }

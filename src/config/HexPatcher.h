@@ -86,9 +86,6 @@ public:
     // Lines already split; the buffer then holds each followed by LF (nothing for 4 GiB or more).
     explicit THexText(const std::vector<std::string>& lines);
 
-    size_t LineCount() const { return FLineCount; }
-    // The buffer: the file's text, or the lines each followed by LF.
-    const std::string& Buffer() const { return FText; }
     // First match of `pattern` in the buffer at or after `from`; npos when none.
     size_t Find(std::string_view pattern, size_t from = 0) const;
     // `count` characters of the lines joined each followed by LF, from `offset` in the
@@ -169,5 +166,8 @@ private:
 // number (flags stripped) and a fresh checksum. False, lines untouched, when
 // none of the signature lines is present.
 bool HexPatchSblPin(std::vector<std::string>& lines, uint8_t pinCode);
+// The same on a file's whole text, line ends as they are: a signature line holds no
+// line break, so it is found and replaced as in the file's lines.
+bool HexPatchSblPin(std::string& text, uint8_t pinCode);
 
 #endif

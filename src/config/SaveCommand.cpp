@@ -75,9 +75,8 @@ std::optional<TStepCode> TSaveCommand::Run(TSaveButton button)
     const bool staged = save.Stage(FOutput.HexText, &error);
     std::string().swap(FOutput.HexText);
     if (!staged) {
-        const std::string reason = error ? error.message() + " " : std::string();
-        FHost.Prompts.ShowText(
-            TMsgKind::Error, Text(FHost.Msg, "MsgHexErr2") + ": " + reason + "(" + FOutput.OutputFile + ")");
+        FHost.Prompts.ShowText(TMsgKind::Error,
+            FileFailureText(Text(FHost.Msg, "MsgHexErr2"), error ? error.message() : "", FOutput.OutputFile));
         FOutput.OutputFile.clear();
         return std::nullopt;
     }

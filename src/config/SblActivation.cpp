@@ -41,24 +41,19 @@ std::string ActivateSblHex(TSblActivationHost& host)
     std::error_code error;
     std::optional<std::string> text = host.Files.Read(file, &error);
     if (!text) {
-        // The system's reason, or ours for a pipe or a device that is never read.
-        const std::string reason = error == std::errc::invalid_argument ? Text(host.Msg, "MsgNotRegularFile")
-            : error                                                     ? error.message()
-                                                                        : std::string();
-        host.Prompts.ShowText(TMsgKind::Error,
-            Text(host.Msg, "MsgFwErr3") + ": " + (reason.empty() ? std::string() : reason + " ") + "(" + file + ")");
+        host.Prompts.ShowText(
+            TMsgKind::Error, FileFailureText(Text(host.Msg, "MsgFwErr3"), ReadFailureReason(error, host.Msg), file));
         return {};
     }
-    std::vector<std::string> lines = HexSplitLines(*text);
-    if (!HexPatchSblPin(lines, pin)) {
+    if (!HexPatchSblPin(*text, pin)) {
         host.Prompts.ShowMessage(TMsgKind::Error, "MsgSblErr");
         return {};
     }
     const std::string copy = SblCopyName(file);
     error.clear();
-    if (!host.Files.Write(copy, HexJoinLines(lines), &error)) {
-        const std::string reason = error ? error.message() + " " : std::string();
-        host.Prompts.ShowText(TMsgKind::Error, Text(host.Msg, "MsgHexErr2") + ": " + reason + "(" + copy + ")");
+    if (!host.Files.Write(copy, THexText(std::move(*text)).TakeSaveText(), &error)) {
+        host.Prompts.ShowText(
+            TMsgKind::Error, FileFailureText(Text(host.Msg, "MsgHexErr2"), error ? error.message() : "", copy));
         return {};
     }
     host.Prompts.ShowMessage(TMsgKind::Information, "MsgSuccess");

@@ -26,18 +26,6 @@ int DurableSync(int fd)
     return ::fsync(fd);
 }
 
-// Makes the entries of the folder holding `path` durable (after a rename into it).
-void SyncFolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        DurableSync(dirFd);
-        ::close(dirFd);
-    }
-}
-
 // A regular file the user protected against writing: no write bit at all (which
 // root would ignore), or not writable by this user.
 bool IsReadOnlyFile(const std::string& path, const struct stat& info)
@@ -46,7 +34,8 @@ bool IsReadOnlyFile(const std::string& path, const struct stat& info)
         && ((info.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0);
 }
 
-// "folder/name" split at the last separator, trailing separators ignored: {"", ""} for "/" or "".
+// "folder/name" split at the last separator, trailing separators ignored: {".", name} for
+// a bare name, {"/", ""} for "/".
 std::pair<std::string, std::string> SplitFolderAndName(std::string path)
 {
     while (path.size() > 1 && path.back() == '/')
@@ -59,25 +48,40 @@ std::pair<std::string, std::string> SplitFolderAndName(std::string path)
     return { folder, name };
 }
 
-// Everything inside the open folder `dirFd`, removed relative to it; subfolders are
-// opened without following links, and a link is removed as a link.
-void RemoveContentsAt(int dirFd, int depth)
+// Makes the entries of the folder holding `path` durable (after a rename into it).
+void SyncFolderOf(const std::string& path)
 {
-    const int listFd = ::dup(dirFd);
-    if (listFd < 0)
-        return;
-    DIR* dir = ::fdopendir(listFd);
-    if (dir == nullptr) {
-        ::close(listFd);
-        return;
+    const int dirFd = ::open(SplitFolderAndName(path).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        DurableSync(dirFd);
+        ::close(dirFd);
     }
+}
+
+// The entries of the open folder `dirFd` but "." and ".."; none when it cannot be listed.
+std::vector<std::string> NamesIn(int dirFd)
+{
     std::vector<std::string> names;
+    const int listFd = ::dup(dirFd);
+    DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
+    if (dir == nullptr) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return names;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
             names.emplace_back(entry->d_name);
     }
     ::closedir(dir);
-    for (const std::string& name : names) {
+    return names;
+}
+
+// Everything inside the open folder `dirFd`, removed relative to it; subfolders are
+// opened without following links, and a link is removed as a link.
+void RemoveContentsAt(int dirFd, int depth)
+{
+    for (const std::string& name : NamesIn(dirFd)) {
         struct stat info {
         };
         if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
@@ -138,6 +142,14 @@ bool IsOwnWorkFolderName(std::string_view name)
 {
     constexpr std::string_view prefix = ".brenn-work-";
     return name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix;
+}
+
+// Sets `error` (when given) to the system's error `code`; false, so that a failing step can return it.
+bool Fail(std::error_code* error, int code)
+{
+    if (error)
+        *error = std::error_code(code, std::generic_category());
+    return false;
 }
 
 bool WriteAll(int fd, std::string_view bytes)
@@ -209,8 +221,7 @@ std::string TrimAtNul(std::string_view text)
 std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code* error)
 {
     auto fail = [error](int code) -> std::optional<std::string> {
-        if (error)
-            *error = std::error_code(code, std::generic_category());
+        Fail(error, code);
         return std::nullopt;
     };
     // Opened without waiting, so that a pipe or a device at the name cannot block us;
@@ -256,28 +267,23 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::error_cod
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::error_code* error)
 {
-    // The first failing step's errno, kept before the clean-up calls can change it.
-    auto fail = [error](int code) {
-        if (error)
-            *error = std::error_code(code, std::generic_category());
-        return false;
-    };
     if (path.empty() || path.back() == '/')
-        return fail(path.empty() ? ENOENT : EISDIR);
+        return Fail(error, path.empty() ? ENOENT : EISDIR);
     struct stat target {
     };
     if (::lstat(path.c_str(), &target) == 0 && IsReadOnlyFile(path, target))
-        return fail(EACCES);
+        return Fail(error, EACCES);
     std::string tempName;
     const int fd = CreateSibling(path, tempName);
     if (fd < 0)
-        return fail(errno);
+        return Fail(error, errno);
     struct stat old {
     };
     bool ok = true;
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd, bytes) && DurableSync(fd) == 0;
+    // The first failing step's errno, kept before the clean-up calls can change it.
     int code = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -289,7 +295,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
     }
     if (!ok) {
         ::unlink(tempName.c_str());
-        return fail(code);
+        return Fail(error, code);
     }
     // Make the rename itself durable; the new content is complete either way.
     SyncFolderOf(path);
@@ -298,14 +304,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
 
 bool WriteNewFile(const std::string& path, std::string_view bytes, std::error_code* error)
 {
-    auto fail = [error](int code) {
-        if (error)
-            *error = std::error_code(code, std::generic_category());
-        return false;
-    };
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
-        return fail(errno);
+        return Fail(error, errno);
     bool ok = WriteAll(fd, bytes);
     int code = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
@@ -314,28 +315,23 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::error_co
     }
     if (!ok) {
         ::unlink(path.c_str());
-        return fail(code);
+        return Fail(error, code);
     }
     return true;
 }
 
 bool ReplaceWithFile(const std::string& from, const std::string& to, std::error_code* error)
 {
-    auto fail = [error](int code) {
-        if (error)
-            *error = std::error_code(code, std::generic_category());
-        return false;
-    };
     if (to.empty() || to.back() == '/')
-        return fail(to.empty() ? ENOENT : EISDIR);
+        return Fail(error, to.empty() ? ENOENT : EISDIR);
     struct stat target {
     };
     const bool exists = ::lstat(to.c_str(), &target) == 0;
     if (exists && IsReadOnlyFile(to, target))
-        return fail(EACCES);
+        return Fail(error, EACCES);
     const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return fail(errno);
+        return Fail(error, errno);
     bool ok = !(exists && S_ISREG(target.st_mode)) || ::fchmod(fd, target.st_mode & 07777) == 0;
     ok = ok && DurableSync(fd) == 0;
     int code = ok ? 0 : errno;
@@ -345,7 +341,7 @@ bool ReplaceWithFile(const std::string& from, const std::string& to, std::error_
         code = errno;
     }
     if (!ok)
-        return fail(code);
+        return Fail(error, code);
     SyncFolderOf(to);
     return true;
 }
@@ -424,22 +420,10 @@ void RemoveStaleLeftovers(const std::string& folder)
     const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return;
-    const int listFd = ::dup(dirFd);
-    DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
-    if (dir == nullptr) {
-        if (listFd >= 0)
-            ::close(listFd);
-        ::close(dirFd);
-        return;
-    }
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (IsOwnWorkFolderName(entry->d_name) || IsOwnTemporaryName(entry->d_name))
-            names.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
     const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
-    for (const std::string& name : names) {
+    for (const std::string& name : NamesIn(dirFd)) {
+        if (!IsOwnWorkFolderName(name) && !IsOwnTemporaryName(name))
+            continue;
         struct stat info {
         };
         if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || info.st_uid != ::geteuid()

@@ -51,7 +51,7 @@ inline std::string CheckConfigReaderLines(const std::vector<std::string>& lines)
 
 // CheckConfigReaderLines over a whole HEX text; the text read whole, as the read
 // command reads a file, must give what its lines give, and a block patched into it
-// must give the lines' patched file.
+// must give the lines' patched file, and so must the SBL activated in it.
 inline std::string CheckConfigReaderInput(std::string_view text)
 {
     const std::vector<std::string> lines = HexSplitLines(text);
@@ -79,6 +79,11 @@ inline std::string CheckConfigReaderInput(std::string_view text)
     std::string spare;
     if (patchedText.SaveText(spare) != HexJoinLines(patched))
         return "the text read whole saves otherwise than its patched lines";
+    std::vector<std::string> activatedLines = lines;
+    std::string activatedText(text);
+    const bool activated = HexPatchSblPin(activatedLines, 0x8A);
+    if (HexPatchSblPin(activatedText, 0x8A) != activated || HexSplitLines(activatedText) != activatedLines)
+        return "the text read whole activates the SBL otherwise than its lines";
     return {};
 }
 

@@ -404,6 +404,25 @@ TEST_F(FirmwareSteps, WorkFolderThatCannotBeMadeFailsCleanly)
     EXPECT_EQ(ReadText(FFile), Previous);
 }
 
+// Someone who may write the output folder swaps the work folder for another folder of
+// the user's while a tool runs: the clean-up removes only the folder the save made.
+TEST_F(FirmwareSteps, WorkFolderSwappedForAnotherOfTheUsersFoldersIsLeftAlone)
+{
+    fs::create_directories(FOut + "photos");
+    TScriptedRunner::WriteFile(FOut + "photos/summer.jpg", "user's own");
+    std::string work;
+    {
+        std::unique_ptr<TStagedSave> save = Staged();
+        work = save->Work();
+        ASSERT_FALSE(work.empty());
+        const std::string name = fs::path(work).parent_path().string();
+        fs::rename(name, FOut + "moved-away");
+        fs::rename(FOut + "photos", name);
+    }
+    const std::string swapped = fs::path(work).parent_path().string();
+    EXPECT_EQ(ReadText(swapped + "/summer.jpg"), "user's own");
+}
+
 TEST(ConfigUpdateImage, ByteForByte)
 {
     TDeviceConfig record;

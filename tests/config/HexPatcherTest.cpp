@@ -637,6 +637,25 @@ TEST(HexPatcher, SblActivation)
     EXPECT_EQ(other, cc26.Lines);
 }
 
+// A file's whole text, whatever its line ends, is activated as its lines are.
+TEST(HexPatcher, SblActivationOfAWholeTextMatchesItsLines)
+{
+    TLines withSecond = MakeCc2530RouterTemplate().Lines;
+    withSecond.insert(withSecond.begin() + 1, std::string(SblSigns[1].Line));
+    const TLines cases[] { MakeCc2530RouterTemplate().Lines, withSecond, MakeCc26xxTemplate().Lines };
+    for (const TLines& original : cases) {
+        for (const char* end : { "\r\n", "\n", "\r" }) {
+            std::string text;
+            for (const std::string& line : original)
+                text += line + end;
+            TLines lines = original;
+            const bool activated = HexPatchSblPin(lines, 0x93);
+            EXPECT_EQ(HexPatchSblPin(text, 0x93), activated);
+            EXPECT_EQ(HexSplitLines(text), lines);
+        }
+    }
+}
+
 TEST(HexPatcher, PatchedFilesPassSrecCat)
 {
     if (std::system("command -v srec_cat >/dev/null 2>&1") != 0)

@@ -63,7 +63,7 @@ class TFailingFileOps : public TFileOps
 {
 public:
     std::set<std::string> FFailWriteNames; // file names (without folder), durable and work-folder writes
-    std::set<std::string> FFailRenameNames; // target file names (without folder), renames and replacements
+    std::set<std::string> FFailRenameNames; // target file names (without folder) of replacements
     int FFailErrno { ENOSPC }; // the reason a refused write or replacement gives
     bool FFailWorkFolder { false };
 
@@ -84,12 +84,6 @@ public:
             return false;
         }
         return TFileOps::WriteWork(path, bytes, error);
-    }
-    bool Rename(const std::string& from, const std::string& to) override
-    {
-        if (FFailRenameNames.count(std::filesystem::path(to).filename().string()))
-            return false;
-        return TFileOps::Rename(from, to);
     }
     bool Replace(const std::string& from, const std::string& to, std::error_code* error = nullptr) override
     {
