@@ -6,6 +6,7 @@
 #include "app/QtFileDialog.h"
 #include "app/SettingsStore.h"
 #include "config/ApplyConfig.h"
+#include "config/FileOps.h"
 #include "config/FirmwareBuild.h"
 #include "config/FirmwareFileReader.h"
 #include "config/FirmwareSteps.h"
@@ -76,7 +77,7 @@ std::string SettingsFileReadError(const std::string& file, const TMsgLookup& msg
     std::error_code error;
     if (ReadFileBytes(file, &error))
         return {};
-    return SettingsReadFailure(error ? error : std::make_error_code(std::errc::io_error), msg);
+    return ReadFailureReason(error ? error : std::make_error_code(std::errc::io_error), msg);
 }
 
 } // namespace
@@ -202,7 +203,7 @@ void TfrmMain::btnSaveIniClick()
     // it names, so the link stays and keeps naming the saved settings.
     const std::string file = ResolveChosenFile(*chosen);
     // A folder, pipe, device or read-only file there is refused before anything is written.
-    if (const std::string refusal = SettingsSaveRefusal(file, msg); !refusal.empty()) {
+    if (const std::string refusal = ReplaceRefusalText(file, msg); !refusal.empty()) {
         FMessageBox->ShowMessage(TMsgKind::Error, "MsgIniSaveErr", { file, refusal });
         return;
     }
@@ -293,7 +294,7 @@ void TfrmMain::mLangENClick(const std::string& code)
     // A choice that was not stored would not take effect at the restart: say why instead.
     if (!written) {
         ShowSettingsSaveError(
-            IniFileName, SettingsReadFailure(error, [this](const std::string& key) { return Msg(key); }));
+            IniFileName, ReadFailureReason(error, [this](const std::string& key) { return Msg(key); }));
         return;
     }
     FMessageBox->ShowText(TMsgKind::Information, "Please, restart the program.");

@@ -6,6 +6,7 @@
 #include "app/ParamEditor.h"
 #include "config/DeviceConfig.h"
 #include "config/EditorValue.h"
+#include "config/FileOps.h"
 #include "config/GeneratedText.h"
 #include "config/HexPatcher.h"
 #include "config/Pins.h"
@@ -135,37 +136,15 @@ bool CleanSavedIni(const std::string& path, bool presets)
     return file->Lines.size() != before && WriteLines(path, *file);
 }
 
-std::string SettingsSaveRefusal(const std::string& file, const TMsgLookup& msg)
-{
-    const std::optional<TReplaceRefusal> refusal = ReplaceRefusal(file);
-    if (!refusal)
-        return {};
-    switch (*refusal) {
-    case TReplaceRefusal::Folder:
-        return std::make_error_code(std::errc::is_a_directory).message();
-    case TReplaceRefusal::NotRegular:
-        return msg("MsgNotRegularFile");
-    case TReplaceRefusal::ReadOnly:
-        return msg("MsgFileReadOnly");
-    }
-    return {};
-}
-
 std::string SettingsSaveFailure(const std::string& file, const std::string& storeError, const TMsgLookup& msg)
 {
-    if (std::string refusal = SettingsSaveRefusal(file, msg); !refusal.empty())
+    if (std::string refusal = ReplaceRefusalText(file, msg); !refusal.empty())
         return refusal;
     std::string reason = storeError;
     const size_t named = reason.find(file + ": ");
     if (!file.empty() && named != std::string::npos)
         reason.erase(0, named + file.size() + 2);
     return reason;
-}
-
-std::string SettingsReadFailure(std::error_code error, const TMsgLookup& msg)
-{
-    // The engine never opens a pipe or a device: it says EINVAL for them.
-    return error == std::errc::invalid_argument ? msg("MsgNotRegularFile") : error.message();
 }
 
 std::string LinkKeyToHex(std::span<const uint8_t, 16> key)

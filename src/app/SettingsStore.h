@@ -22,16 +22,9 @@ bool MigrateIniKeys(const std::string& path);
 // failures leave it as it is (false).
 bool CleanSavedIni(const std::string& path, bool presets);
 
-// Why settings cannot be saved at `file`, in the message table's words (`msg`): a folder, a pipe
-// or device, or a read-only file is at the name; empty when none of these is.
-std::string SettingsSaveRefusal(const std::string& file, const TMsgLookup& msg);
-
-// The reason to show for a failed save of settings at `file`: SettingsSaveRefusal when it gives
+// The reason to show for a failed save of settings at `file`: ReplaceRefusalText when it gives
 // one, else `storeError` (the persistence store's LastError) without its "... <file>: " lead.
 std::string SettingsSaveFailure(const std::string& file, const std::string& storeError, const TMsgLookup& msg);
-
-// The reason to show for a settings file that could not be read with `error`.
-std::string SettingsReadFailure(std::error_code error, const TMsgLookup& msg);
 
 // 16 bytes as 32 upper-case hexadecimal digits in byte order. Never fails.
 std::string LinkKeyToHex(std::span<const uint8_t, 16> key);
