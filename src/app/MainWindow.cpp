@@ -826,6 +826,33 @@ void TfrmMain::ApplyChannelCount()
     FitWindowHeight(!FIssues->Loading());
 }
 
+std::vector<QLayout*> TfrmMain::PauseRowLayouts()
+{
+    std::vector<QLayout*> paused;
+    for (QWidget* panel : { FRows[1].Enable->parentWidget(), FRows[17].Enable->parentWidget(), sbSettings->widget() }) {
+        if (panel && panel->layout() && panel->layout()->isEnabled()) {
+            panel->layout()->setEnabled(false);
+            paused.push_back(panel->layout());
+        }
+    }
+    return paused;
+}
+
+void TfrmMain::ResumeRowLayouts(const std::vector<QLayout*>& paused)
+{
+    for (QLayout* layout : paused)
+        layout->setEnabled(true);
+    // The panels first, the column holding them last: the order a control shown lays them out.
+    // Sizes may have changed meanwhile (the window fits its height to the rows), so each is
+    // laid out afresh.
+    for (QLayout* layout : paused) {
+        if (layout->parentWidget() && layout->parentWidget()->isVisible()) {
+            layout->invalidate();
+            layout->activate();
+        }
+    }
+}
+
 void TfrmMain::FitWindowWidth()
 {
     // At the first start show whole pin rows where the screen allows, so a new user sees

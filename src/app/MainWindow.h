@@ -22,6 +22,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -191,6 +192,12 @@ private:
     void FillPinList(int chipIndex);
     void RefreshPinLists(int chipIndex);
     void ApplyChannelCount();
+    // Stops the row panels from laying out each control shown (a shown window lays out all
+    // rows again for every editor built) and returns the layouts it stopped.
+    std::vector<QLayout*> PauseRowLayouts();
+    // Starts the layouts again and, in a shown window, lays the rows out once, as the last
+    // control shown would have.
+    void ResumeRowLayouts(const std::vector<QLayout*>& paused);
     // Fits the window's height to the rows in use; `resizeWindow` false only sets the limits.
     void FitWindowHeight(bool resizeWindow);
     void FitWindowWidth();
