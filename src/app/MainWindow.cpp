@@ -795,14 +795,7 @@ void TfrmMain::ApplyChannelCount()
     {
         // In a shown window each control shown would lay out all rows again; FitWindowHeight
         // lays them out once when every row has its state.
-        std::vector<QLayout*> paused;
-        for (QWidget* panel :
-            { FRows[1].Enable->parentWidget(), FRows[17].Enable->parentWidget(), sbSettings->widget() }) {
-            if (panel && panel->layout() && panel->layout()->isEnabled()) {
-                panel->layout()->setEnabled(false);
-                paused.push_back(panel->layout());
-            }
-        }
+        std::vector<QLayout*> paused = PauseRowLayouts();
         struct TResume {
             std::vector<QLayout*>& Layouts;
             ~TResume()

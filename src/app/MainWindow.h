@@ -198,6 +198,25 @@ private:
     // Starts the layouts again and, in a shown window, lays the rows out once, as the last
     // control shown would have.
     void ResumeRowLayouts(const std::vector<QLayout*>& paused);
+    // The row panels lay out once, when it ends, whatever its scope builds or shows.
+    class TRowLayoutPause
+    {
+    public:
+        explicit TRowLayoutPause(TfrmMain& window)
+            : FWindow(window)
+            , FPaused(window.PauseRowLayouts())
+        {
+        }
+        ~TRowLayoutPause() { FWindow.ResumeRowLayouts(FPaused); }
+        TRowLayoutPause(const TRowLayoutPause&) = delete;
+        TRowLayoutPause& operator=(const TRowLayoutPause&) = delete;
+
+    private:
+        TfrmMain& FWindow;
+        std::vector<QLayout*> FPaused;
+    };
+    // The reset's work on the window's controls (Commands.cpp).
+    void ResetControls();
     // Fits the window's height to the rows in use; `resizeWindow` false only sets the limits.
     void FitWindowHeight(bool resizeWindow);
     void FitWindowWidth();

@@ -275,12 +275,7 @@ void TfrmMain::LoadSettings(bool newSettings)
 
         // Every output row's editors are built below: in a shown window the rows are laid out
         // once, after the last, instead of once for each editor shown.
-        const std::vector<QLayout*> paused = PauseRowLayouts();
-        struct TResume {
-            TfrmMain* Window;
-            const std::vector<QLayout*>& Layouts;
-            ~TResume() { Window->ResumeRowLayouts(Layouts); }
-        } resume { this, paused };
+        const TRowLayoutPause pause(*this);
         // Selections follow the persisted pin names and codes.
         for (const char* name : { "comboPA_TX_EN", "comboPA_RX_EN" })
             SetText(name, Hint(name));
