@@ -112,6 +112,14 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& capti
     return button;
 }
 
+QStringList ItemTexts(const QComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts.append(combo->itemText(i));
+    return texts;
+}
+
 QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -692,8 +700,22 @@ void TfrmMain::FormCreate()
     BuildMenus();
     RegisterControls();
 
-    if (FWtransl1)
+    if (FWtransl1) {
+        // The type and pull lists take their width from their items when first shown; a list
+        // the translation changed follows its items from now on, as it did before the change.
+        std::vector<std::pair<QComboBox*, QStringList>> fixedLists;
+        for (const TPinRow& r : FRows) {
+            for (QComboBox* combo : { r.Type, r.Pull }) {
+                if (combo && combo->sizeAdjustPolicy() != QComboBox::AdjustToContents)
+                    fixedLists.emplace_back(combo, ItemTexts(combo));
+            }
+        }
         FWtransl1->Translate(LanguageCode, this, nullptr, "EN");
+        for (const auto& [combo, texts] : fixedLists) {
+            if (ItemTexts(combo) != texts)
+                combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        }
+    }
     FitTranslatedWidths();
 
     FVersionText = ReadBaseFirmwareVersion();

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLayout>
@@ -529,6 +530,45 @@ TEST_F(TMainWindowCreation, TranslatesMessagesBeforeBuildingTheLists)
 
 namespace
 {
+
+// The size a combo that follows its items all along has with `combo`'s items, beside it.
+QSize AdjustingHint(QComboBox* combo)
+{
+    QComboBox reference(combo->parentWidget());
+    reference.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    reference.setHidden(true);
+    SetComboItems(&reference, ComboItems(combo));
+    reference.setCurrentIndex(combo->currentIndex());
+    return reference.sizeHint();
+}
+
+// The type and pull lists of every row, shown or not, are as wide as their items make them,
+// also where a translation changed the items after the lists were first measured.
+TEST_F(TMainWindowRows, TypeAndPullListsFitTheirItems)
+{
+    const std::string lng = Path("Brenn.DE.lng");
+    ASSERT_TRUE(WriteFileAtomically(lng,
+        "[Languages]\n$EN = English\n$DE = Deutsch\nDefault = DE\n\n"
+        "EN:>Pull-up\nDE:>Ein recht langer Widerstand nach oben, der Platz braucht\n\n"));
+    for (const bool translated : { false, true }) {
+        SCOPED_TRACE(translated ? "translated" : "English");
+        TranslationFile = translated ? lng : std::string();
+        LanguageCode = translated ? "DE" : "";
+        auto window = NewWindow();
+        window->show();
+        QCoreApplication::processEvents();
+        bool longItem = false;
+        for (int row = 1; row <= 32; ++row) {
+            for (const char* prefix : { "comboOutType", "comboPullType" }) {
+                auto* combo = Find<QComboBox>(*window, RowName(prefix, row));
+                ASSERT_NE(combo, nullptr);
+                EXPECT_EQ(combo->sizeHint(), AdjustingHint(combo)) << RowName(prefix, row);
+                longItem = longItem || combo->findText(QStringLiteral("Ein recht langer"), Qt::MatchStartsWith) >= 0;
+            }
+        }
+        EXPECT_EQ(longItem, translated);
+    }
+}
 
 TEST_F(TMainWindowRows, SixteenChannelsMakeTheWindowResizable)
 {
