@@ -701,11 +701,11 @@ void TfrmMain::FormCreate()
     RegisterControls();
 
     if (FWtransl1) {
-        // The type and pull lists take their width from their items when first shown; a list
-        // the translation changed follows its items from now on, as it did before the change.
+        // The type, pull and bind-command lists take their width from their items when first
+        // shown; a list the translation changed follows its items from now on.
         std::vector<std::pair<QComboBox*, QStringList>> fixedLists;
         for (const TPinRow& r : FRows) {
-            for (QComboBox* combo : { r.Type, r.Pull }) {
+            for (QComboBox* combo : { r.Type, r.Pull, qobject_cast<QComboBox*>(r.Editors[1]) }) {
                 if (combo && combo->sizeAdjustPolicy() != QComboBox::AdjustToContents)
                     fixedLists.emplace_back(combo, ItemTexts(combo));
             }
