@@ -450,12 +450,14 @@ void TPropertyFacade::TComponentIndex::Build()
     FFirstAscii.clear();
     FOtherNames.clear();
     const QList<QObject*> components = Components(FOwner);
-    FComponents.reserve(components.size());
-    FFirstAscii.reserve(components.size());
     for (QObject* component : components) {
+        // Most objects of a window (layouts, models, inner parts of controls) have no name, and
+        // no name is ever looked for: only the named ones are kept.
+        const QString name = component->objectName();
+        if (name.isEmpty())
+            continue;
         const int position = static_cast<int>(FComponents.size());
         FComponents.append(component);
-        const QString name = component->objectName();
         // Names of ASCII letters equal without regard to case exactly when their ASCII lower
         // cases are equal. Other names may equal an ASCII name under Unicode case folding
         // (KELVIN SIGN and "k"), so they are compared one by one, as the walk compares them.
