@@ -349,9 +349,11 @@ void TfrmMain::CreateBindTypeCombo(int row, const std::vector<TComboItem>& bindL
     state.Caption = Msg("TxtBindCommand");
     QWidget* combo = CreateEditorWidget(state, holder);
     combo->setObjectName(QStringLiteral("comboBindType%1").arg(row));
+    // Shown before it holds them: showing lays out what a slot holds, measuring the whole list,
+    // and the rows are laid out again anyway.
+    holder->setHidden(false);
     holder->layout()->addWidget(label);
     holder->layout()->addWidget(combo);
-    holder->setHidden(false);
     r.Editors[1] = combo;
     r.Labels[1] = label;
     FWreg1->Components.push_back(
