@@ -771,11 +771,11 @@ void TfrmMain::RegisterControls()
     FControls.clear();
     for (QWidget* w : findChildren<QWidget*>()) {
         if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            FControls.insert(w->objectName(), w);
+            FControls.insert_or_assign(w->objectName().toStdString(), w);
     }
     // The core reads the status-LED row as row 0 of the pin rows.
-    FControls.insert(QStringLiteral("chkOut0"), FRows[0].Enable);
-    FControls.insert(QStringLiteral("comboOut0"), FRows[0].Pin);
+    FControls.insert_or_assign("chkOut0", FRows[0].Enable);
+    FControls.insert_or_assign("comboOut0", FRows[0].Pin);
 }
 
 namespace

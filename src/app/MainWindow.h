@@ -8,7 +8,6 @@
 #include "config/Tables.h"
 #include "support/MsgArray.h"
 
-#include <QHash>
 #include <QMainWindow>
 
 #include <array>
@@ -16,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QCheckBox;
@@ -247,7 +247,9 @@ private:
     std::unique_ptr<TQtFileDialog> FDlgSave2;
 
     std::array<TPinRow, 33> FRows {};
-    QHash<QString, QWidget*> FControls;
+    // By name as the core spells it: the handlers look controls up by name thousands of times
+    // per load, and a name needs no conversion here.
+    std::unordered_map<std::string, QWidget*> FControls;
     std::vector<TComboItem> FBindItems;
 
     // Board state cached by the board handler.
