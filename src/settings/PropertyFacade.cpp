@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -143,12 +144,21 @@ TAccessor ListOf(TGetCount count, TGetText text, TSetText setText, TAdd add, TRe
         } };
 }
 
+// LowerCaseAscii(name) == lower, without making the copy: a resolve compares every property
+// name of a control's class.
+bool EqualsLowered(std::string_view name, std::string_view lower)
+{
+    return name.size() == lower.size() && std::equal(name.begin(), name.end(), lower.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+}
+
 std::optional<TAccessor> MetaProperty(QObject* object, const std::string& lower)
 {
     const QMetaObject* meta = object->metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
-        if (LowerCaseAscii(property.name()) != lower)
+        if (!EqualsLowered(property.name(), lower))
             continue;
         TAccessor a;
         const bool writable = property.isWritable();
