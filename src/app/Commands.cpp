@@ -244,6 +244,19 @@ void TfrmMain::btnReadIniClick()
 
 void TfrmMain::btnResetClick(bool silent)
 {
+    {
+        // Every output row's editors are rebuilt: the rows are laid out once, at the end.
+        const TRowLayoutPause pause(*this);
+        ResetControls();
+    }
+    if (!silent) {
+        pcSettings->setCurrentWidget(tsMain);
+        FMessageBox->ShowMessage(TMsgKind::Information, "MsgSuccess");
+    }
+}
+
+void TfrmMain::ResetControls()
+{
     ApplyConfigToForm(*this, DefaultResetRecord(), nullptr, nullptr);
     chkLedInv->setChecked(false);
     for (int row = 1; row <= 32; ++row) {
@@ -268,10 +281,6 @@ void TfrmMain::btnResetClick(bool silent)
     SetChecked("chkIcon", false);
     SetText("edtIcon", "");
     chkModelIdClick();
-    if (!silent) {
-        pcSettings->setCurrentWidget(tsMain);
-        FMessageBox->ShowMessage(TMsgKind::Information, "MsgSuccess");
-    }
 }
 
 void TfrmMain::ResetToDefaults()

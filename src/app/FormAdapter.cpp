@@ -27,7 +27,8 @@ QString Q(const std::string& text)
 
 QWidget* TfrmMain::Control(const std::string& name) const
 {
-    return FControls.value(Q(name), nullptr);
+    const auto found = FControls.find(name);
+    return found == FControls.end() ? nullptr : found->second;
 }
 
 int TfrmMain::ChipIndex() const

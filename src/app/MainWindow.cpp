@@ -112,6 +112,14 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& capti
     return button;
 }
 
+QStringList ItemTexts(const QComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts.append(combo->itemText(i));
+    return texts;
+}
+
 QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -341,9 +349,11 @@ void TfrmMain::CreateBindTypeCombo(int row, const std::vector<TComboItem>& bindL
     state.Caption = Msg("TxtBindCommand");
     QWidget* combo = CreateEditorWidget(state, holder);
     combo->setObjectName(QStringLiteral("comboBindType%1").arg(row));
+    // Shown before it holds them: showing lays out what a slot holds, measuring the whole list,
+    // and the rows are laid out again anyway.
+    holder->setHidden(false);
     holder->layout()->addWidget(label);
     holder->layout()->addWidget(combo);
-    holder->setHidden(false);
     r.Editors[1] = combo;
     r.Labels[1] = label;
     FWreg1->Components.push_back(
@@ -690,8 +700,22 @@ void TfrmMain::FormCreate()
     BuildMenus();
     RegisterControls();
 
-    if (FWtransl1)
+    if (FWtransl1) {
+        // The type, pull and bind-command lists take their width from their items when first
+        // shown; a list the translation changed follows its items from now on.
+        std::vector<std::pair<QComboBox*, QStringList>> fixedLists;
+        for (const TPinRow& r : FRows) {
+            for (QComboBox* combo : { r.Type, r.Pull, qobject_cast<QComboBox*>(r.Editors[1]) }) {
+                if (combo && combo->sizeAdjustPolicy() != QComboBox::AdjustToContents)
+                    fixedLists.emplace_back(combo, ItemTexts(combo));
+            }
+        }
         FWtransl1->Translate(LanguageCode, this, nullptr, "EN");
+        for (const auto& [combo, texts] : fixedLists) {
+            if (ItemTexts(combo) != texts)
+                combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        }
+    }
     FitTranslatedWidths();
 
     FVersionText = ReadBaseFirmwareVersion();
@@ -745,11 +769,11 @@ void TfrmMain::RegisterControls()
     FControls.clear();
     for (QWidget* w : findChildren<QWidget*>()) {
         if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            FControls.insert(w->objectName(), w);
+            FControls.insert_or_assign(w->objectName().toStdString(), w);
     }
     // The core reads the status-LED row as row 0 of the pin rows.
-    FControls.insert(QStringLiteral("chkOut0"), FRows[0].Enable);
-    FControls.insert(QStringLiteral("comboOut0"), FRows[0].Pin);
+    FControls.insert_or_assign("chkOut0", FRows[0].Enable);
+    FControls.insert_or_assign("comboOut0", FRows[0].Pin);
 }
 
 namespace
@@ -793,14 +817,7 @@ void TfrmMain::ApplyChannelCount()
     {
         // In a shown window each control shown would lay out all rows again; FitWindowHeight
         // lays them out once when every row has its state.
-        std::vector<QLayout*> paused;
-        for (QWidget* panel :
-            { FRows[1].Enable->parentWidget(), FRows[17].Enable->parentWidget(), sbSettings->widget() }) {
-            if (panel && panel->layout() && panel->layout()->isEnabled()) {
-                panel->layout()->setEnabled(false);
-                paused.push_back(panel->layout());
-            }
-        }
+        std::vector<QLayout*> paused = PauseRowLayouts();
         struct TResume {
             std::vector<QLayout*>& Layouts;
             ~TResume()
@@ -822,6 +839,33 @@ void TfrmMain::ApplyChannelCount()
             comboOutType1Change(row);
     }
     FitWindowHeight(!FIssues->Loading());
+}
+
+std::vector<QLayout*> TfrmMain::PauseRowLayouts()
+{
+    std::vector<QLayout*> paused;
+    for (QWidget* panel : { FRows[1].Enable->parentWidget(), FRows[17].Enable->parentWidget(), sbSettings->widget() }) {
+        if (panel && panel->layout() && panel->layout()->isEnabled()) {
+            panel->layout()->setEnabled(false);
+            paused.push_back(panel->layout());
+        }
+    }
+    return paused;
+}
+
+void TfrmMain::ResumeRowLayouts(const std::vector<QLayout*>& paused)
+{
+    for (QLayout* layout : paused)
+        layout->setEnabled(true);
+    // The panels first, the column holding them last: the order a control shown lays them out.
+    // Sizes may have changed meanwhile (the window fits its height to the rows), so each is
+    // laid out afresh.
+    for (QLayout* layout : paused) {
+        if (layout->parentWidget() && layout->parentWidget()->isVisible()) {
+            layout->invalidate();
+            layout->activate();
+        }
+    }
 }
 
 void TfrmMain::FitWindowWidth()

@@ -8,7 +8,6 @@
 #include "config/Tables.h"
 #include "support/MsgArray.h"
 
-#include <QHash>
 #include <QMainWindow>
 
 #include <array>
@@ -16,12 +15,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -191,6 +192,31 @@ private:
     void FillPinList(int chipIndex);
     void RefreshPinLists(int chipIndex);
     void ApplyChannelCount();
+    // Stops the row panels from laying out each control shown (a shown window lays out all
+    // rows again for every editor built) and returns the layouts it stopped.
+    std::vector<QLayout*> PauseRowLayouts();
+    // Starts the layouts again and, in a shown window, lays the rows out once, as the last
+    // control shown would have.
+    void ResumeRowLayouts(const std::vector<QLayout*>& paused);
+    // The row panels lay out once, when it ends, whatever its scope builds or shows.
+    class TRowLayoutPause
+    {
+    public:
+        explicit TRowLayoutPause(TfrmMain& window)
+            : FWindow(window)
+            , FPaused(window.PauseRowLayouts())
+        {
+        }
+        ~TRowLayoutPause() { FWindow.ResumeRowLayouts(FPaused); }
+        TRowLayoutPause(const TRowLayoutPause&) = delete;
+        TRowLayoutPause& operator=(const TRowLayoutPause&) = delete;
+
+    private:
+        TfrmMain& FWindow;
+        std::vector<QLayout*> FPaused;
+    };
+    // The reset's work on the window's controls (Commands.cpp).
+    void ResetControls();
     // Fits the window's height to the rows in use; `resizeWindow` false only sets the limits.
     void FitWindowHeight(bool resizeWindow);
     void FitWindowWidth();
@@ -224,7 +250,9 @@ private:
     std::unique_ptr<TQtFileDialog> FDlgSave2;
 
     std::array<TPinRow, 33> FRows {};
-    QHash<QString, QWidget*> FControls;
+    // By name as the core spells it: the handlers look controls up by name thousands of times
+    // per load, and a name needs no conversion here.
+    std::unordered_map<std::string, QWidget*> FControls;
     std::vector<TComboItem> FBindItems;
 
     // Board state cached by the board handler.

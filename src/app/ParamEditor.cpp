@@ -61,6 +61,20 @@ void SetValues(QWidget* widget, const TEditorState& state)
     widget->setProperty("HelpContext", int(state.HelpContext));
 }
 
+void ApplyState(QWidget* widget, const TEditorState& state)
+{
+    widget->setProperty(KindProperty, int(state.Kind));
+    widget->setProperty(DataTypeProperty, int(state.DataType));
+    widget->setProperty(IndexValuedProperty, state.IndexValued);
+    widget->setProperty(CaptionProperty, QString::fromStdString(state.Caption));
+    widget->setProperty("Tag", int(state.Tag()));
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        SetComboItems(combo, state.Items);
+    else if (auto* spin = qobject_cast<QDoubleSpinBox*>(widget))
+        SetRange(spin, state.MinValue, state.MaxValue);
+    SetValues(widget, state);
+}
+
 } // namespace
 
 QColor ColorFromValue(uint32_t value)
@@ -163,9 +177,11 @@ QWidget* CreateEditorWidget(const TEditorState& state, QWidget* parent)
         break;
     case TEditorKind::Combo:
     case TEditorKind::WideCombo: {
+        // Filled below, before it is first shown, it takes its width from its items then; a
+        // combo following its items all along would build its popup list up front, which costs
+        // most of an editor's making. ApplyEditorState makes it follow when its items change.
         auto* combo = new QComboBox(parent);
         combo->setMaxVisibleItems(12);
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         widget = combo;
         break;
     }
@@ -182,7 +198,7 @@ QWidget* CreateEditorWidget(const TEditorState& state, QWidget* parent)
     case TEditorKind::None:
         return nullptr;
     }
-    ApplyEditorState(widget, state);
+    ApplyState(widget, state);
     return widget;
 }
 
@@ -190,16 +206,11 @@ void ApplyEditorState(QWidget* widget, const TEditorState& state)
 {
     if (!widget)
         return;
-    widget->setProperty(KindProperty, int(state.Kind));
-    widget->setProperty(DataTypeProperty, int(state.DataType));
-    widget->setProperty(IndexValuedProperty, state.IndexValued);
-    widget->setProperty(CaptionProperty, QString::fromStdString(state.Caption));
-    widget->setProperty("Tag", int(state.Tag()));
-    if (auto* combo = qobject_cast<QComboBox*>(widget))
-        SetComboItems(combo, state.Items);
-    else if (auto* spin = qobject_cast<QDoubleSpinBox*>(widget))
-        SetRange(spin, state.MinValue, state.MaxValue);
-    SetValues(widget, state);
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        if (combo->sizeAdjustPolicy() != QComboBox::AdjustToContents && ComboItems(combo) != state.Items)
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
+    ApplyState(widget, state);
 }
 
 void SetEditorValueFields(QWidget* widget, const TEditorState& state)

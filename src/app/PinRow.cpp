@@ -18,13 +18,17 @@ QCheckBox* RowCheckBox(QWidget* panel, const QString& name, int row)
     return box;
 }
 
-QComboBox* RowCombo(QWidget* panel, const QString& name, int row)
+// `fixedList`: the list is filled once, before the window is first shown, and never changes;
+// such a combo takes its width from its items when first shown. A combo that follows its items
+// all along builds its popup list up front, which costs the window's start a good part of its time.
+QComboBox* RowCombo(QWidget* panel, const QString& name, int row, bool fixedList)
 {
     auto* combo = new QComboBox(panel);
     combo->setObjectName(name);
     combo->setProperty("Tag", row);
     combo->setProperty("HelpContext", 0);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    if (!fixedList)
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return combo;
 }
 
@@ -49,9 +53,9 @@ TPinRow CreatePinRow(QWidget* panel, QGridLayout* grid, int line, int row)
     r.Row = row;
     const QString n = QString::number(row);
     r.Enable = RowCheckBox(panel, QStringLiteral("chkOut") + n, row);
-    r.Pin = RowCombo(panel, QStringLiteral("comboOut") + n, row);
-    r.Type = RowCombo(panel, QStringLiteral("comboOutType") + n, row);
-    r.Pull = RowCombo(panel, QStringLiteral("comboPullType") + n, row);
+    r.Pin = RowCombo(panel, QStringLiteral("comboOut") + n, row, false);
+    r.Type = RowCombo(panel, QStringLiteral("comboOutType") + n, row, true);
+    r.Pull = RowCombo(panel, QStringLiteral("comboPullType") + n, row, true);
     r.Inv = RowCheckBox(panel, QStringLiteral("chkInv") + n, row);
     r.Link = RowCheckBox(panel, QStringLiteral("chkLink") + n, row);
     r.Link->setProperty("HelpContext", -1);

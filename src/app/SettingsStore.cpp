@@ -253,6 +253,9 @@ void TfrmMain::LoadSettings(bool newSettings)
         comboBoardChange(false);
         FWreg1->Load(this);
 
+        // Every output row's editors are built below: in a shown window the rows are laid out
+        // once, after the last, instead of once for each editor shown.
+        const TRowLayoutPause pause(*this);
         // Selections follow the persisted pin names and codes.
         for (const char* name : { "comboPA_TX_EN", "comboPA_RX_EN" })
             SetText(name, Hint(name));

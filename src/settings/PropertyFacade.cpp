@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -143,12 +144,21 @@ TAccessor ListOf(TGetCount count, TGetText text, TSetText setText, TAdd add, TRe
         } };
 }
 
+// LowerCaseAscii(name) == lower, without making the copy: a resolve compares every property
+// name of a control's class.
+bool EqualsLowered(std::string_view name, std::string_view lower)
+{
+    return name.size() == lower.size() && std::equal(name.begin(), name.end(), lower.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+}
+
 std::optional<TAccessor> MetaProperty(QObject* object, const std::string& lower)
 {
     const QMetaObject* meta = object->metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
-        if (LowerCaseAscii(property.name()) != lower)
+        if (!EqualsLowered(property.name(), lower))
             continue;
         TAccessor a;
         const bool writable = property.isWritable();
@@ -450,12 +460,14 @@ void TPropertyFacade::TComponentIndex::Build()
     FFirstAscii.clear();
     FOtherNames.clear();
     const QList<QObject*> components = Components(FOwner);
-    FComponents.reserve(components.size());
-    FFirstAscii.reserve(components.size());
     for (QObject* component : components) {
+        // Most objects of a window (layouts, models, inner parts of controls) have no name, and
+        // no name is ever looked for: only the named ones are kept.
+        const QString name = component->objectName();
+        if (name.isEmpty())
+            continue;
         const int position = static_cast<int>(FComponents.size());
         FComponents.append(component);
-        const QString name = component->objectName();
         // Names of ASCII letters equal without regard to case exactly when their ASCII lower
         // cases are equal. Other names may equal an ASCII name under Unicode case folding
         // (KELVIN SIGN and "k"), so they are compared one by one, as the walk compares them.

@@ -58,7 +58,7 @@ public:
         int FindPosition(const QString& wanted) const;
 
         QObject* FOwner { nullptr };
-        QList<QPointer<QObject>> FComponents; // in the order of Components(owner)
+        QList<QPointer<QObject>> FComponents; // the named ones, in the order of Components(owner)
         QHash<QString, int> FFirstAscii; // ASCII-lowered name -> first position, names of ASCII only
         std::vector<int> FOtherNames; // positions of the names with other characters, ascending
     };

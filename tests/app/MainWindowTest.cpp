@@ -4,6 +4,7 @@
 #include "app/QtFileDialog.h"
 #include "config/EditorValue.h"
 #include "config/FakeConfigWindow.h"
+#include "config/PeripheralCatalogue.h"
 #include "config/Pins.h"
 #include "config/SaveCommand.h"
 #include "support/FileUtils.h"
@@ -12,7 +13,9 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -529,6 +532,112 @@ TEST_F(TMainWindowCreation, TranslatesMessagesBeforeBuildingTheLists)
 
 namespace
 {
+
+// The size a combo that follows its items all along has with `combo`'s items, beside it.
+QSize AdjustingHint(QComboBox* combo)
+{
+    QComboBox reference(combo->parentWidget());
+    reference.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    reference.setHidden(true);
+    SetComboItems(&reference, ComboItems(combo));
+    reference.setCurrentIndex(combo->currentIndex());
+    return reference.sizeHint();
+}
+
+// The type and pull lists of every row, shown or not, are as wide as their items make them,
+// also where a translation changed the items after the lists were first measured.
+TEST_F(TMainWindowRows, TypeAndPullListsFitTheirItems)
+{
+    const std::string lng = Path("Brenn.DE.lng");
+    ASSERT_TRUE(WriteFileAtomically(lng,
+        "[Languages]\n$EN = English\n$DE = Deutsch\nDefault = DE\n\n"
+        "EN:>Pull-up\nDE:>Ein recht langer Widerstand nach oben, der Platz braucht\n\n"));
+    for (const bool translated : { false, true }) {
+        SCOPED_TRACE(translated ? "translated" : "English");
+        TranslationFile = translated ? lng : std::string();
+        LanguageCode = translated ? "DE" : "";
+        auto window = NewWindow();
+        window->show();
+        QCoreApplication::processEvents();
+        bool longItem = false;
+        for (int row = 1; row <= 32; ++row) {
+            for (const char* prefix : { "comboOutType", "comboPullType" }) {
+                auto* combo = Find<QComboBox>(*window, RowName(prefix, row));
+                ASSERT_NE(combo, nullptr);
+                EXPECT_EQ(combo->sizeHint(), AdjustingHint(combo)) << RowName(prefix, row);
+                longItem = longItem || combo->findText(QStringLiteral("Ein recht langer"), Qt::MatchStartsWith) >= 0;
+            }
+        }
+        EXPECT_EQ(longItem, translated);
+    }
+}
+
+// An editor's list given other items after it was shown is as wide as its new items make it.
+TEST_F(TMainWindowRows, EditorListGivenOtherItemsFitsThem)
+{
+    QWidget panel;
+    panel.setLayout(new QHBoxLayout);
+    TEditorState state;
+    state.Kind = TEditorKind::WideCombo;
+    state.Items = { { "a", 0 }, { "b", 1 } };
+    state.ItemIndex = 0;
+    QWidget* editor = CreateEditorWidget(state, &panel);
+    panel.layout()->addWidget(editor);
+    panel.show();
+    QCoreApplication::processEvents();
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->sizeHint(), AdjustingHint(combo));
+    const QSize narrow = combo->sizeHint();
+    state.Items = { { "a much longer item than before", 0 }, { "b", 1 } };
+    ApplyEditorState(editor, state);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(combo->sizeHint(), AdjustingHint(combo));
+    EXPECT_GT(combo->sizeHint().width(), narrow.width());
+}
+
+// Every list of the pin rows, the editors' lists among them, is as wide as its items make it
+// after the rows were given other types, another board, a reset and a settings file.
+TEST_F(TMainWindowRows, RowListsFitTheirItemsAfterChanges)
+{
+    auto window = NewWindow();
+    window->show();
+    QCoreApplication::processEvents();
+    const std::string saved = Path("rows.ini");
+    const std::vector<TComboItem> types = BuildTypeList(false, [](const std::string& key) { return key; });
+    auto setTypes = [&](size_t shift) {
+        for (int row = 1; row <= 16; ++row) {
+            window->SetChecked(RowName("chkOut", row), true);
+            SelectCode(Find<QComboBox>(*window, RowName("comboOutType", row)),
+                types[(size_t(row) * 7 + shift) % types.size()].Code.value_or(0));
+            window->comboOutType1Change(row);
+        }
+    };
+    auto check = [&](const char* step) {
+        QCoreApplication::processEvents();
+        for (QComboBox* combo : Find<QWidget>(*window, "panRows")->findChildren<QComboBox*>())
+            EXPECT_EQ(combo->sizeHint(), AdjustingHint(combo)) << step << " " << combo->objectName().toStdString();
+    };
+    SelectCode(Find<QComboBox>(*window, "comboDevType"), 2);
+    window->comboBoardChange(true);
+    setTypes(0);
+    check("types");
+    for (int board : { 9, 0, 7 }) {
+        SelectCode(Find<QComboBox>(*window, "comboBoard"), board);
+        window->comboBoardChange(true);
+        for (int row = 1; row <= 16; ++row)
+            window->comboOutType1Change(row);
+        check("board");
+    }
+    TQtFileDialog::SetNextFile(saved);
+    window->btnSaveIniClick();
+    window->btnResetClick(true);
+    check("reset");
+    setTypes(3);
+    TQtFileDialog::SetNextFile(saved);
+    window->btnReadIniClick();
+    check("read settings");
+}
 
 TEST_F(TMainWindowRows, SixteenChannelsMakeTheWindowResizable)
 {

@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLayout>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include <fcntl.h>
@@ -221,6 +224,89 @@ TEST_F(TMainWindowSettings, SavedFileLoadsIntoAResetWindow)
     EXPECT_EQ(window->HelpContext("comboBindType20"), 13);
     // The components point back at the settings file.
     EXPECT_EQ(window->Wreg1().INIFile, IniFileName);
+}
+
+// Where each shown control of the pin rows sits in the scrolled panel.
+std::map<QWidget*, QRect> RowGeometry(TfrmMain& window)
+{
+    QWidget* content = window.findChild<QWidget*>(QStringLiteral("panRows"));
+    std::map<QWidget*, QRect> places;
+    for (QWidget* widget : content->findChildren<QWidget*>()) {
+        if (widget->isVisible())
+            places[widget] = QRect(widget->mapTo(content, QPoint(0, 0)), widget->size());
+    }
+    return places;
+}
+
+// Runs what the commands left to the event loop.
+void RunPendingEvents()
+{
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Lays the pin rows out from nothing and lets every pending layout run.
+void LayOutRowsAfresh(TfrmMain& window)
+{
+    QWidget* content = window.findChild<QWidget*>(QStringLiteral("panRows"));
+    for (QWidget* widget : content->findChildren<QWidget*>())
+        widget->updateGeometry();
+    for (QLayout* layout : content->findChildren<QLayout*>())
+        layout->invalidate();
+    content->layout()->invalidate();
+    content->layout()->activate();
+    RunPendingEvents();
+}
+
+std::string Differences(const std::map<QWidget*, QRect>& seen, const std::map<QWidget*, QRect>& fresh)
+{
+    std::string text;
+    for (const auto& [widget, place] : fresh) {
+        const auto found = seen.find(widget);
+        if (found == seen.end() || found->second != place)
+            text += widget->objectName().toStdString() + "(" + widget->metaObject()->className() + ") ";
+    }
+    return text;
+}
+
+// The commands that rebuild the rows' editors in a shown window leave every row laid out
+// for what it shows, as laying the rows out from nothing does.
+TEST_F(TMainWindowSettings, RowsAreLaidOutAfterReadAndReset)
+{
+    auto window = NewWindow();
+    Configure(*window);
+    for (int row : { 5, 6, 7 }) {
+        window->SetChecked(RowName("chkOut", row), true);
+        SelectCode(qobject_cast<QComboBox*>(window->Control(RowName("comboOutType", row))), row == 6 ? 33 : 26);
+        window->comboOutType1Change(row);
+    }
+    const std::string saved = Path("rows.ini");
+    TQtFileDialog::SetNextFile(saved);
+    window->btnSaveIniClick();
+    window->show();
+    LayOutRowsAfresh(*window);
+
+    const std::vector<std::pair<const char*, std::function<void(TfrmMain&)>>> commands {
+        { "reset", [](TfrmMain& w) { w.btnResetClick(true); } },
+        { "read settings", [&saved](TfrmMain& w) {
+             TQtFileDialog::SetNextFile(saved);
+             w.btnReadIniClick();
+         } },
+    };
+    for (const auto& [name, command] : commands) {
+        command(*window);
+        RunPendingEvents();
+        for (QLayout* layout : window->findChild<QWidget*>(QStringLiteral("panRows"))->findChildren<QLayout*>())
+            EXPECT_TRUE(layout->isEnabled()) << name;
+        const std::map<QWidget*, QRect> seen = RowGeometry(*window);
+        LayOutRowsAfresh(*window);
+        const std::map<QWidget*, QRect> fresh = RowGeometry(*window);
+        EXPECT_EQ(seen.size(), fresh.size()) << name;
+        EXPECT_EQ(Differences(seen, fresh), "") << name;
+    }
+    EXPECT_EQ(window->HelpContext("comboOutType6"), 33);
 }
 
 // Values whose text ends in "=" (a Base64 icon, a model ID typed so) are saved and read back;
