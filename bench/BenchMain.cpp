@@ -189,32 +189,32 @@ bool MeasureCore(std::vector<TSizeRun>& runs, TChildLauncher& launcher, int repe
     return true;
 }
 
+// One table: a path's series of every size beside the srec_cat copy of the same file.
+void PrintAgainstCopy(const std::vector<TSizeRun>& runs, const char* path, TSeries TSizeRun::*series)
+{
+    std::cout << Line("  %-8s %9s | %9s %9s | %9s %9s | %7s %7s | %9s\n", "size", "file MiB",
+        (std::string(path) + " wall").c_str(), (std::string(path) + " cpu").c_str(), "srec wall", "srec cpu", "x wall",
+        "x cpu", "cpu ms/MiB");
+    for (const TSizeRun& run : runs) {
+        const TSeries& own = run.*series;
+        const double mib = double(run.Template.FileBytes) / (1024 * 1024);
+        std::cout << Line("  %-8s %9.2f | %9.1f %9.1f | %9.1f %9.1f | %7.2f %7.2f | %9.1f\n",
+            SizeText(double(run.Template.NominalBytes)).c_str(), mib, own.WallMedian(), own.CpuMedian(),
+            run.Copy.WallMedian(), run.Copy.CpuMedian(), PairedRatio(own.Wall, run.Copy.Wall),
+            PairedRatio(own.Cpu, run.Copy.Cpu), own.CpuMedian() / mib);
+    }
+}
+
 void PrintCore(const std::vector<TSizeRun>& runs, int repetitions)
 {
     std::cout
         << "\nSave core (save command's check pass + write pass, 32 rows, HEX output, then the record read back),\n"
            "in-process, against `srec_cat T.hex -intel -o X.hex -intel` as a whole process; "
         << repetitions << " pairs\n";
-    std::cout << Line("  %-8s %9s | %9s %9s | %9s %9s | %7s %7s | %9s\n", "size", "file MiB", "save wall", "save cpu",
-        "srec wall", "srec cpu", "x wall", "x cpu", "cpu ms/MiB");
-    for (const TSizeRun& run : runs) {
-        const double mib = double(run.Template.FileBytes) / (1024 * 1024);
-        std::cout << Line("  %-8s %9.2f | %9.1f %9.1f | %9.1f %9.1f | %7.2f %7.2f | %9.1f\n",
-            SizeText(double(run.Template.NominalBytes)).c_str(), mib, run.Save.WallMedian(), run.Save.CpuMedian(),
-            run.Copy.WallMedian(), run.Copy.CpuMedian(), PairedRatio(run.Save.Wall, run.Copy.Wall),
-            PairedRatio(run.Save.Cpu, run.Copy.Cpu), run.Save.CpuMedian() / mib);
-    }
+    PrintAgainstCopy(runs, "save", &TSizeRun::Save);
     std::cout << "\nRead (record, SBL information and extended block from a saved HEX file, as the Read command),\n"
                  "in-process, against the same srec_cat copy\n";
-    std::cout << Line("  %-8s %9s | %9s %9s | %9s %9s | %7s %7s | %9s\n", "size", "file MiB", "read wall", "read cpu",
-        "srec wall", "srec cpu", "x wall", "x cpu", "cpu ms/MiB");
-    for (const TSizeRun& run : runs) {
-        const double mib = double(run.Template.FileBytes) / (1024 * 1024);
-        std::cout << Line("  %-8s %9.2f | %9.1f %9.1f | %9.1f %9.1f | %7.2f %7.2f | %9.1f\n",
-            SizeText(double(run.Template.NominalBytes)).c_str(), mib, run.Read.WallMedian(), run.Read.CpuMedian(),
-            run.Copy.WallMedian(), run.Copy.CpuMedian(), PairedRatio(run.Read.Wall, run.Copy.Wall),
-            PairedRatio(run.Read.Cpu, run.Copy.Cpu), run.Read.CpuMedian() / mib);
-    }
+    PrintAgainstCopy(runs, "read", &TSizeRun::Read);
     std::cout << "  (times in ms; x = median of the per-pair ratios path / srec_cat)\n";
 }
 
