@@ -6,6 +6,7 @@
 #include "settings/Wreg.h"
 #include "support/BigIniFile.h"
 #include "support/FileUtils.h"
+#include "support/RerunAsNobody.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -706,15 +707,13 @@ protected:
 // unprivileged user "nobody" against a folder and a file of root's.
 TEST_F(TSettingsFileOfSomeoneElse, IsRefusedAsReadOnly)
 {
-    if (const char* folder = std::getenv("BRENN_TEST_NOBODY_FOLDER")) {
+    if (const char* folder = NobodyRerunFolder()) {
         Refuse(folder);
         return;
     }
-    std::string pattern = "/tmp/brenn-root-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::string folder = pattern;
+    const std::string folder = MakeFolderEverybodyMayRead();
+    ASSERT_FALSE(folder.empty());
     ASSERT_TRUE(WriteFileAtomically(folder + "/theirs.ini", "[Common]\r\nKept=1\r\n"));
-    std::filesystem::permissions(folder, std::filesystem::perms(0755));
     std::filesystem::permissions(folder + "/theirs.ini", std::filesystem::perms(0644));
     if (::geteuid() != 0) {
         // Not root: the file is ours, so take our own write permission away.
@@ -722,16 +721,9 @@ TEST_F(TSettingsFileOfSomeoneElse, IsRefusedAsReadOnly)
         std::filesystem::permissions(folder + "/theirs.ini", std::filesystem::perms(0444));
         Refuse(folder);
     } else {
-        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        const std::string command = "runuser -u nobody -- env BRENN_TEST_NOBODY_FOLDER='" + folder
-            + "' TMPDIR=/tmp QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 '" + self
-            + "' --gtest_filter=TSettingsFileOfSomeoneElse.* >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "the check as nobody failed; run: BRENN_TEST_NOBODY_FOLDER=" << folder << " " << self;
+        RerunAsNobody(folder, "TSettingsFileOfSomeoneElse.*", "QT_QPA_PLATFORM=offscreen LANG=C.UTF-8");
     }
-    std::filesystem::permissions(folder, std::filesystem::perms(0700));
-    std::filesystem::remove_all(folder);
+    RemoveFolderEverybodyMayRead(folder);
 }
 
 } // namespace

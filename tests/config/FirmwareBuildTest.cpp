@@ -13,6 +13,7 @@
 #include "fixtures/TemplateGenerator.h"
 #include "support/FakePrompts.h"
 #include "support/FileUtils.h"
+#include "support/RerunAsNobody.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -842,16 +843,14 @@ void SaveIntoFolderNobodyMayWrite(const std::string& folder)
 
 TEST(FirmwareBuildUnprivileged, SaveIntoAFolderTheUserMayNotWriteSaysWhy)
 {
-    if (const char* folder = std::getenv("BRENN_TEST_NOBODY_FOLDER")) {
+    if (const char* folder = NobodyRerunFolder()) {
         SaveIntoFolderNobodyMayWrite(folder);
         return;
     }
     // A folder of root's that everybody may read, holding a file of root's.
-    std::string pattern = "/tmp/brenn-root-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::string folder = pattern;
+    const std::string folder = MakeFolderEverybodyMayRead();
+    ASSERT_FALSE(folder.empty());
     TScriptedRunner::WriteFile(folder + "/fw.hex", "root's");
-    fs::permissions(folder, fs::perms(0755));
     fs::permissions(folder + "/fw.hex", fs::perms(0644));
     if (::geteuid() != 0) {
         // Not root: the folder is ours, so take our own write permission away.
@@ -859,15 +858,9 @@ TEST(FirmwareBuildUnprivileged, SaveIntoAFolderTheUserMayNotWriteSaysWhy)
         fs::permissions(folder + "/fw.hex", fs::perms(0444));
         SaveIntoFolderNobodyMayWrite(folder);
     } else {
-        const std::string self = fs::read_symlink("/proc/self/exe").string();
-        const std::string command = "runuser -u nobody -- env BRENN_TEST_NOBODY_FOLDER='" + folder + "' TMPDIR=/tmp '"
-            + self + "' --gtest_filter=FirmwareBuildUnprivileged.* >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "the check as nobody failed; run: BRENN_TEST_NOBODY_FOLDER=" << folder << " " << self;
+        RerunAsNobody(folder, "FirmwareBuildUnprivileged.*");
     }
-    fs::permissions(folder, fs::perms(0700));
-    fs::remove_all(folder);
+    RemoveFolderEverybodyMayRead(folder);
 }
 
 } // namespace
