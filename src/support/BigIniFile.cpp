@@ -536,16 +536,8 @@ bool TBigIniFile::UpdateFile(std::error_code* error)
         return true;
     if (!FFileName.empty()) {
         // A file that exists but could not be read must not be replaced by what little this
-        // engine holds.
+        // engine holds (nor, by the writer's own rule, a folder, pipe or device in its place).
         std::error_code ec = FOwnFileError;
-        // Nor is a folder, pipe or device that took the file's place after loading.
-        if (!ec) {
-            const std::optional<TReplaceRefusal> refusal = ReplaceRefusal(FFileName);
-            if (refusal == TReplaceRefusal::Folder)
-                ec = std::make_error_code(std::errc::is_a_directory);
-            else if (refusal == TReplaceRefusal::NotRegular)
-                ec = std::make_error_code(std::errc::invalid_argument);
-        }
         if (ec || !WriteFileAtomically(FFileName, GetText(), &ec)) {
             if (error)
                 *error = ec;

@@ -269,10 +269,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
 {
     if (path.empty() || path.back() == '/')
         return Fail(error, path.empty() ? ENOENT : EISDIR);
-    struct stat target {
-    };
-    if (::lstat(path.c_str(), &target) == 0 && IsReadOnlyFile(path, target))
-        return Fail(error, EACCES);
+    // What must never be replaced: a folder, a pipe or device, a read-only file.
+    if (const std::optional<TReplaceRefusal> refusal = ReplaceRefusal(path))
+        return Fail(error, *refusal == TReplaceRefusal::Folder ? EISDIR
+                : *refusal == TReplaceRefusal::NotRegular      ? EINVAL
+                                                               : EACCES);
     std::string tempName;
     const int fd = CreateSibling(path, tempName);
     if (fd < 0)

@@ -32,8 +32,9 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::error_cod
 // keeps its permission bits. Returns false (the old file untouched, no temporary
 // file left behind) when any step fails, and then sets `error` (when given) to the
 // failing step's errno.
-// A read-only target (no write bit, or not writable by this user) is refused with
-// EACCES, so a file the user protected is never silently replaced.
+// What ReplaceRefusal names is refused, so it is never silently replaced: a folder
+// (EISDIR), a pipe or device (EINVAL), a read-only target — no write bit, or not
+// writable by this user — (EACCES).
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::error_code* error = nullptr);
 
 // Writes `bytes` to a new file `path` (an existing entry, a link included, is refused)
