@@ -20,6 +20,7 @@
 #include "platform/IniFileLock.h"
 #include "support/BigIniFile.h"
 #include "support/RegItemLine.h"
+#include "support/RerunAsNobody.h"
 
 namespace
 {
@@ -71,7 +72,13 @@ std::string FolderOf(const std::string& path)
 // Returns the exit code, or -1 when it could not be run.
 int RunWorker(const std::vector<std::string>& args, const std::vector<std::string>& env, const passwd* asUser)
 {
-    const std::string worker = BRENN_BINARY_DIR "/tests/platform_ini_lock_worker";
+    // The user nobody runs a copy: the build tree may lie where nobody cannot reach it.
+    const std::optional<TProgramEverybodyMayRun> copy
+        = asUser ? std::optional<TProgramEverybodyMayRun>(std::in_place, BRENN_BINARY_DIR "/tests/platform_ini_lock_worker")
+                 : std::nullopt;
+    if (copy && copy->Path.empty())
+        return -1;
+    const std::string worker = copy ? copy->Path : BRENN_BINARY_DIR "/tests/platform_ini_lock_worker";
     std::vector<char*> argv { const_cast<char*>(worker.c_str()) };
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
