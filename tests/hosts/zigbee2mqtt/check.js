@@ -130,6 +130,8 @@ const SAMPLE_DATA = {
     msIlluminanceMeasurement: {measuredValue: 30001},
     msCOConcentration: {measuredValue: 0.000005},
     haElectricalMeasurement: {rmsVoltage: 23012, rmsCurrent: 1500, dcVoltage: 330},
+    seMetering: {currentSummDelivered: 12345},
+    genAnalogValue: {presentValue: 420.5, resolution: 2.5},
 };
 
 // The property without its endpoint suffix, as Zigbee2MQTT hands it to a toZigbee converter.
@@ -238,6 +240,7 @@ const CLUSTERS = {
     6: ['genOnOff', {0: 'onOff'}],
     8: ['genLevelCtrl', {0: 'currentLevel'}],
     12: ['genAnalogInput', {0x1C: 'description', 0x55: 'presentValue'}],
+    14: ['genAnalogValue', {0x55: 'presentValue', 0x6A: 'resolution'}],
     18: ['genMultistateInput', {0x55: 'presentValue'}],
     20: ['genMultistateValue', {0x1C: 'description', 0x55: 'presentValue'}],
     1024: ['msIlluminanceMeasurement', {0: 'measuredValue'}],
@@ -246,13 +249,22 @@ const CLUSTERS = {
     1026: ['msTemperatureMeasurement', {0: 'measuredValue'}],
     1027: ['msPressureMeasurement', {0: 'measuredValue'}],
     1029: ['msRelativeHumidity', {0: 'measuredValue'}],
+    768: ['lightingColorCtrl', {3: 'currentX', 4: 'currentY', 7: 'colorTemperature'}],
+    1036: ['msCOConcentration', {0: 'measuredValue'}],
+    1037: ['msCO2', {0: 'measuredValue'}],
+    1066: ['pm25Measurement', {0: 'measuredValue'}],
+    1794: ['seMetering', {0: 'currentSummDelivered'}],
 };
 
+// Settings the device keeps in its AnalogValue cluster, not in AnalogInput: property -> attribute.
+const ANALOG_VALUE_SETTINGS = {scale_factor: 'presentValue', set_pressure: 'presentValue', set_temp_offset: 'resolution'};
+
 // Feeds each report of the case to every fromZigbee converter of its cluster, in order, as
-// Zigbee2MQTT does, and compares what they publish with what the case expects.
+// Zigbee2MQTT does, and compares what they publish with what the case expects. "z2mReports"
+// are reports only this check follows.
 function checkReports(definition, device, exposed, behaviour) {
     const errors = [];
-    for (const report of behaviour.reports || []) {
+    for (const report of [...(behaviour.reports || []), ...(behaviour.z2mReports || [])]) {
         if (!CLUSTERS[report.cluster]) {
             errors.push(`report of cluster ${report.cluster}: the check does not know that cluster`);
             continue;
@@ -296,11 +308,12 @@ let analogValuesFollowed = 0;
 
 // Every numeric value an endpoint exposes outside a light, reported as an analog value the way
 // the device reports it (named by the description), is published under its property, in the
-// expose's unit.
+// expose's unit. A setting the device keeps in AnalogValue is reported there.
 function checkEveryAnalogValue(definition, device, exposed, templates) {
     const errors = [];
     const analog = definition.fromZigbee.filter((c, i) => templates[i] && c.cluster === 'genAnalogInput');
     if (!analog.length) return errors;
+    const settings = definition.fromZigbee.filter((c) => c.cluster === 'genAnalogValue');
     const lights = new Set();
     for (const expose of definition.exposes) {
         if (expose.type === 'light') properties(expose).forEach(([p]) => lights.add(p));
@@ -308,10 +321,14 @@ function checkEveryAnalogValue(definition, device, exposed, templates) {
     for (const [property, item] of exposed) {
         if (item.type !== 'numeric' || !item.endpoint || !/^l\d+$/.test(item.endpoint) || lights.has(property)) continue;
         const value = 1234.5;
-        const msg = {data: {presentValue: value, description: item.name}, device, type: 'attributeReport',
-            cluster: 'genAnalogInput', endpoint: device.getEndpoint(Number(item.endpoint.substring(1))), meta: {}};
+        const setting = ANALOG_VALUE_SETTINGS[item.name];
+        const msg = {data: setting ? {[setting]: value} : {presentValue: value, description: item.name}, device,
+            type: 'attributeReport', cluster: setting ? 'genAnalogValue' : 'genAnalogInput',
+            endpoint: device.getEndpoint(Number(item.endpoint.substring(1))), meta: {}};
         const state = {};
-        for (const converter of analog) Object.assign(state, converter.convert(definition, msg, () => {}, {}, {state: {}, device}) || {});
+        for (const converter of setting ? settings : analog) {
+            Object.assign(state, converter.convert(definition, msg, () => {}, {}, {state: {}, device}) || {});
+        }
         const wanted = Math.round(value / (SHOWN_UNIT_FACTORS[item.unit] || 1) * 1000) / 1000;
         analogValuesFollowed++;
         if (state[property] !== wanted) {
