@@ -267,7 +267,8 @@ void TZ2MExposePrepare::AddSensor(int, int kind, const std::string& name, bool, 
         { "fz.electrical_measurement", "e.power().withAccess(ea.STATE)", nullptr, true },
         { "fz.electrical_measurement",
             "exposes.numeric('frequency', ea.STATE).withUnit('Hz').withDescription('Frequency')", nullptr, true },
-        { "fz.electrical_measurement", "e.power_factor().withAccess(ea.STATE)", nullptr, true },
+        // The device reports the power factor in hundredths; only older libraries give the preset a unit.
+        { "fz.electrical_measurement", "e.power_factor().withUnit('%').withAccess(ea.STATE)", nullptr, true },
     };
     if (kind < 9 || kind > 24)
         return;

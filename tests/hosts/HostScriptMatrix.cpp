@@ -480,14 +480,16 @@ void AddZigbee2MqttCases(std::vector<TCase>& cases)
             PutRow(f, 2, 31, 1, "P02");
             PutRow(f, 3, 30, 1, "P03");
         },
-        { { "state_l1", "illuminance_l2", "energy_l3", "voltage_l3" }, {}, {},
+        { { "state_l1", "illuminance_l2", "energy_l3", "voltage_l3", "power_factor_l3" }, {}, {},
             R"({"reports": [
               {"ep": 2, "cluster": 1024, "attrs": [[0, "uint16", 30001]], "z2m": {"illuminance_l2": 1000},
                "z2mUnits": {"illuminance_l2": "lx"}},
               {"ep": 3, "cluster": 2820, "attrs": [[1285, "uint16", 23012]], "z2m": {"voltage_l3": 230.12}}],
               "z2mReports": [
               {"ep": 3, "cluster": 1794, "attrs": [[0, "uint48", 12345]], "z2m": {"energy_l3": 12.345},
-               "z2mUnits": {"energy_l3": "kWh"}}],
+               "z2mUnits": {"energy_l3": "kWh"}},
+              {"ep": 3, "cluster": 2820, "attrs": [[1296, "int8", 95]], "z2m": {"power_factor_l3": 95},
+               "z2mUnits": {"power_factor_l3": "%"}}],
               "absent": {"z2m": ["energy", "illuminance"]}})" } });
     // Four CO2 sensors on one device, each under its own endpoint.
     cases.push_back({ "z2m_four_co2", 1, TBoard::Cc26xxRouter,

@@ -247,7 +247,7 @@ TEST(Z2MExposePrepare, Sensors)
         { 23, "", -999, -999,
             "exposes.numeric('frequency', ea.STATE).withUnit('Hz').withDescription('Frequency').withEndpoint('l6')",
             "fz.electrical_measurement" },
-        { 24, "", -999, -999, "e.power_factor().withAccess(ea.STATE).withEndpoint('l6')", "fz.electrical_measurement" },
+        { 24, "", -999, -999, "e.power_factor().withUnit('%').withAccess(ea.STATE).withEndpoint('l6')", "fz.electrical_measurement" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Want);
