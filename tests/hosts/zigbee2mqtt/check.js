@@ -209,6 +209,48 @@ function shadowedProperties(definition, exposed, templates) {
     return shadowed;
 }
 
+// The library's converters that 26.x puts ahead of every device's own: what they take they keep,
+// whatever the definition lists (the README names the one control this leaves unreachable).
+const LEADING_LIBRARY_TZ = new Set(['scene_store', 'scene_recall', 'scene_add', 'scene_remove', 'scene_remove_all',
+    'scene_rename', 'read', 'write', 'command', 'factory_reset', 'zcl_command'].map((name) => libraryTz[name]));
+
+// Each settable property reaches the converter meant for it: Zigbee2MQTT takes the first whose
+// key names it. Where the device's own converters claim it, that first one is one of them (not a
+// general library converter listed ahead), and every other of them would send the same.
+async function checkSetRouting(definition, endpointIds, exposed, templates) {
+    const errors = [];
+    for (const [property, item] of exposed) {
+        if (!(item.access & exposesLib.access.SET)) continue;
+        const base = baseProperty(property, item);
+        const claiming = definition.toZigbee.filter((c) => c.key.includes(base));
+        const own = claiming.filter((c) => templates.has(c));
+        if (!own.length || LEADING_LIBRARY_TZ.has(claiming[0])) continue;
+        if (!templates.has(claiming[0])) {
+            errors.push(`setting '${property}' reaches the library's converter for '${base}', not the device's own`);
+            continue;
+        }
+        const sent = new Set();
+        for (const converter of own) {
+            const {device, calls} = fakeDevice('routing', endpointIds);
+            const endpoint = device.getEndpoint(item.endpoint ? Number(item.endpoint.substring(1)) : 1) ||
+                device.getEndpoint(1);
+            const meta = {device, endpoint_name: item.endpoint, message: {[base]: sampleValue(item, base)},
+                state: {}, options: {}, logger: console, mapped: definition};
+            try {
+                await converter.convertSet(endpoint, base, sampleValue(item, base), meta);
+                sent.add(JSON.stringify(calls.map((c) => [c.endpoint, c.what, ...c.args])));
+            } catch (err) {
+                sent.add(`fails: ${err.message}`);
+            }
+        }
+        if (sent.size > 1) {
+            errors.push(`setting '${property}' goes to the first of converters that send different things: ` +
+                [...sent].join(' / '));
+        }
+    }
+    return errors;
+}
+
 // `templates` holds the toZigbee entries the file defines itself (the library's are its concern).
 async function checkSetCommands(definition, device, calls, exposed, templates) {
     const errors = [];
@@ -469,6 +511,7 @@ async function checkCase(folder, testCase) {
     const libraryTzSet = new Set(Object.values(libraryTz));
     const tzTemplates = new Set(found.toZigbee.filter((c) => !libraryTzSet.has(c)));
     errors.push(...await checkSetCommands(found, device, calls, seen, tzTemplates));
+    errors.push(...await checkSetRouting(found, Object.values(endpointMap).filter((x) => x > 0), seen, tzTemplates));
     const shadowed = shadowedProperties(found, seen, tzTemplates);
     if (shadowed.length) shadowedByCase.set(testCase.name, shadowed.map(([p, base]) => `${p} (library converter '${base}')`));
 
