@@ -318,6 +318,18 @@ fz.metering = {
     },
 };
 
+// CO2 concentration (msCO2): a fraction (ppm / 1000000) in single precision. The library's
+// converter cuts the ppm off, so 415 ppm, which arrives as 414.99998, would show as 414.
+fz.co2 = {
+    cluster: 'msCO2',
+    type: ['attributeReport', 'readAttributeResponse'],
+    convert: (model, msg, publish, options, meta) => {
+        if (typeof msg.data.measuredValue !== 'number') return;
+        const ppm = Math.round(msg.data.measuredValue * 1000000 * 100) / 100;
+        return {[zorvProperty('co2', zorvEndpointName(model, msg))]: ppm};
+    },
+};
+
 // CO concentration (msCOConcentration), which the library has no converter for.
 if (!fz.co) {
     fz.co = {
@@ -331,7 +343,7 @@ if (!fz.co) {
 }
 
 // Library converters of per-endpoint values that not every library version names by endpoint.
-for (const name of ['co2', 'co', 'pm25', 'color_colortemp']) {
+for (const name of ['co', 'pm25', 'color_colortemp']) {
     if (fz[name]) fz[name] = zorvPerEndpoint(fz[name]);
 }
 

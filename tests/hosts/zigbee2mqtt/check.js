@@ -131,6 +131,7 @@ const SAMPLE_DATA = {
     msCOConcentration: {measuredValue: 0.000005},
     haElectricalMeasurement: {rmsVoltage: 23012, rmsCurrent: 1500, dcVoltage: 330},
     seMetering: {currentSummDelivered: 12345},
+    msCO2: {measuredValue: 0.0005},
     genAnalogValue: {presentValue: 420.5, resolution: 2.5},
 };
 
@@ -314,7 +315,8 @@ function checkReports(definition, device, exposed, behaviour) {
         }
         const [cluster, names] = CLUSTERS[report.cluster];
         const data = {};
-        for (const [id, , value] of report.attrs) data[names[id]] = value;
+        // A single-precision value arrives as the nearest float32, as on the wire.
+        for (const [id, type, value] of report.attrs) data[names[id]] = type === 'single' ? Math.fround(value) : value;
         const what = `report ${cluster} ${JSON.stringify(data)} on endpoint ${report.ep}`;
         const msg = {data, endpoint: device.getEndpoint(report.ep), device, type: 'attributeReport', cluster,
             linkquality: 100, meta: {zclTransactionSequenceNumber: 1}};
