@@ -363,19 +363,8 @@ void BuildPinExposes(TExposeData& data, const TConfigForm& form, uint8_t type, u
     case 59: {
         const auto editor = form.Editor(e, 1);
         const std::string model = editor ? GetEditorValue(*editor, true) : "";
-        int massMask = 0b111, numberMask = 0b11111;
-        bool formaldehyde = false, temperature = false, humidity = false;
-        if (model == "PM1006") {
-            massMask = 0b010, numberMask = 0b00001;
-        } else if (model == "PM1006K" || model == "PMS3000") {
-            numberMask = 0b00001;
-        } else if (model == "PMS5000T") {
-            numberMask = 0b00111, temperature = humidity = true;
-        } else if (model == "PMS5000S") {
-            formaldehyde = true;
-        } else if (model == "PMS5000ST") {
-            formaldehyde = temperature = humidity = true;
-        }
+        const TParticulateMeasures measures = ParticulateModelMeasures(model);
+        const int massMask = measures.MassMask, numberMask = measures.NumberMask;
         static const TNamedValue mass[3]
             = { { "mcpm1", "Mass Conc. PM1" }, { "mcpm2", "MC PM2.5" }, { "mcpm10", "MC PM10" } };
         static const TNamedValue number[5] = { { "ncpm0", "Number Conc. PM0.5" }, { "ncpm1", "NC PM1" },
@@ -390,12 +379,16 @@ void BuildPinExposes(TExposeData& data, const TConfigForm& form, uint8_t type, u
                 AppendDescriptionItem(d, e, "r", number[i].Name, number[i].Description, "#/cm3");
                 g->AddAnalogValue(e, "r", number[i].Name, number[i].Description, "#/cm3");
             }
-        if (formaldehyde) {
+        if (measures.Formaldehyde) {
             AppendEngUnitItem(d, e, "r", 14);
             g->AddEngUnitValue(e, "r", 14, "");
         }
-        g->AddSensor(e, 9, "", !temperature, none, none);
-        g->AddSensor(e, 10, "", !humidity, none, none);
+        // A model without temperature or humidity shows neither; ZHA keeps the device's standard
+        // clusters in the signature it matches the device by, without a value of its own.
+        if (measures.Temperature || data.HostKind == 2)
+            g->AddSensor(e, 9, "", !measures.Temperature, none, none);
+        if (measures.Humidity || data.HostKind == 2)
+            g->AddSensor(e, 10, "", !measures.Humidity, none, none);
         break;
     }
     default:

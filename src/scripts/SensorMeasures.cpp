@@ -35,6 +35,20 @@ constexpr std::array<TModelMeasures, 15> Models { {
     { "TMP102", TempOnly },
 } };
 
+struct TParticulateModel {
+    std::string_view Name;
+    TParticulateMeasures Measures;
+};
+
+constexpr std::array<TParticulateModel, 6> ParticulateModels { {
+    { "PM1006", { 0b010, 0b00001, false, false, false } },
+    { "PM1006K", { 0b111, 0b00001, false, false, false } },
+    { "PMS3000", { 0b111, 0b00001, false, false, false } },
+    { "PMS5000T", { 0b111, 0b00111, false, true, true } },
+    { "PMS5000S", { 0b111, 0b11111, true, false, false } },
+    { "PMS5000ST", { 0b111, 0b11111, true, true, true } },
+} };
+
 } // namespace
 
 std::optional<TSensorMeasures> TempHumModelMeasures(std::string_view model)
@@ -43,4 +57,12 @@ std::optional<TSensorMeasures> TempHumModelMeasures(std::string_view model)
         if (row.Name == model)
             return row.Measures;
     return std::nullopt;
+}
+
+TParticulateMeasures ParticulateModelMeasures(std::string_view model)
+{
+    for (const TParticulateModel& row : ParticulateModels)
+        if (row.Name == model)
+            return row.Measures;
+    return {};
 }

@@ -12,6 +12,9 @@ const char* const ActionExpose = "e.action(['single', 'double', 'triple', 'hold'
 const char* const UartExpose
     = "exposes.text('action', ea.STATE_SET).withDescription('button clicks or data from/to UART')";
 
+// The converters publish lux; older libraries show this preset as a raw value without a unit.
+const char* const IlluminanceExpose = "e.illuminance().withUnit('lx')";
+
 const char* const BinaryInputNames[10] = { "contact", "gas", "noise_detected", "occupancy", "presence", "smoke", "sos",
     "tamper", "vibration", "water_leak" };
 
@@ -154,7 +157,7 @@ void TZ2MExposePrepare::AddAnalogValue(
     else if (unit == "Pa")
         expr = "e.pressure()", displayUnit = "hPa";
     else if (unit == "lx")
-        expr = "e.illuminance()";
+        expr = IlluminanceExpose;
     else if (unit == "A")
         expr = "e.current()";
     else if (unit == "Wh")
@@ -251,10 +254,10 @@ void TZ2MExposePrepare::AddSensor(int, int kind, const std::string& name, bool, 
         { "fz.temperature", "e.temperature()", nullptr, true },
         { "fz.zorv_humidity", "e.humidity()", "zorv_exposes_humidity_pressure.js", true },
         { "fz.zorv_pressure", "e.pressure().withUnit('hPa')", "zorv_exposes_humidity_pressure.js", true },
-        { "fz.zorv_illuminance", "e.illuminance()", "zorv_exposes_illuminance.js", true },
-        { "fz.co2", "e.co2()", nullptr, false },
-        { "fz.co", "e.co()", nullptr, false },
-        { "fz.pm25", "e.pm25()", nullptr, false },
+        { "fz.zorv_illuminance", IlluminanceExpose, "zorv_exposes_illuminance.js", true },
+        { "fz.co2", "e.co2()", nullptr, true },
+        { "fz.co", "e.co()", nullptr, true },
+        { "fz.pm25", "e.pm25()", nullptr, true },
         { "fz.electrical_measurement", "e.current().withAccess(ea.STATE)", nullptr, true },
         { "fz.electrical_measurement", "e.voltage().withAccess(ea.STATE)", nullptr, true },
         { "fz.electrical_measurement", "e.power().withAccess(ea.STATE)", nullptr, true },
@@ -264,7 +267,8 @@ void TZ2MExposePrepare::AddSensor(int, int kind, const std::string& name, bool, 
         { "fz.electrical_measurement", "e.power().withAccess(ea.STATE)", nullptr, true },
         { "fz.electrical_measurement",
             "exposes.numeric('frequency', ea.STATE).withUnit('Hz').withDescription('Frequency')", nullptr, true },
-        { "fz.electrical_measurement", "e.power_factor().withAccess(ea.STATE)", nullptr, true },
+        // The device reports the power factor in hundredths; only older libraries give the preset a unit.
+        { "fz.electrical_measurement", "e.power_factor().withUnit('%').withAccess(ea.STATE)", nullptr, true },
     };
     if (kind < 9 || kind > 24)
         return;

@@ -227,7 +227,7 @@ void AddVariantCases(std::vector<TCase>& cases)
             { "$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR" } } });
     cases.push_back(
         { "var_tvoc", 1, TBoard::Cc2530Router, OneRow(3, 24, 1, [](TFakeConfigForm& f) { SetParam(f, 3, 2, "1"); }),
-            { { "co2", "val1_l3" }, { "CarbonDioxideConcentration", "ZorvAnalogInputEp3" }, {} } });
+            { { "co2_l3", "val1_l3" }, { "CarbonDioxideConcentration", "ZorvAnalogInputEp3" }, {} } });
     for (int mode = 0; mode <= 3; ++mode)
         for (int access : { 0, 3 }) {
             TCase c;
@@ -261,7 +261,7 @@ void AddVariantCases(std::vector<TCase>& cases)
             PutRow(f, 1, 51, 1, "P01");
             PutRow(f, 2, 55, 1, "P02");
         },
-        { { "co2", "command_l1", "set_pressure_l1", "scale_factor_l2", "state_l2" }, { "CarbonDioxideConcentration" },
+        { { "co2_l1", "command_l1", "set_pressure_l1", "scale_factor_l2", "state_l2" }, { "CarbonDioxideConcentration" },
             { "$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR" } } });
     cases.push_back({ "var_dimmer", 1, TBoard::Cc2530Router, OneRow(3, 25, 1),
         { { "state_l3", "brightness_l3" }, { "LevelControl" }, { "$TYPE_DIMMABLE_LIGHT" } } });
@@ -446,6 +446,117 @@ void AddBehaviourCases(std::vector<TCase>& cases)
               "zhaDeviceTypes": {"1": 2, "16": 2}})" } });
 }
 
+// Zigbee2MQTT: devices with several rows whose values, settings and converters could meet.
+// Values follow the wire format of data/converters/README.md. "z2mReports" are reports only the
+// Zigbee2MQTT check follows (the same form as "reports"), for attribute types the other checks
+// do not encode.
+void AddZigbee2MqttCases(std::vector<TCase>& cases)
+{
+    // LED edition: a colour light (Red, Green, Blue on 1..3), a plain dimmer (4) and a
+    // colour-temperature light (White, White (warm) on 5 and 6): each light keeps its own values.
+    cases.push_back({ "z2m_three_lights", 2, TBoard::Cc2530EndDevice,
+        [](TFakeConfigForm& f) {
+            for (int r = 1; r <= 6; ++r)
+                PutRow(f, r, 25, 2, "P0" + std::to_string(r));
+            for (int r = 1; r <= 3; ++r)
+                SetRole(f, r, std::to_string(r + 1));
+            SetRole(f, 4, "0");
+            SetRole(f, 5, "1");
+            SetRole(f, 6, "5");
+        },
+        { { "state_l1", "brightness_l1", "color_temp_l1", "color_l1", "state_l4", "brightness_l4", "state_l5",
+              "brightness_l5", "color_temp_l5" },
+            {}, {},
+            R"({"reports": [
+              {"ep": 1, "cluster": 768, "attrs": [[7, "uint16", 250]], "z2m": {"color_temp_l1": 250}},
+              {"ep": 5, "cluster": 768, "attrs": [[7, "uint16", 370]], "z2m": {"color_temp_l5": 370}},
+              {"ep": 4, "cluster": 8, "attrs": [[0, "uint8", 100]], "z2m": {"brightness_l4": 100}}],
+              "absent": {"z2m": ["color_temp"]}})" } });
+    // A relay, a light sensor and an energy meter: the meter's energy and the illuminance carry
+    // their endpoint and unit in every Zigbee2MQTT version.
+    cases.push_back({ "z2m_relay_light_meter", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 12, 1, "P01");
+            PutRow(f, 2, 31, 1, "P02");
+            PutRow(f, 3, 30, 1, "P03");
+        },
+        { { "state_l1", "illuminance_l2", "energy_l3", "voltage_l3", "power_factor_l3" }, {}, {},
+            R"({"reports": [
+              {"ep": 2, "cluster": 1024, "attrs": [[0, "uint16", 30001]], "z2m": {"illuminance_l2": 1000},
+               "z2mUnits": {"illuminance_l2": "lx"}},
+              {"ep": 3, "cluster": 2820, "attrs": [[1285, "uint16", 23012]], "z2m": {"voltage_l3": 230.12}}],
+              "z2mReports": [
+              {"ep": 3, "cluster": 1794, "attrs": [[0, "uint48", 12345]], "z2m": {"energy_l3": 12.345},
+               "z2mUnits": {"energy_l3": "kWh"}},
+              {"ep": 3, "cluster": 2820, "attrs": [[1296, "int8", 95]], "z2m": {"power_factor_l3": 95},
+               "z2mUnits": {"power_factor_l3": "%"}}],
+              "absent": {"z2m": ["energy", "illuminance"]}})" } });
+    // Four CO2 sensors on one device, each under its own endpoint.
+    cases.push_back({ "z2m_four_co2", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 22, 1, "P01");
+            PutRow(f, 2, 51, 1, "P02");
+            PutRow(f, 3, 24, 1, "P03");
+            SetParam(f, 3, 2, "1");
+            PutRow(f, 4, 21, 1, "P04");
+        },
+        { { "co2_l1", "co2_l2", "co2_l3", "co2_l4" }, {}, {},
+            R"({"reports": [
+              {"ep": 1, "cluster": 1037, "attrs": [[0, "single", 0.0005]], "z2m": {"co2_l1": 500}},
+              {"ep": 2, "cluster": 1037, "attrs": [[0, "single", 0.0012]], "z2m": {"co2_l2": 1200}},
+              {"ep": 3, "cluster": 1037, "attrs": [[0, "single", 0.0008]], "z2m": {"co2_l3": 800}},
+              {"ep": 4, "cluster": 1037, "attrs": [[0, "single", 0.00125]], "z2m": {"co2_l4": 1250}}],
+              "absent": {"z2m": ["co2"]}})" } });
+    // An on/off row ahead of a schedule row: the schedule's on time still reaches the schedule.
+    cases.push_back({ "z2m_relay_schedule", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 12, 1, "P01");
+            PutRow(f, 2, 47, 1, "P02");
+        },
+        { { "state_l1", "schedule_l2", "on_time_l2" }, {}, {},
+            R"({"sets": [
+              {"property": "on_time_l2", "value": 5, "ep": 2, "what": "write", "cluster": "genOnOff",
+               "payload": {"onTime": 50}},
+              {"property": "state_l1", "value": "ON", "ep": 1, "what": "command", "cluster": "genOnOff",
+               "command": "on"}]})" } });
+    // A counter ahead of a weight sensor and a CO2 sensor: their settings go to AnalogValue, the
+    // counter's value to AnalogInput, and the settings the device reports back are shown.
+    cases.push_back({ "z2m_counter_hx711_scd40", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 11, 1, "P01");
+            PutRow(f, 2, 55, 1, "P02");
+            PutRow(f, 3, 51, 1, "P03");
+        },
+        { { "l1", "l2", "scale_factor_l2", "state_l2", "co2_l3", "set_pressure_l3", "set_temp_offset_l3" }, {}, {},
+            R"({"reports": [
+              {"ep": 2, "cluster": 14, "attrs": [[85, "single", 420.5]], "z2m": {"scale_factor_l2": 420.5}},
+              {"ep": 2, "cluster": 12, "attrs": [[85, "single", 1.25]], "z2m": {"l2": 1.25}},
+              {"ep": 3, "cluster": 14, "attrs": [[85, "single", 1013], [106, "single", 2.5]],
+               "z2m": {"set_pressure_l3": 1013, "set_temp_offset_l3": 2.5}}],
+              "sets": [
+              {"property": "scale_factor_l2", "value": 420.5, "ep": 2, "what": "write", "cluster": "genAnalogValue",
+               "payload": {"presentValue": 420.5}},
+              {"property": "set_pressure_l3", "value": 1013, "ep": 3, "what": "write", "cluster": "genAnalogValue",
+               "payload": {"presentValue": 1013}},
+              {"property": "set_temp_offset_l3", "value": 2.5, "ep": 3, "what": "write",
+               "cluster": "genAnalogValue", "payload": {"resolution": 2.5}},
+              {"property": "l1", "value": 7, "ep": 1, "what": "write", "cluster": "genAnalogInput",
+               "payload": {"presentValue": 7}}]})" } });
+    // Particulate sensors that measure neither temperature nor humidity show neither.
+    cases.push_back({ "z2m_pm1006", 1, TBoard::Cc26xxRouter,
+        OneRow(2, 59, 1, [](TFakeConfigForm& f) { SetParamCaption(f, 2, 1, "PM1006"); }),
+        { { "mcpm2_l2", "ncpm0_l2" }, {}, {},
+            R"({"reports": [
+              {"ep": 2, "cluster": 12, "attrs": [[28, "string", "mcpm2"], [85, "single", 12]], "z2m": {"mcpm2_l2": 12}}],
+              "absent": {"z2m": ["temperature_l2", "humidity_l2", "mcpm1_l2", "ncpm1_l2"],
+                "deconz": ["$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR"]}})" } });
+    cases.push_back({ "z2m_pms5000s", 1, TBoard::Cc26xxRouter,
+        OneRow(2, 59, 1, [](TFakeConfigForm& f) { SetParamCaption(f, 2, 1, "PMS5000S"); }),
+        { { "mcpm1_l2", "mcpm10_l2", "ncpm10_l2" }, {}, {},
+            R"({"absent": {"z2m": ["temperature_l2", "humidity_l2"],
+                "deconz": ["$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR"]}})" } });
+}
+
 // The manufacturer name every case reports.
 const std::string Manufacturer = "Brenn Hosts";
 
@@ -480,6 +591,7 @@ int main(int argc, char** argv)
     AddCatalogueCases(cases);
     AddVariantCases(cases);
     AddBehaviourCases(cases);
+    AddZigbee2MqttCases(cases);
 
     const TMsgLookup msg = EnglishLookup();
     std::string manifest = "[\n";

@@ -252,3 +252,22 @@ TEST(PinExposes, EveryTemperatureModelHasItsMeasures)
     }
     EXPECT_FALSE(TempHumModelMeasures("BME999").has_value());
 }
+
+// A particulate sensor offers temperature and humidity only where the model measures them.
+TEST(PinExposes, ParticulateModelsOfferWhatTheyMeasure)
+{
+    struct TCase {
+        const char* Model;
+        bool Climate;
+    };
+    for (const TCase& c : { TCase { "PM1006", false }, TCase { "PMS5000S", false }, TCase { "PMS5000", false },
+             TCase { "PMS5000T", true }, TCase { "PMS5000ST", true } }) {
+        SCOPED_TRACE(c.Model);
+        const TList exposes = RunRow({ "", 59, 9, 0, false, { { 1, c.Model } }, 1, "" }).Exposes;
+        for (const char* quantity : { "e.temperature()", "e.humidity()" }) {
+            const bool offered = std::any_of(exposes.begin(), exposes.end(),
+                [&](const std::string& x) { return x.rfind(quantity, 0) == 0; });
+            EXPECT_EQ(offered, c.Climate) << quantity;
+        }
+    }
+}

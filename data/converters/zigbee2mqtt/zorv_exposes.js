@@ -78,6 +78,34 @@ function zorvNumericExposes(model, endpointName) {
     return list;
 }
 
+// Settings a peripheral keeps in the AnalogValue cluster (genAnalogValue) of its endpoint, not in
+// AnalogInput: property -> attribute. The snippets of those peripherals fill it in.
+const zorvAnalogValueSettings = {};
+
+// The numeric exposes of one endpoint whose values are AnalogInput present values.
+function zorvAnalogInputExposes(model, endpointName) {
+    return zorvNumericExposes(model, endpointName).filter((x) => !zorvAnalogValueSettings.hasOwnProperty(x.name));
+}
+
+// A library converter whose values belong to one endpoint, publishing each under the endpoint's
+// name ("co2_l3") where the library version leaves the name bare: two sensors or lights of one
+// kind on a device would otherwise overwrite each other.
+function zorvPerEndpoint(converter) {
+    return {
+        ...converter,
+        convert: (model, msg, publish, options, meta) => {
+            const result = converter.convert(model, msg, publish, options, meta);
+            if (!result || typeof result !== 'object') return result;
+            const endpointName = zorvEndpointName(model, msg);
+            const named = {};
+            for (const [key, value] of Object.entries(result)) {
+                named[key.endsWith('_' + endpointName) ? key : zorvProperty(key, endpointName)] = value;
+            }
+            return named;
+        },
+    };
+}
+
 // The endpoint a set command goes to: the suffix of the property, else the endpoint named by the key.
 function zorvTargetEndpoint(entity, key, meta) {
     const name = meta && meta.endpoint_name ? meta.endpoint_name : (/^l\d+$/.test(key) ? key : null);
@@ -122,7 +150,7 @@ fz.zorv_switch_analog_input = {
     convert: (model, msg, publish, options, meta) => {
         if (!msg.data.hasOwnProperty('presentValue')) return;
         const endpointName = zorvEndpointName(model, msg);
-        const candidates = zorvNumericExposes(model, endpointName);
+        const candidates = zorvAnalogInputExposes(model, endpointName);
         const described = typeof msg.data.description === 'string' && msg.data.description.length > 0 ?
             msg.data.description.split(/[\s,]/)[0] : null;
         // The value the description names; else the endpoint's own value, named after the endpoint
@@ -175,7 +203,7 @@ tz.zorv_switch_uart = {
 // Property names the analog values of this firmware can have.
 const zorvAnalogKeys = ['value', 'temperature', 'humidity', 'pressure', 'current', 'voltage', 'power', 'energy',
     'frequency', 'power_factor', 'illuminance', 'distance', 'weight', 'interval', 'quality', 'airquality',
-    'errorcode', 'counter', 'rf_level', 'deviceruntime', 'set_pressure', 'set_temp_offset', 'scale_factor',
+    'errorcode', 'counter', 'rf_level', 'deviceruntime',
     'val', 'val1', 'val2', 'val3', 'val4', 'val5', 'pattern', 'pattern_shortcut', 'l1', 'l2', 'l3', 'l4', 'l5', 'l6', 'l7', 'l8', 'l9', 'l10',
     'l11', 'l12', 'l13', 'l14', 'l15', 'l16'];
 
@@ -187,7 +215,7 @@ tz.zorv_switch_analog_input = {
         // The device takes the value in its own unit (Wh for a value shown in kWh).
         const endpointName = meta && meta.endpoint_name ? meta.endpoint_name : key;
         const expose = meta && meta.mapped ?
-            zorvNumericExposes(meta.mapped, endpointName).find((x) => x.name === key) : null;
+            zorvAnalogInputExposes(meta.mapped, endpointName).find((x) => x.name === key) : null;
         const presentValue = number * zorvShownUnitDivisor(expose);
         await zorvTargetEndpoint(entity, key, meta).write('genAnalogInput', {presentValue});
         return {state: {[key]: number}};
@@ -274,6 +302,34 @@ fz.electrical_measurement = {
     },
 };
 
+// Energy (seMetering current summation delivered), which the device counts in Wh and the
+// expose shows in kWh. The summation is a 48-bit number: a plain number, or [high, low] words
+// where the library hands it out that way.
+fz.metering = {
+    cluster: 'seMetering',
+    type: ['attributeReport', 'readAttributeResponse'],
+    convert: (model, msg, publish, options, meta) => {
+        const raw = msg.data.currentSummDelivered;
+        const wh = Array.isArray(raw) ? Number(raw[0]) * 4294967296 + Number(raw[1]) : Number(raw);
+        if (raw === undefined || !Number.isFinite(wh)) return;
+        const endpointName = zorvEndpointName(model, msg);
+        if (!zorvNumericExposes(model, endpointName).some((x) => x.name === 'energy')) return;
+        return {[zorvProperty('energy', endpointName)]: Math.round(wh) / 1000};
+    },
+};
+
+// CO2 concentration (msCO2): a fraction (ppm / 1000000) in single precision. The library's
+// converter cuts the ppm off, so 415 ppm, which arrives as 414.99998, would show as 414.
+fz.co2 = {
+    cluster: 'msCO2',
+    type: ['attributeReport', 'readAttributeResponse'],
+    convert: (model, msg, publish, options, meta) => {
+        if (typeof msg.data.measuredValue !== 'number') return;
+        const ppm = Math.round(msg.data.measuredValue * 1000000 * 100) / 100;
+        return {[zorvProperty('co2', zorvEndpointName(model, msg))]: ppm};
+    },
+};
+
 // CO concentration (msCOConcentration), which the library has no converter for.
 if (!fz.co) {
     fz.co = {
@@ -285,6 +341,27 @@ if (!fz.co) {
         },
     };
 }
+
+// Library converters of per-endpoint values that not every library version names by endpoint.
+for (const name of ['co', 'pm25', 'color_colortemp']) {
+    if (fz[name]) fz[name] = zorvPerEndpoint(fz[name]);
+}
+
+// A setting the device keeps in AnalogValue, reported back after it is set.
+fz.zorv_analog_value = {
+    cluster: 'genAnalogValue',
+    type: ['attributeReport', 'readAttributeResponse'],
+    convert: (model, msg, publish, options, meta) => {
+        const endpointName = zorvEndpointName(model, msg);
+        const exposed = zorvNumericExposes(model, endpointName).map((x) => x.name);
+        const result = {};
+        for (const [name, attribute] of Object.entries(zorvAnalogValueSettings)) {
+            if (typeof msg.data[attribute] !== 'number' || !exposed.includes(name)) continue;
+            result[zorvProperty(name, endpointName)] = Math.round(msg.data[attribute] * 1000) / 1000;
+        }
+        return result;
+    },
+};
 
 // Cron-like schedules of a schedule output (genBinaryValue): the schedule text, its error
 // code, the out-of-service flag and the present state.
@@ -330,8 +407,10 @@ tz.zorv_schedule2 = {
     },
 };
 
-// Converters a snippet needs in the toZigbee list whatever the device lists; snippets add them here.
+// Converters a snippet needs in the toZigbee and fromZigbee lists whatever the device lists;
+// snippets add them here.
 const zorvSnippetToZigbee = [];
+const zorvSnippetFromZigbee = [];
 
 _converters_
 
@@ -355,5 +434,15 @@ const definition = {
 for (const converter of zorvSnippetToZigbee) {
     if (!definition.toZigbee.includes(converter)) definition.toZigbee.push(converter);
 }
+for (const converter of zorvSnippetFromZigbee) {
+    if (!definition.fromZigbee.includes(converter)) definition.fromZigbee.push(converter);
+}
+
+// Zigbee2MQTT hands a set command to the first converter whose key names the property. The
+// general ones go last, so that a property a particular converter serves reaches that one: a
+// schedule's on_time, not the library's on/off with its on_time; settings the device keeps in
+// AnalogValue, not the analog input value.
+const zorvGeneralToZigbee = [tz.on_off, tz.zorv_switch_analog_input];
+definition.toZigbee.sort((a, b) => Number(zorvGeneralToZigbee.includes(a)) - Number(zorvGeneralToZigbee.includes(b)));
 
 module.exports = definition;

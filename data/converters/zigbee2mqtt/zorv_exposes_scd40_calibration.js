@@ -1,4 +1,9 @@
-// CO2 sensor (SCD40/41): commands and the ambient values it compensates with.
+// CO2 sensor (SCD40/41): commands and the ambient values it compensates with, kept in the
+// endpoint's AnalogValue cluster: the ambient pressure in its present value, the temperature
+// offset in its resolution.
+zorvAnalogValueSettings.set_pressure = 'presentValue';
+zorvAnalogValueSettings.set_temp_offset = 'resolution';
+
 tz.zorv_scd40_command = {
     key: ['command'],
     convertSet: async (entity, key, value, meta) => {
@@ -20,3 +25,6 @@ tz.zorv_scd40_set_env_value = {
         return {state: {[key]: number}};
     },
 };
+
+// The device reports its ambient values back; the device's own list may lack the converter.
+zorvSnippetFromZigbee.push(fz.zorv_analog_value);

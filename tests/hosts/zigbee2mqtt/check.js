@@ -130,6 +130,9 @@ const SAMPLE_DATA = {
     msIlluminanceMeasurement: {measuredValue: 30001},
     msCOConcentration: {measuredValue: 0.000005},
     haElectricalMeasurement: {rmsVoltage: 23012, rmsCurrent: 1500, dcVoltage: 330},
+    seMetering: {currentSummDelivered: 12345},
+    msCO2: {measuredValue: 0.0005},
+    genAnalogValue: {presentValue: 420.5, resolution: 2.5},
 };
 
 // The property without its endpoint suffix, as Zigbee2MQTT hands it to a toZigbee converter.
@@ -207,6 +210,48 @@ function shadowedProperties(definition, exposed, templates) {
     return shadowed;
 }
 
+// The library's converters that 26.x puts ahead of every device's own: what they take they keep,
+// whatever the definition lists (the README names the one control this leaves unreachable).
+const LEADING_LIBRARY_TZ = new Set(['scene_store', 'scene_recall', 'scene_add', 'scene_remove', 'scene_remove_all',
+    'scene_rename', 'read', 'write', 'command', 'factory_reset', 'zcl_command'].map((name) => libraryTz[name]));
+
+// Each settable property reaches the converter meant for it: Zigbee2MQTT takes the first whose
+// key names it. Where the device's own converters claim it, that first one is one of them (not a
+// general library converter listed ahead), and every other of them would send the same.
+async function checkSetRouting(definition, endpointIds, exposed, templates) {
+    const errors = [];
+    for (const [property, item] of exposed) {
+        if (!(item.access & exposesLib.access.SET)) continue;
+        const base = baseProperty(property, item);
+        const claiming = definition.toZigbee.filter((c) => c.key.includes(base));
+        const own = claiming.filter((c) => templates.has(c));
+        if (!own.length || LEADING_LIBRARY_TZ.has(claiming[0])) continue;
+        if (!templates.has(claiming[0])) {
+            errors.push(`setting '${property}' reaches the library's converter for '${base}', not the device's own`);
+            continue;
+        }
+        const sent = new Set();
+        for (const converter of own) {
+            const {device, calls} = fakeDevice('routing', endpointIds);
+            const endpoint = device.getEndpoint(item.endpoint ? Number(item.endpoint.substring(1)) : 1) ||
+                device.getEndpoint(1);
+            const meta = {device, endpoint_name: item.endpoint, message: {[base]: sampleValue(item, base)},
+                state: {}, options: {}, logger: console, mapped: definition};
+            try {
+                await converter.convertSet(endpoint, base, sampleValue(item, base), meta);
+                sent.add(JSON.stringify(calls.map((c) => [c.endpoint, c.what, ...c.args])));
+            } catch (err) {
+                sent.add(`fails: ${err.message}`);
+            }
+        }
+        if (sent.size > 1) {
+            errors.push(`setting '${property}' goes to the first of converters that send different things: ` +
+                [...sent].join(' / '));
+        }
+    }
+    return errors;
+}
+
 // `templates` holds the toZigbee entries the file defines itself (the library's are its concern).
 async function checkSetCommands(definition, device, calls, exposed, templates) {
     const errors = [];
@@ -238,28 +283,40 @@ const CLUSTERS = {
     6: ['genOnOff', {0: 'onOff'}],
     8: ['genLevelCtrl', {0: 'currentLevel'}],
     12: ['genAnalogInput', {0x1C: 'description', 0x55: 'presentValue'}],
+    14: ['genAnalogValue', {0x55: 'presentValue', 0x6A: 'resolution'}],
     18: ['genMultistateInput', {0x55: 'presentValue'}],
     20: ['genMultistateValue', {0x1C: 'description', 0x55: 'presentValue'}],
     1024: ['msIlluminanceMeasurement', {0: 'measuredValue'}],
     2820: ['haElectricalMeasurement', {0x0100: 'dcVoltage', 0x0103: 'dcCurrent', 0x0106: 'dcPower',
-        0x0505: 'rmsVoltage', 0x0508: 'rmsCurrent', 0x050B: 'activePower'}],
+        0x0300: 'acFrequency', 0x0505: 'rmsVoltage', 0x0508: 'rmsCurrent', 0x050B: 'activePower',
+        0x0510: 'powerFactor'}],
     1026: ['msTemperatureMeasurement', {0: 'measuredValue'}],
     1027: ['msPressureMeasurement', {0: 'measuredValue'}],
     1029: ['msRelativeHumidity', {0: 'measuredValue'}],
+    768: ['lightingColorCtrl', {3: 'currentX', 4: 'currentY', 7: 'colorTemperature'}],
+    1036: ['msCOConcentration', {0: 'measuredValue'}],
+    1037: ['msCO2', {0: 'measuredValue'}],
+    1066: ['pm25Measurement', {0: 'measuredValue'}],
+    1794: ['seMetering', {0: 'currentSummDelivered'}],
 };
 
+// Settings the device keeps in its AnalogValue cluster, not in AnalogInput: property -> attribute.
+const ANALOG_VALUE_SETTINGS = {scale_factor: 'presentValue', set_pressure: 'presentValue', set_temp_offset: 'resolution'};
+
 // Feeds each report of the case to every fromZigbee converter of its cluster, in order, as
-// Zigbee2MQTT does, and compares what they publish with what the case expects.
+// Zigbee2MQTT does, and compares what they publish with what the case expects. "z2mReports"
+// are reports only this check follows.
 function checkReports(definition, device, exposed, behaviour) {
     const errors = [];
-    for (const report of behaviour.reports || []) {
+    for (const report of [...(behaviour.reports || []), ...(behaviour.z2mReports || [])]) {
         if (!CLUSTERS[report.cluster]) {
             errors.push(`report of cluster ${report.cluster}: the check does not know that cluster`);
             continue;
         }
         const [cluster, names] = CLUSTERS[report.cluster];
         const data = {};
-        for (const [id, , value] of report.attrs) data[names[id]] = value;
+        // A single-precision value arrives as the nearest float32, as on the wire.
+        for (const [id, type, value] of report.attrs) data[names[id]] = type === 'single' ? Math.fround(value) : value;
         const what = `report ${cluster} ${JSON.stringify(data)} on endpoint ${report.ep}`;
         const msg = {data, endpoint: device.getEndpoint(report.ep), device, type: 'attributeReport', cluster,
             linkquality: 100, meta: {zclTransactionSequenceNumber: 1}};
@@ -296,11 +353,12 @@ let analogValuesFollowed = 0;
 
 // Every numeric value an endpoint exposes outside a light, reported as an analog value the way
 // the device reports it (named by the description), is published under its property, in the
-// expose's unit.
+// expose's unit. A setting the device keeps in AnalogValue is reported there.
 function checkEveryAnalogValue(definition, device, exposed, templates) {
     const errors = [];
     const analog = definition.fromZigbee.filter((c, i) => templates[i] && c.cluster === 'genAnalogInput');
     if (!analog.length) return errors;
+    const settings = definition.fromZigbee.filter((c) => c.cluster === 'genAnalogValue');
     const lights = new Set();
     for (const expose of definition.exposes) {
         if (expose.type === 'light') properties(expose).forEach(([p]) => lights.add(p));
@@ -308,10 +366,14 @@ function checkEveryAnalogValue(definition, device, exposed, templates) {
     for (const [property, item] of exposed) {
         if (item.type !== 'numeric' || !item.endpoint || !/^l\d+$/.test(item.endpoint) || lights.has(property)) continue;
         const value = 1234.5;
-        const msg = {data: {presentValue: value, description: item.name}, device, type: 'attributeReport',
-            cluster: 'genAnalogInput', endpoint: device.getEndpoint(Number(item.endpoint.substring(1))), meta: {}};
+        const setting = ANALOG_VALUE_SETTINGS[item.name];
+        const msg = {data: setting ? {[setting]: value} : {presentValue: value, description: item.name}, device,
+            type: 'attributeReport', cluster: setting ? 'genAnalogValue' : 'genAnalogInput',
+            endpoint: device.getEndpoint(Number(item.endpoint.substring(1))), meta: {}};
         const state = {};
-        for (const converter of analog) Object.assign(state, converter.convert(definition, msg, () => {}, {}, {state: {}, device}) || {});
+        for (const converter of setting ? settings : analog) {
+            Object.assign(state, converter.convert(definition, msg, () => {}, {}, {state: {}, device}) || {});
+        }
         const wanted = Math.round(value / (SHOWN_UNIT_FACTORS[item.unit] || 1) * 1000) / 1000;
         analogValuesFollowed++;
         if (state[property] !== wanted) {
@@ -451,6 +513,7 @@ async function checkCase(folder, testCase) {
     const libraryTzSet = new Set(Object.values(libraryTz));
     const tzTemplates = new Set(found.toZigbee.filter((c) => !libraryTzSet.has(c)));
     errors.push(...await checkSetCommands(found, device, calls, seen, tzTemplates));
+    errors.push(...await checkSetRouting(found, Object.values(endpointMap).filter((x) => x > 0), seen, tzTemplates));
     const shadowed = shadowedProperties(found, seen, tzTemplates);
     if (shadowed.length) shadowedByCase.set(testCase.name, shadowed.map(([p, base]) => `${p} (library converter '${base}')`));
 
