@@ -40,10 +40,12 @@ struct TParticulateModel {
     TParticulateMeasures Measures;
 };
 
-constexpr std::array<TParticulateModel, 6> ParticulateModels { {
+// The model list offers the PMS3000 family as "PMS3003"; both names read the same row.
+constexpr std::array<TParticulateModel, 7> ParticulateModels { {
     { "PM1006", { 0b010, 0b00001, false, false, false } },
     { "PM1006K", { 0b111, 0b00001, false, false, false } },
     { "PMS3000", { 0b111, 0b00001, false, false, false } },
+    { "PMS3003", { 0b111, 0b00001, false, false, false } },
     { "PMS5000T", { 0b111, 0b00111, false, true, true } },
     { "PMS5000S", { 0b111, 0b11111, true, false, false } },
     { "PMS5000ST", { 0b111, 0b11111, true, true, true } },

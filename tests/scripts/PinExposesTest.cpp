@@ -271,3 +271,13 @@ TEST(PinExposes, ParticulateModelsOfferWhatTheyMeasure)
         }
     }
 }
+
+// The model list names the PMS3000 family by its PMS3003 part: it reports one number value, as
+// the PMS3000 row says.
+TEST(PinExposes, Pms3003IsThePms3000Row)
+{
+    const std::string description = RunRow({ "", 59, 9, 0, false, { { 1, "PMS3003" } }, 1, "" }).Description;
+    EXPECT_NE(description.find("ncpm0,"), std::string::npos) << description;
+    for (const char* absent : { "ncpm1,", "ncpm2,", "ncpm4,", "ncpm10," })
+        EXPECT_EQ(description.find(absent), std::string::npos) << absent << " in " << description;
+}
