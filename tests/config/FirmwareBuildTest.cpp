@@ -679,8 +679,9 @@ TEST(FirmwareBuild, NextSaveReadsATemplateReplacedAfterAStoppedSave)
         TFirmwareBuild build(rig.Host());
         TFirmwareOutput out;
         ASSERT_EQ(build.BuildFirmware(true, out), c.CheckPasses);
-        if (c.CheckPasses)
+        if (c.CheckPasses) {
             ASSERT_FALSE(build.BuildFirmware(false, out)); // no answer queued: the dialog is cancelled
+        }
 
         std::vector<std::string> updated = MakeCc2530RouterTemplate().Lines;
         updated.insert(updated.begin(), ":0100000000FF");
