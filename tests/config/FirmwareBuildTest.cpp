@@ -277,7 +277,7 @@ TEST(FirmwareBuild, CheckPassAnsweredNoWritesNothing)
     EXPECT_TRUE(fs::is_empty(rig.OutDir));
     EXPECT_TRUE(out.MainBlock.empty());
     // The rules ran for the output rows with a pin, inside the pass marking.
-    EXPECT_EQ(rig.Validation.FLog, (std::vector<std::string> { "begin check", "row 1", "end" }));
+    EXPECT_EQ(rig.Validation.FLog, (std::vector<std::string> { "begin check", "row 1", "all rows", "end" }));
 }
 
 TEST(FirmwareBuild, WritePassSavesHexThenGoldenSummary)
