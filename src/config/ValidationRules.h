@@ -11,7 +11,8 @@
 // Rows are 0 (status LED), 1..16 (outputs) and 17..32 (inputs); the pseudo rows
 // -1, -2 and -3 stand for the PA, SBL and OTA flash pin groups. Every rule reports
 // through ReportConfigIssue; every rule but CheckPinInUse does nothing while
-// settings load and for a row without a type combo. A rule that refuses a choice
+// settings load, and every rule of one row but CheckPinInUse nothing for a row
+// without a type combo. A rule that refuses a choice
 // (clears a type or a pin) also clears what the settings store keeps for it and
 // rebuilds the row's editors, without validating again.
 
