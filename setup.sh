@@ -13,7 +13,8 @@ packages=(build-essential cmake pkg-config qt6-base-dev libgl1-mesa-dev libgtest
           fonts-droid-fallback
           qt6-translations-l10n)
 if [ "$mode" = test ]; then
-    packages+=(nodejs npm)
+    # clang and its runtimes for the libFuzzer entries.
+    packages+=(nodejs npm clang libclang-rt-14-dev)
 fi
 
 missing=()
@@ -50,6 +51,11 @@ test)
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBRENN_SANITIZE=ON -DBRENN_CORE_ONLY=ON >/dev/null
     cmake --build build-asan -j "$jobs"
     ctest --test-dir build-asan --output-on-failure -j "$jobs" -L core
+    # The libFuzzer entries, built with clang over the core alone, each run a few seconds from its seed inputs.
+    cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DBRENN_CORE_ONLY=ON >/dev/null
+    cmake --build build-fuzz -j "$jobs" --target fuzz
+    ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
     ;;
 *)
     echo "usage: $0 [run|test]" >&2

@@ -19,6 +19,8 @@ public:
     virtual void BeginPass(bool check) = 0;
     /** Runs every rule for pin row `row`; a rule may undo the row's offending choice. */
     virtual void ValidateRow(int row) = 0;
+    /** Runs the rules that look at every pin row at once, after the rows' own rules. */
+    virtual void ValidateAllRows() = 0;
     /** @return the texts collected since BeginPass, in order, each once. */
     virtual std::vector<std::string> Notes() const = 0;
     /** Ends the pass's marking; later reports are shown again. */

@@ -422,6 +422,7 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
             if (GetRowPinCode(form, row, pin))
                 FHost.Validation->ValidateRow(row);
         }
+        FHost.Validation->ValidateAllRows();
     }
 
     TRecordBuilder builder(FHost.Clock ? FHost.Clock : TRecordBuilder::TClock(SystemLocalTime));

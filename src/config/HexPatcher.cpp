@@ -340,7 +340,10 @@ const THexText::TBlock& THexText::Locate(std::string_view startHex, std::string_
 void THexText::FindBlocks(std::span<const TMarkerPair> pairs) const
 {
     std::vector<TBlock> found;
-    for (const auto& [start, end] : pairs) {
+    for (const TMarkerPair& pair : pairs) {
+        // Plain names, not a structured binding: clang before 16 refuses a binding captured by a lambda.
+        const std::string_view start = pair.first;
+        const std::string_view end = pair.second;
         auto same = [&](const TBlock& b) { return b.Start == start && b.End == end; };
         if (std::none_of(FBlocks.begin(), FBlocks.end(), same) && std::none_of(found.begin(), found.end(), same))
             found.push_back({ std::string(start), std::string(end), 0, 0, {}, 0, 0 });

@@ -374,6 +374,25 @@ void CheckPinInUse(TConfigWindow& window, const std::string& combo, const std::s
     }
 }
 
+void CheckPaControlPins(TConfigWindow& window)
+{
+    if (window.Issues().Loading())
+        return;
+    const int chip = window.ChipIndex();
+    for (int r = FirstRow; r <= LastRow; ++r) {
+        uint8_t code = 0;
+        const std::string pin = window.Text(PinCombo(r));
+        if (!GetRowPinCode(window, r, code) || !IsPaControlPin(window, chip, pin))
+            continue;
+        std::string use = "gbPaControl";
+        if (ChipHasPaHighGain(chip) && pin == window.Text("comboPA_TX_EN"))
+            use = "lblPA_TX_EN";
+        else if (ChipHasPaHighGain(chip) && pin == window.Text("comboPA_RX_EN"))
+            use = "lblPA_RX_EN";
+        ReportConfigIssue(window, r, Msg(window, "MsgPinPaErr", { pin, window.Caption(use) }), false);
+    }
+}
+
 bool IsPaControlPin(const TConfigForm& form, int chipIndex, const std::string& pinName)
 {
     if (chipIndex < 0 || chipIndex >= ChipCount)

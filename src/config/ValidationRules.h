@@ -11,7 +11,8 @@
 // Rows are 0 (status LED), 1..16 (outputs) and 17..32 (inputs); the pseudo rows
 // -1, -2 and -3 stand for the PA, SBL and OTA flash pin groups. Every rule reports
 // through ReportConfigIssue; every rule but CheckPinInUse does nothing while
-// settings load and for a row without a type combo. A rule that refuses a choice
+// settings load, and every rule of one row but CheckPinInUse nothing for a row
+// without a type combo. A rule that refuses a choice
 // (clears a type or a pin) also clears what the settings store keeps for it and
 // rebuilds the row's editors, without validating again.
 
@@ -64,6 +65,14 @@ void ValidateRow(TConfigWindow& window, int row);
  * reports nothing.
  */
 void CheckPinInUse(TConfigWindow& window, const std::string& combo, const std::string& pinName, int row);
+
+/**
+ * Reports every row (0..32) whose pin, as the build takes it, the power amplifier's control
+ * drives too (IsPaControlPin): "MsgPinPaErr" with the pin and what else uses it, the caption of
+ * the amplifier combo that holds it, else of the amplifier group. Errors, like picking such a
+ * pin; nothing while settings load.
+ */
+void CheckPaControlPins(TConfigWindow& window);
 
 // Whether the pin usually drives the board's power amplifier: in the chip's PA pin
 // list ("*" counts as none), or on a high-gain PA chip one of the two PA combos'

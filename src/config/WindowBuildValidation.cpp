@@ -13,6 +13,13 @@ void TWindowBuildValidation::ValidateRow(int row)
     CheckCC2530Models(FWindow, row);
 }
 
+void TWindowBuildValidation::ValidateAllRows()
+{
+    // A row on a pin the amplifier drives too: the board or the amplifier's pins may have
+    // changed since the row's pin was picked.
+    CheckPaControlPins(FWindow);
+}
+
 std::vector<std::string> TWindowBuildValidation::Notes() const
 {
     return FWindow.Issues().Notes();

@@ -7,7 +7,8 @@
 /**
  * The build's validation over the window's own rules and reporting state: a pass is
  * bracketed by the window's build-pass marking, rows go through ValidateRow and
- * CheckCC2530Models and the notes are the window's collected notes.
+ * CheckCC2530Models, all rows together through CheckPaControlPins, and the notes are
+ * the window's collected notes.
  */
 class TWindowBuildValidation : public TBuildValidation
 {
@@ -20,6 +21,7 @@ public:
     // See base class for documentation.
     void BeginPass(bool check) override;
     void ValidateRow(int row) override;
+    void ValidateAllRows() override;
     std::vector<std::string> Notes() const override;
     void EndPass() override;
 

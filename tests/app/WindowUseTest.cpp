@@ -3,6 +3,7 @@
 #include "app/QtFileDialog.h"
 #include "config/DeviceConfig.h"
 #include "config/EditorValue.h"
+#include "config/HexPatcher.h"
 #include "config/SaveCommand.h"
 #include "fixtures/TemplateGenerator.h"
 #include "support/FileUtils.h"
@@ -183,6 +184,60 @@ TEST_F(TWindowUse, NotesBoxOfASettingsReadShowsTheReadParameters)
     window->btnReadIniClick();
     EXPECT_EQ(whileNotesShown, "500");
     EXPECT_EQ(GetRowParam(*window, 1, 2), "500");
+}
+
+} // namespace
+
+namespace
+{
+
+// A CC2530 firmware whose rows use P12 and P14, read and moved to a CC2652P board: the
+// amplifier's TXEN and high-PA pins come up as P12 and P14, so each of these pins would have two
+// jobs. The save's question names both rows with the pin and its other use, and No writes nothing.
+TEST_F(TWindowUse, RowsOnTheAmplifierPinsAreNamedWhenSaving)
+{
+    ASSERT_TRUE(UseProgramFolderWithCc2530Template());
+    ASSERT_TRUE(WriteFileAtomically(AppDir + "hex/cc2652p.hex", HexJoinLines(MakeCc26xxTemplate().Lines)));
+    const std::string first = Path("cc2530.hex");
+    {
+        auto window = NewWindow();
+        for (const auto& [box, combo, pin] :
+            { std::tuple { "chkOut3", "comboOut3", "P12" }, std::tuple { "chkOut20", "comboOut20", "P14" } }) {
+            window->SetChecked(box, true);
+            window->SetText(combo, pin);
+            window->comboOut1Change(qobject_cast<QComboBox*>(window->Control(combo)));
+        }
+        TMessageBox::SetAutoAnswer(TAnswer::No);
+        TQtFileDialog::SetNextFile(first, 1);
+        window->btnSaveClick(TSaveButton::Save);
+        ASSERT_TRUE(std::filesystem::exists(first)); // no amplifier on this board: nothing to ask
+    }
+
+    auto window = NewWindow();
+    TQtFileDialog::SetNextFile(first);
+    window->btnReadClick();
+    ASSERT_EQ(window->Text("comboOut3"), "P12");
+    ASSERT_EQ(window->Text("comboOut20"), "P14");
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboBoard"), 9), 0);
+    window->comboBoardChange(true);
+    ASSERT_EQ(window->Text("comboPA_TX_EN"), "P12");
+    ASSERT_EQ(window->Text("comboPA_RX_EN"), "P14");
+    window->SetChecked("chkSBL", true);
+    window->SetText("comboSBL", "P15");
+    ASSERT_EQ(window->Text("comboSBL"), "P15");
+
+    TMessageBox::ClearShown();
+    TMessageBox::SetAutoAnswer(TAnswer::No);
+    const std::string second = Path("cc2652p.hex");
+    TQtFileDialog::SetNextFile(second, 1);
+    window->btnSaveClick(TSaveButton::Save);
+    EXPECT_FALSE(std::filesystem::exists(second));
+    ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+    const std::string& question = TMessageBox::Shown()[0].Text;
+    EXPECT_NE(question.find(window->Msg("MsgContinueQ")), std::string::npos) << question;
+    EXPECT_NE(question.find("Output 3: The pin P12 is also used for Transmit enable (TXEN)"), std::string::npos)
+        << question;
+    EXPECT_NE(question.find("Input 4: The pin P14 is also used for Enable high PA"), std::string::npos) << question;
 }
 
 } // namespace

@@ -65,6 +65,7 @@ public:
         FInPass = true;
     }
     void ValidateRow(int row) override { FLog.push_back("row " + std::to_string(row)); }
+    void ValidateAllRows() override { FLog.push_back("all rows"); }
     std::vector<std::string> Notes() const override { return FNotes; }
     void EndPass() override
     {

@@ -181,6 +181,8 @@ public:
                  "chkDisablePowerReset", "chkDisablePeriodicOnOffReport", "chkSBL" })
             AddControl(name);
         AddControl("gbPaControl").Caption = "PA control";
+        AddControl("lblPA_TX_EN").Caption = MsgText("TxtPA_TXEN");
+        AddControl("lblPA_RX_EN").Caption = MsgText("TxtPA_RXEN");
         AddControl("gbSBL").Caption = "SBL";
         AddControl("gbOtaFlash").Caption = "OTA flash";
         FChipIndex = -1; // the first board change fills the pin lists
@@ -242,6 +244,8 @@ public:
             RefreshPinLists(FChipIndex);
         SetEnabled("gbPaControl", ChipHasPaHighGain(FChipIndex));
         FControls["gbPaControl"].Visible = ChipHasPaHighGain(FChipIndex);
+        if (ChipHasPaHighGain(FChipIndex))
+            FControls["lblPA_RX_EN"].Caption = MsgText(IsChipCC26xx(FChipIndex) ? "TxtPA_HIGH" : "TxtPA_RXEN");
         const int count = Is16Channels(*this) ? 16 : 8;
         if (count != FOutputCount) {
             FOutputCount = count;

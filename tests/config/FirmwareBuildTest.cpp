@@ -277,7 +277,7 @@ TEST(FirmwareBuild, CheckPassAnsweredNoWritesNothing)
     EXPECT_TRUE(fs::is_empty(rig.OutDir));
     EXPECT_TRUE(out.MainBlock.empty());
     // The rules ran for the output rows with a pin, inside the pass marking.
-    EXPECT_EQ(rig.Validation.FLog, (std::vector<std::string> { "begin check", "row 1", "end" }));
+    EXPECT_EQ(rig.Validation.FLog, (std::vector<std::string> { "begin check", "row 1", "all rows", "end" }));
 }
 
 TEST(FirmwareBuild, WritePassSavesHexThenGoldenSummary)
@@ -657,31 +657,46 @@ TEST(FirmwareBuild, BothPassesShareOneReadOfTheTemplate)
     EXPECT_EQ(ReadText(rig.OutDir + "again.hex"), both);
 }
 
-// A save whose write pass stopped before the template (the dialog cancelled) keeps no
-// copy of it: a template replaced before the next save is the one that save patches.
-TEST(FirmwareBuild, NextSaveReadsATemplateReplacedAfterACancelledSave)
+// A save that stopped keeps no copy of the template: a template replaced before the next save
+// is the one that save patches. It stops in the write pass (the dialog cancelled) or already in
+// the check pass (a template it cannot patch, which the user then replaces).
+TEST(FirmwareBuild, NextSaveReadsATemplateReplacedAfterAStoppedSave)
 {
-    TBuildRig rig;
-    SetupCc2530Router(rig.Form);
-    rig.WriteTemplate("cc2530.hex", MakeCc2530RouterTemplate().Lines);
-    TFirmwareBuild build(rig.Host());
-    TFirmwareOutput out;
-    ASSERT_TRUE(build.BuildFirmware(true, out));
-    ASSERT_FALSE(build.BuildFirmware(false, out)); // no answer queued: the dialog is cancelled
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> First;
+        bool CheckPasses;
+    };
+    const TCase cases[] = {
+        { "dialog cancelled", MakeCc2530RouterTemplate().Lines, true },
+        { "template unusable", MakeEndMarkerTooCloseTemplate().Lines, false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBuildRig rig;
+        SetupCc2530Router(rig.Form);
+        rig.WriteTemplate("cc2530.hex", c.First);
+        TFirmwareBuild build(rig.Host());
+        TFirmwareOutput out;
+        ASSERT_EQ(build.BuildFirmware(true, out), c.CheckPasses);
+        if (c.CheckPasses) {
+            ASSERT_FALSE(build.BuildFirmware(false, out)); // no answer queued: the dialog is cancelled
+        }
 
-    std::vector<std::string> updated = MakeCc2530RouterTemplate().Lines;
-    updated.insert(updated.begin(), ":0100000000FF");
-    rig.WriteTemplate("cc2530.hex", updated);
-    ASSERT_TRUE(build.BuildFirmware(true, out));
-    rig.Dialog.FAnswers.push_back(rig.OutDir + "next.hex");
-    ASSERT_TRUE(build.BuildFirmware(false, out));
+        std::vector<std::string> updated = MakeCc2530RouterTemplate().Lines;
+        updated.insert(updated.begin(), ":0100000000FF");
+        rig.WriteTemplate("cc2530.hex", updated);
+        ASSERT_TRUE(build.BuildFirmware(true, out));
+        rig.Dialog.FAnswers.push_back(rig.OutDir + "next.hex");
+        ASSERT_TRUE(build.BuildFirmware(false, out));
 
-    TFirmwareBuild fresh(rig.Host());
-    TFirmwareOutput freshOut;
-    rig.Dialog.FAnswers.push_back(rig.OutDir + "fresh.hex");
-    ASSERT_TRUE(fresh.BuildFirmware(false, freshOut));
-    EXPECT_EQ(HexSplitLines(ReadText(rig.OutDir + "next.hex")).front(), ":0100000000FF");
-    EXPECT_EQ(ReadText(rig.OutDir + "next.hex"), ReadText(rig.OutDir + "fresh.hex"));
+        TFirmwareBuild fresh(rig.Host());
+        TFirmwareOutput freshOut;
+        rig.Dialog.FAnswers.push_back(rig.OutDir + "fresh.hex");
+        ASSERT_TRUE(fresh.BuildFirmware(false, freshOut));
+        EXPECT_EQ(HexSplitLines(ReadText(rig.OutDir + "next.hex")).front(), ":0100000000FF");
+        EXPECT_EQ(ReadText(rig.OutDir + "next.hex"), ReadText(rig.OutDir + "fresh.hex"));
+    }
 }
 
 // Whatever its line ends, a template gives the same file, each line ending in CR LF.

@@ -5,6 +5,7 @@
 #include "config/WindowBuildValidation.h"
 
 #include "config/BuildTestSupport.h"
+#include "config/EditionScope.h"
 #include "config/FakeConfigWindow.h"
 #include "config/HexPatcher.h"
 #include "config/ScriptedRunner.h"
@@ -78,6 +79,66 @@ TEST(FirmwareBuildWiring, RuleTextsGoIntoTheCheckPassQuestion)
     ASSERT_TRUE(build.BuildFirmware(false, written));
     EXPECT_EQ(rig.Window.FPrompts.Calls().size(), before);
     EXPECT_TRUE(fs::exists(rig.Temp.FilePath("fw.hex")));
+}
+
+struct TPaPinCase {
+    const char* Name;
+    int Chip;
+    std::vector<std::tuple<int, std::string>> Rows; // row, pin
+    // Expected texts: row caption, pin, the control whose caption names the other use.
+    std::vector<std::tuple<std::string, std::string, std::string>> Conflicts;
+};
+
+// A row on a pin that the amplifier's control drives too (its TXEN and RXEN / high-PA combos, or a
+// fixed amplifier pin of the board) is named in the check pass's question with the pin and that
+// use, so the user can say No and change it; a pin the amplifier does not use asks nothing.
+TEST(FirmwareBuildWiring, PinsOfTheAmplifierControlGoIntoTheCheckPassQuestion)
+{
+    TEditionScope edition(EditionRegular);
+    const TPaPinCase cases[] = {
+        { "CC2652P, its PA combos on P12 and P14", 9, { { 3, "P12" }, { 20, "P14" }, { 5, "P13" } },
+            { { "Output 3", "P12", "lblPA_TX_EN" }, { "Input 4", "P14", "lblPA_RX_EN" } } },
+        { "the status LED on the TXEN pin", 9, { { 0, "P12" } }, { { "LED", "P12", "lblPA_TX_EN" } } },
+        { "CC2530 + RFX2401", 4, { { 1, "P14" } }, { { "Output 1", "P14", "lblPA_RX_EN" } } },
+        { "CC2530 + CC2590, a fixed amplifier pin", 1, { { 2, "P07" }, { 4, "P12" } },
+            { { "Output 2", "P07", "gbPaControl" } } },
+        { "CC2530 without an amplifier", 0, { { 3, "P12" }, { 20, "P14" } }, {} },
+        { "CC2652R1 without an amplifier", 7, { { 3, "P12" } }, {} },
+    };
+    for (const TPaPinCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWiredRig rig;
+        const std::string name = std::string(ChipNames[size_t(c.Chip)]) + ".hex";
+        TScriptedRunner::WriteFile(rig.Temp.FilePath("hex/" + name),
+            HexJoinLines(IsChipCC26xx(c.Chip) ? MakeCc26xxTemplate().Lines : MakeCc2530RouterTemplate().Lines));
+        rig.Window.SelectBoard(c.Chip, 0);
+        ASSERT_EQ(rig.Window.Text("comboPA_TX_EN"), "P12");
+        ASSERT_EQ(rig.Window.Text("comboPA_RX_EN"), "P14");
+        for (const auto& [row, pin] : c.Rows)
+            rig.Window.SetRow(row, pin, 0);
+        rig.Window.FPrompts.SetDefaultAnswer(TAnswer::No);
+        TFirmwareOutput out;
+        TFirmwareBuild build(rig.Host());
+        EXPECT_EQ(build.BuildFirmware(true, out), c.Conflicts.empty());
+        if (c.Conflicts.empty()) {
+            EXPECT_EQ(rig.Texts(), std::vector<std::string> {});
+            continue;
+        }
+        std::string question = rig.Window.MsgText("MsgHasWarn") + " " + rig.Window.MsgText("MsgContinueQ") + "\r\n";
+        for (const auto& [row, pin, control] : c.Conflicts)
+            question += "\r\n" + row + ": "
+                + rig.Window.FMessages.GetMessageTextFmt("MsgPinPaErr", { pin, rig.Window.Caption(control) });
+        EXPECT_EQ(rig.Texts(), std::vector<std::string> { question });
+
+        // Yes keeps the pins; the write pass does not ask again.
+        rig.Window.FPrompts.SetDefaultAnswer(TAnswer::Yes);
+        rig.Dialog.FAnswers.push_back(rig.Temp.FilePath("fw.hex"));
+        ASSERT_TRUE(build.BuildFirmware(true, out));
+        const size_t asked = rig.Window.FPrompts.Calls().size();
+        ASSERT_TRUE(build.BuildFirmware(false, out));
+        EXPECT_EQ(rig.Window.FPrompts.Calls().size(), asked);
+        EXPECT_TRUE(fs::exists(rig.Temp.FilePath("fw.hex")));
+    }
 }
 
 TEST(FirmwareBuildWiring, DescriptionLinesOfTheExportFillTheBlock)

@@ -64,8 +64,13 @@ std::vector<std::string> BootloaderWithSbl()
     return lines;
 }
 
+struct TAccess;
+
 class FirmwareSteps : public ::testing::Test
 {
+    // The cases' setups reach the fixture's switches through it.
+    friend struct TAccess;
+
 protected:
     void SetUp() override
     {
@@ -267,22 +272,18 @@ TEST_P(FirmwareStepCodes, ReachesItsCode)
         EXPECT_NE(ReadText(FFile), Previous);
 }
 
-struct TAccess : FirmwareSteps {
-    static void NoInput(FirmwareSteps& t) { static_cast<TAccess&>(t).FNothingStaged = true; }
-    static void NoSrec(FirmwareSteps& t) { static_cast<TAccess&>(t).FSrecWrites = false; }
+struct TAccess {
+    static void NoInput(FirmwareSteps& t) { t.FNothingStaged = true; }
+    static void NoSrec(FirmwareSteps& t) { t.FSrecWrites = false; }
     // The tool writes its output, but only part of it, and says so with its exit code (a full disk).
-    static void Exits(FirmwareSteps& t, const char* tool) { static_cast<TAccess&>(t).FRunner.FExitCodes[tool] = 1; }
-    static void EmptyOutput(FirmwareSteps& t) { static_cast<TAccess&>(t).FEmptyOutputs = true; }
-    static void NoOad(FirmwareSteps& t) { static_cast<TAccess&>(t).FOadWrites = false; }
-    static void NoOta(FirmwareSteps& t) { static_cast<TAccess&>(t).FOtaWrites = false; }
-    static void NoWorkFolder(FirmwareSteps& t) { static_cast<TAccess&>(t).FFiles.FFailWorkFolder = true; }
-    static void FailRename(FirmwareSteps& t) { static_cast<TAccess&>(t).FFiles.FFailRenameNames.insert("fw.hex"); }
-    static void FailWrite(FirmwareSteps& t, const char* name)
-    {
-        static_cast<TAccess&>(t).FFiles.FFailWriteNames.insert(name);
-    }
-    static void Merged(FirmwareSteps& t, std::vector<std::string> lines) { static_cast<TAccess&>(t).FMerged = lines; }
-    void TestBody() override { }
+    static void Exits(FirmwareSteps& t, const char* tool) { t.FRunner.FExitCodes[tool] = 1; }
+    static void EmptyOutput(FirmwareSteps& t) { t.FEmptyOutputs = true; }
+    static void NoOad(FirmwareSteps& t) { t.FOadWrites = false; }
+    static void NoOta(FirmwareSteps& t) { t.FOtaWrites = false; }
+    static void NoWorkFolder(FirmwareSteps& t) { t.FFiles.FFailWorkFolder = true; }
+    static void FailRename(FirmwareSteps& t) { t.FFiles.FFailRenameNames.insert("fw.hex"); }
+    static void FailWrite(FirmwareSteps& t, const char* name) { t.FFiles.FFailWriteNames.insert(name); }
+    static void Merged(FirmwareSteps& t, std::vector<std::string> lines) { t.FMerged = lines; }
 };
 
 std::vector<std::string> WithoutSbl()

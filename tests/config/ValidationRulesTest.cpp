@@ -257,6 +257,27 @@ const std::vector<TRuleCase>& RuleCases()
                 ASSERT_EQ(w.Issues().Notes().size(), 1u);
                 EXPECT_EQ(w.Issues().Notes()[0], "Output 2: The selected pin is used for Output 1");
             } },
+        // Rows on the amplifier's pins, all at once.
+        { "RowsOnAmplifierPins", Rows({ { 0, "P12", 0 }, { 2, "P14", 0 }, { 3, "P13", 0 } }, 9),
+            [](TFakeConfigWindow& w) { CheckPaControlPins(w); },
+            { { "LED: ", "MsgPinPaErr", "P12|Transmit enable (TXEN)" },
+                { "Output 2: ", "MsgPinPaErr", "P14|Enable high PA" } },
+            {} },
+        { "RowOffOnAmplifierPin",
+            [](TFakeConfigWindow& w) {
+                w.SelectBoard(9, 0);
+                w.SetRow(2, "P12", 0);
+                w.SetChecked("chkOut2", false);
+            },
+            [](TFakeConfigWindow& w) { CheckPaControlPins(w); }, {}, {} },
+        { "AmplifierPinsQuietWhileLoading",
+            [](TFakeConfigWindow& w) {
+                w.SelectBoard(9, 0);
+                w.SetRow(2, "P12", 0);
+                w.Issues().SetLoading(true);
+            },
+            [](TFakeConfigWindow& w) { CheckPaControlPins(w); }, {},
+            [](TFakeConfigWindow& w) { EXPECT_TRUE(w.Issues().Notes().empty()); } },
         // Every rule but the pin-in-use check is quiet while settings load.
         { "RulesQuietWhileLoading",
             [](TFakeConfigWindow& w) {
@@ -296,7 +317,11 @@ TEST(ValidationRules, EachRuleReportsItsMessage)
                 text = w.FMessages.GetMessageTextFmt(key, { 3 });
             else if (key == "MsgPinErr")
                 text = w.FMessages.GetMessageTextFmt(key, { suffix });
-            want.push_back(prefix + text + (key == "MsgPinErr" ? "" : suffix));
+            else if (key == "MsgPinPaErr")
+                text = w.FMessages.GetMessageTextFmt(
+                    key, { suffix.substr(0, suffix.find('|')), suffix.substr(suffix.find('|') + 1) });
+            const bool filled = key == "MsgPinErr" || key == "MsgPinPaErr";
+            want.push_back(prefix + text + (filled ? "" : suffix));
         }
         EXPECT_EQ(BoxTexts(w), want);
         if (c.Check)

@@ -649,6 +649,34 @@ TEST(TBigIniFile, KeyLookupsFollowEveryChangeOfTheLines)
     }
 }
 
+// A line without "=" is named by all its text, blanks too; written to, it gets a "=" and its
+// name loses them. Lookups after the write find it under the new name only.
+TEST(TBigIniFile, ReplacedLineIsFoundUnderItsNewName)
+{
+    struct TCase {
+        const char* Text;
+        const char* Ident;
+        const char* Trimmed;
+    };
+    const TCase cases[] = {
+        { "[A]\n x \n", " x ", "x" },
+        { "[A]\nk=1\n\tPin 1\n", "\tPin 1", "pin 1" },
+        { "[A]\nx=first\n x \n", " x ", "x" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TBigIniFile ini = TBigIniFile::Parse(c.Text);
+        ASSERT_TRUE(ini.ValueExists("A", c.Ident)); // the lookup that builds the section's index
+        ini.WriteString("A", c.Ident, "5");
+        EXPECT_FALSE(ini.ValueExists("A", c.Ident));
+        EXPECT_EQ(ini.ReadString("A", c.Ident, "<none>"), "<none>");
+        EXPECT_TRUE(ini.ValueExists("A", c.Trimmed));
+        // The first line of that name answers: in the last case the one that had it all along.
+        EXPECT_EQ(ini.ReadString("A", c.Trimmed, "<none>"),
+            std::string(c.Text).find("first") != std::string::npos ? "first" : "5");
+    }
+}
+
 // --- writes ---
 
 TEST(TBigIniFile, WriteStringReplacesInPlaceAndAppends)
