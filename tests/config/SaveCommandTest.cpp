@@ -75,7 +75,6 @@ struct TSaveRig {
                 call.Args[1] + "/" + call.Args[2] + "-" + call.Args[3] + "-" + call.Args[4] + ".zigbee", "ota");
         };
         Merged = MakeBootloaderTemplate().Lines;
-        Merged.insert(Merged.end() - 1, std::string(FixtureSblLine));
         Prompts.SetDefaultAnswer(TAnswer::Yes);
     }
 
@@ -187,7 +186,7 @@ TEST(SaveCommand, SblWarningNoShowsTheSblPage)
     EXPECT_EQ(yes.Run(TSaveButton::Save), TStepCode::Ok);
     EXPECT_EQ(yes.Prompts.Calls().front().Buttons, TMsgButtons::YesNo);
     EXPECT_EQ(yes.SblPageShown, 0);
-    EXPECT_NE(ReadText(yes.Out + "fw.hex").find(std::string(FixtureSblLine)), std::string::npos);
+    EXPECT_NE(ReadText(yes.Out + "fw.hex").find(std::string(FixtureCc26xxSblLine)), std::string::npos);
 }
 
 TEST(SaveCommand, StoppedPassRunsNoStepAndReportsNoSuccess)
@@ -308,10 +307,7 @@ TEST(SaveCommand, FailedSaveKeepsThePreviousFileAndSummary)
         { "CC26xx hex, merge fails", 7, TSaveButton::Save, 1, "fw.hex",
             [](TSaveRig& r) { r.Runner.FExitCodes["srec_cat"] = 1; }, TStepCode::MergeFailed },
         { "CC26xx hex, SBL line missing", 7, TSaveButton::Save, 1, "fw.hex",
-            [](TSaveRig& r) {
-                r.Merged.erase(
-                    std::remove(r.Merged.begin(), r.Merged.end(), std::string(FixtureSblLine)), r.Merged.end());
-            },
+            [](TSaveRig& r) { r.Merged = WithoutSblRecords(r.Merged); },
             TStepCode::SblFailed },
         { "CC26xx hex, result cannot take the name", 7, TSaveButton::Save, 1, "fw.hex",
             [](TSaveRig& r) { r.Files.FFailRenameNames.insert("fw.hex"); }, TStepCode::SaveFailed },
@@ -517,7 +513,7 @@ TEST(SblActivation, Refusals)
             "Unable to load firmware: ", 1 },
         { "no signature line",
             [](TSblRig&, const std::string& f) {
-                TScriptedRunner::WriteFile(f, HexJoinLines(MakeBootloaderTemplate().Lines));
+                TScriptedRunner::WriteFile(f, HexJoinLines(WithoutSblRecords(MakeBootloaderTemplate().Lines)));
             },
             "fw.hex", MsgText("MsgSblErr"), 1 },
         { "not a HEX file at all",
