@@ -4,6 +4,7 @@
 #include "config/Tables.h"
 #include "support/DialogFilter.h"
 #include "support/FileUtils.h"
+#include "support/WorkFolder.h"
 
 #include <filesystem>
 

@@ -5,6 +5,7 @@
 #include "config/HexPatcher.h"
 #include "config/ScriptedRunner.h"
 #include "fixtures/TemplateGenerator.h"
+#include "support/AbandonedWorkFolder.h"
 #include "support/FakePrompts.h"
 #include "support/FileUtils.h"
 #include "support/TempFolder.h"
@@ -425,20 +426,55 @@ TEST(SaveCommand, SaveRemovesOurOwnStaleLeftoversFromTheFolder)
         TSaveRig rig;
         SetupForm(rig.Form, 0);
         rig.Dialog.FUserIndex = filterIndex;
-        const std::string work = rig.Out + ".brenn-work-a1B2c3";
-        const std::string temp = rig.Out + ".fw.bin.4242.123456.0.tmp";
-        fs::create_directory(work);
-        TScriptedRunner::WriteFile(work + "/firmware.hex", "old");
-        TScriptedRunner::WriteFile(temp, "old");
+        fs::create_directories(rig.Temp.FilePath("victim"));
+        TScriptedRunner::WriteFile(rig.Temp.FilePath("victim/precious"), "keep me");
+        const std::string work = AbandonedWorkFolder(rig.Out, rig.Temp.FilePath("victim"));
+        ASSERT_FALSE(work.empty());
         const struct timespec old[2]
             = { { ::time(nullptr) - 3 * 24 * 3600, 0 }, { ::time(nullptr) - 3 * 24 * 3600, 0 } };
         ::utimensat(AT_FDCWD, work.c_str(), old, 0);
-        ::utimensat(AT_FDCWD, temp.c_str(), old, 0);
         rig.Dialog.FAnswers.push_back(rig.Out + "fw.bin");
         ASSERT_EQ(rig.Run(TSaveButton::Save), TStepCode::Ok);
         EXPECT_FALSE(fs::exists(work));
-        EXPECT_FALSE(fs::exists(temp));
         EXPECT_TRUE(fs::exists(rig.Out + "fw.bin"));
+        EXPECT_EQ(ReadText(rig.Temp.FilePath("victim/precious")), "keep me");
+    }
+}
+
+// Files of the user's that merely look like our leftovers survive every save, however old.
+TEST(SaveCommand, SaveKeepsTheUsersFilesThatLookLikeLeftovers)
+{
+    const struct {
+        const char* Name;
+        int Chip;
+        int FilterIndex;
+        const char* File;
+    } cases[] = {
+        { "CC2530 hex", 0, 1, "fw.hex" },
+        { "CC2530 bin", 0, 2, "fw.bin" },
+        { "CC26xx hex", 7, 1, "fw.hex" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSaveRig rig;
+        SetupForm(rig.Form, c.Chip);
+        rig.Dialog.FUserIndex = c.FilterIndex;
+        const std::vector<std::string> files
+            = { ".backup.2024.01.15.tmp", ".fw.hex.1234.567890.3.tmp", ".brenn-work-backup/sub/keep.txt",
+                  ".brenn-work-a1B2c3/firmware.hex", ".brenn-work-Zz9Zz9/.brenn-work" };
+        const time_t old = ::time(nullptr) - 3 * 24 * 3600;
+        const struct timespec times[2] = { { old, 0 }, { old, 0 } };
+        for (const std::string& name : files) {
+            fs::create_directories(fs::path(rig.Out + name).parent_path());
+            TScriptedRunner::WriteFile(rig.Out + name, "mine");
+            ::utimensat(AT_FDCWD, (rig.Out + name).c_str(), times, 0);
+            for (fs::path up = fs::path(name).parent_path(); !up.empty(); up = up.parent_path())
+                ::utimensat(AT_FDCWD, (rig.Out + up.string()).c_str(), times, 0);
+        }
+        rig.Dialog.FAnswers.push_back(rig.Out + c.File);
+        ASSERT_EQ(rig.Run(TSaveButton::Save), TStepCode::Ok);
+        for (const std::string& name : files)
+            EXPECT_EQ(ReadText(rig.Out + name), "mine") << name;
     }
 }
 
