@@ -47,6 +47,16 @@ std::optional<TStepCode> TSaveCommand::Run(TSaveButton button)
         }
     }
 
+    // The firmware button merges the firmware with the chip's bootloader image: a missing one
+    // is named before anything is asked or written, as a missing template is.
+    if (button == TSaveButton::Save && IsChipCC26xx(form.ChipIndex())) {
+        const std::string image = BootloaderImagePath(FSteps.Folders(), form.ChipIndex());
+        if (!FHost.Files.Exists(image)) {
+            FHost.Prompts.ShowText(TMsgKind::Error, Text(FHost.Msg, "MsgFwErr1") + " (" + image + ")");
+            return std::nullopt;
+        }
+    }
+
     // A pass that stopped (No, cancelled, failed) has shown its reason; no step runs then.
     if (!FBuild.BuildFirmware(true, FOutput))
         return std::nullopt;

@@ -288,4 +288,17 @@ TEST_F(FirmwareEndToEnd, GeneratorTemplatesSaveAnSblFirmware)
     EXPECT_EQ(OutEntries(), (std::vector<std::string> { "fw.hex", "fw.txt" }));
 }
 
+// Without the bootloader image the firmware save names the missing file, as a missing
+// template is named, instead of failing at the merge.
+TEST_F(FirmwareEndToEnd, MissingBootloaderImageIsNamed)
+{
+    const std::string image = FApp + "hex/bootloader/cc2652r1_bim_offchip.hex";
+    fs::remove(image);
+    SetupCc26xx();
+    EXPECT_EQ(Save(TSaveButton::Save, "fw.hex"), std::nullopt);
+    ASSERT_FALSE(FPrompts.Calls().empty());
+    EXPECT_EQ(FPrompts.Calls().back().Text, MsgText("MsgFwErr1") + " (" + image + ")");
+    EXPECT_EQ(OutEntries(), std::vector<std::string> {});
+}
+
 } // namespace

@@ -60,6 +60,9 @@ struct TSaveRig {
         fs::create_directories(Out);
         TScriptedRunner::WriteFile(App + "hex/cc2530.hex", HexJoinLines(MakeCc2530RouterTemplate().Lines));
         TScriptedRunner::WriteFile(App + "hex/cc2652r1.hex", HexJoinLines(Cc26xxTemplateLines()));
+        fs::create_directories(App + "hex/bootloader");
+        TScriptedRunner::WriteFile(
+            App + "hex/bootloader/cc2652r1_bim_offchip.hex", HexJoinLines(MakeBootloaderTemplate().Lines));
         TScriptedRunner::WriteFile(App + "tools/oad_image_tool", "");
         TScriptedRunner::WriteFile(App + "tools/zOTAfileGen", "");
         Runner.FActions["srec_cat"] = [this](const TScriptedRunner::TCall& call) {
@@ -219,6 +222,43 @@ TEST(SaveCommand, StoppedPassRunsNoStepAndReportsNoSuccess)
         for (const auto& call : rig.Prompts.Calls())
             EXPECT_NE(call.Key, "MsgSuccess");
         EXPECT_FALSE(fs::exists(rig.Out + "fw.hex"));
+    }
+}
+
+// A CC26xx firmware save without its bootloader image names the missing file, as a missing
+// template is named, and starts nothing; the OTA files do not need the image.
+TEST(SaveCommand, MissingBootloaderImageIsNamed)
+{
+    const struct {
+        const char* Name;
+        TSaveButton Button;
+        const char* File;
+        bool Saved;
+    } cases[] = {
+        { "firmware", TSaveButton::Save, "fw.hex", false },
+        { "OTA", TSaveButton::OtaUpdate, "fw.zigbee", true },
+        { "OTA config", TSaveButton::OtaUpdateCfg, "fw.zigbee", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSaveRig rig;
+        SetupForm(rig.Form, 7);
+        const std::string image = rig.App + "hex/bootloader/cc2652r1_bim_offchip.hex";
+        fs::remove(image);
+        rig.Dialog.FAnswers.push_back(rig.Out + c.File);
+        const std::optional<TStepCode> code = rig.Run(c.Button);
+        EXPECT_EQ(fs::exists(rig.Out + c.File), c.Saved);
+        if (c.Saved) {
+            EXPECT_EQ(code, TStepCode::Ok);
+            continue;
+        }
+        EXPECT_EQ(code, std::nullopt);
+        ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+        EXPECT_EQ(rig.Prompts.Calls()[0].Kind, TMsgKind::Error);
+        EXPECT_EQ(rig.Prompts.Calls()[0].Text, MsgText("MsgFwErr1") + " (" + image + ")");
+        EXPECT_TRUE(rig.Runner.FCalls.empty());
+        EXPECT_EQ(rig.Dialog.FExecuted, 0);
+        EXPECT_TRUE(fs::is_empty(rig.Out));
     }
 }
 
