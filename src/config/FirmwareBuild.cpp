@@ -471,8 +471,8 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
     if (!hex || !PatchTemplate(*hex, mainBlock, description.Bytes, extendedBlock, fault)) {
         // Named with what is wrong with it: the user can mend or replace that file.
         std::string spare;
-        const std::string reason
-            = hex ? TemplateProblemText(hex->SaveText(spare), fault, FHost.Msg) : ReadFailureReason(readError, FHost.Msg);
+        const std::string reason = hex ? TemplateProblemText(hex->SaveText(spare), fault, FHost.Msg)
+                                       : ReadFailureReason(readError, FHost.Msg);
         FHost.Prompts.ShowText(TMsgKind::Error, Msg("MsgHexErr1") + " " + reason + " (" + templatePath + ")");
         return false;
     }

@@ -252,6 +252,7 @@ std::optional<TScriptError> SaveScriptFile(const std::string& path, const std::s
     }
     std::error_code error;
     if (!WriteFileAtomically(path, text, &error))
-        return TScriptError { "MsgJsErr", "", path, (error ? error : std::make_error_code(std::errc::io_error)).message() };
+        return TScriptError { "MsgJsErr", "", path,
+            (error ? error : std::make_error_code(std::errc::io_error)).message() };
     return std::nullopt;
 }

@@ -372,4 +372,3 @@ bool RemoveOwnFolder(const std::string& path, const std::optional<TFolderId>& ex
     ::close(parentFd);
     return removed;
 }
-

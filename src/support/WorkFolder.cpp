@@ -156,7 +156,8 @@ void RemoveStaleLeftovers(const std::string& folder)
             continue;
         struct stat opened {
         };
-        const bool same = ::fstat(folderFd, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino;
+        const bool same
+            = ::fstat(folderFd, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino;
         const int lock = same ? LockAbandonedMarker(folderFd, name, opened) : -1;
         ::close(folderFd);
         if (lock < 0)

@@ -348,8 +348,7 @@ TEST(SaveCommand, FailedSaveKeepsThePreviousFileAndSummary)
         { "CC26xx hex, merge fails", 7, TSaveButton::Save, 1, "fw.hex",
             [](TSaveRig& r) { r.Runner.FExitCodes["srec_cat"] = 1; }, TStepCode::MergeFailed },
         { "CC26xx hex, SBL line missing", 7, TSaveButton::Save, 1, "fw.hex",
-            [](TSaveRig& r) { r.Merged = WithoutSblRecords(r.Merged); },
-            TStepCode::SblFailed },
+            [](TSaveRig& r) { r.Merged = WithoutSblRecords(r.Merged); }, TStepCode::SblFailed },
         { "CC26xx hex, result cannot take the name", 7, TSaveButton::Save, 1, "fw.hex",
             [](TSaveRig& r) { r.Files.FFailRenameNames.insert("fw.hex"); }, TStepCode::SaveFailed },
         { "CC26xx bin, conversion fails", 7, TSaveButton::Save, 2, "fw.bin",
@@ -499,9 +498,8 @@ TEST(SaveCommand, SaveKeepsTheUsersFilesThatLookLikeLeftovers)
         TSaveRig rig;
         SetupForm(rig.Form, c.Chip);
         rig.Dialog.FUserIndex = c.FilterIndex;
-        const std::vector<std::string> files
-            = { ".backup.2024.01.15.tmp", ".fw.hex.1234.567890.3.tmp", ".brenn-work-backup/sub/keep.txt",
-                  ".brenn-work-a1B2c3/firmware.hex", ".brenn-work-Zz9Zz9/.brenn-work" };
+        const std::vector<std::string> files = { ".backup.2024.01.15.tmp", ".fw.hex.1234.567890.3.tmp",
+            ".brenn-work-backup/sub/keep.txt", ".brenn-work-a1B2c3/firmware.hex", ".brenn-work-Zz9Zz9/.brenn-work" };
         const time_t old = ::time(nullptr) - 3 * 24 * 3600;
         const struct timespec times[2] = { { old, 0 }, { old, 0 } };
         for (const std::string& name : files) {

@@ -1,7 +1,7 @@
 #include "support/FileUtils.h"
+#include "support/AbandonedWorkFolder.h"
 #include "support/TempFolder.h"
 #include "support/WorkFolder.h"
-#include "support/AbandonedWorkFolder.h"
 
 #include <fcntl.h>
 #include <filesystem>
