@@ -96,7 +96,11 @@ TWorkFolder::TWorkFolder(const std::string& parent)
         code = errno;
     if (code == 0) {
         FLock = ::openat(dirFd, MarkerName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (FLock < 0 || ::flock(FLock, LOCK_EX | LOCK_NB) != 0 || !WriteAll(FLock, MarkerText(name, info)))
+        // A file system without locks still takes the save; the sweep, unable to lock the
+        // marker either, then leaves the folder alone.
+        if (FLock >= 0)
+            ::flock(FLock, LOCK_EX | LOCK_NB);
+        if (FLock < 0 || !WriteAll(FLock, MarkerText(name, info)))
             code = errno != 0 ? errno : EIO;
     }
     if (dirFd >= 0)
