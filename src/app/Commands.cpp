@@ -144,9 +144,12 @@ static void RunExport(TfrmMain& window, THost hostKind)
     const std::filesystem::path previous(dialog.FileName());
     std::string folder = previous.has_parent_path() ? previous.parent_path().string() + "/" : std::string();
     dialog.SetFileName(folder + ConverterFileName(window.Text("edtModelId"), extension, strict));
-    const std::optional<std::string> file = dialog.Execute();
-    if (!file)
+    const std::optional<std::string> chosen = dialog.Execute();
+    if (!chosen)
         return;
+    // A link at the chosen name is followed once, here: the script goes to the file it names
+    // and the link stays.
+    const std::string file = ResolveChosenFile(*chosen);
     const TMsgLookup msg = [&window](const std::string& key) { return window.Msg(key); };
     const TExposeContext context = ExposeContextFromForm(window, CurrentEdition);
     const std::string converters = MakeProgramFolders(AppDir).AppDir + "converters/";
@@ -164,14 +167,10 @@ static void RunExport(TfrmMain& window, THost hostKind)
         break;
     }
     if (!error)
-        error = SaveScriptFile(*file, text);
+        error = SaveScriptFile(file, text);
     if (error) {
-        std::string message = window.Msg(error->Key);
-        if (!error->ReasonKey.empty())
-            message += ": " + window.Msg(error->ReasonKey);
-        if (!error->Path.empty())
-            message += ": " + error->Path;
-        window.MessageBox().ShowText(TMsgKind::Error, message);
+        const std::string reason = error->ReasonKey.empty() ? error->Reason : window.Msg(error->ReasonKey);
+        window.MessageBox().ShowText(TMsgKind::Error, FileFailureText(window.Msg(error->Key), reason, error->Path));
         return;
     }
     window.MessageBox().ShowMessage(TMsgKind::Information, "MsgSuccess");

@@ -2,8 +2,7 @@
 
 #include "support/FileUtils.h"
 
-#include <cstdlib>
-#include <vector>
+#include <cerrno>
 
 bool TFileOps::Exists(const std::string& path)
 {
@@ -30,23 +29,28 @@ std::optional<std::string> TFileOps::Read(const std::string& path, std::error_co
     return ReadFileBytes(path, error);
 }
 
+TFileOps::TFileOps() = default;
+
+TFileOps::~TFileOps() = default;
+
 std::string TFileOps::CreateWorkFolder(const std::string& parent)
 {
-    std::string folder = parent.empty() ? std::string("./") : parent;
-    if (folder.back() != '/')
-        folder += '/';
-    std::string pattern = folder + ".brenn-work-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    // mkdtemp creates the folder with mode 0700.
-    if (::mkdtemp(buffer.data()) == nullptr)
+    auto folder = std::make_unique<TWorkFolder>(parent);
+    if (!folder->Ok()) {
+        errno = folder->Error().value();
         return {};
-    return std::string(buffer.data()) + "/";
+    }
+    std::string path = folder->Path();
+    FWorkFolders[path] = std::move(folder);
+    return path;
 }
 
 void TFileOps::RemoveFolder(const std::string& path, const std::optional<TFolderId>& expected)
 {
-    if (!path.empty())
+    if (path.empty())
+        return;
+    // A folder made here goes with its lock, and only while it is still the one that was made.
+    if (FWorkFolders.erase(path) == 0)
         RemoveOwnFolder(path, expected);
 }
 

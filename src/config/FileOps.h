@@ -3,7 +3,10 @@
 
 #include "config/CaptionText.h"
 #include "support/FileUtils.h"
+#include "support/WorkFolder.h"
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +20,10 @@
 class TFileOps
 {
 public:
-    virtual ~TFileOps() = default;
+    TFileOps();
+    virtual ~TFileOps();
+    TFileOps(const TFileOps&) = delete;
+    TFileOps& operator=(const TFileOps&) = delete;
 
     /** @return true when `path` names an existing file that is not a folder; false otherwise. */
     virtual bool Exists(const std::string& path);
@@ -39,9 +45,9 @@ public:
     /** @return the whole file; nullopt, `error` set (when given), when it cannot be read. */
     virtual std::optional<std::string> Read(const std::string& path, std::error_code* error = nullptr);
     /**
-     * Creates a new folder with owner-only access inside `parent` (a hidden name with a
-     * random part), so tools can work beside their output on the same file system.
-     * @return the folder with a trailing "/"; "" when it cannot be created.
+     * Creates a work folder (TWorkFolder: owner-only, marked as ours and locked while in use) inside
+     * `parent`, so tools can work beside their output on the same file system.
+     * @return the folder with a trailing "/"; "" (errno set) when it cannot be created.
      */
     virtual std::string CreateWorkFolder(const std::string& parent);
     /**
@@ -50,6 +56,9 @@ public:
      * that was made; failures are ignored.
      */
     virtual void RemoveFolder(const std::string& path, const std::optional<TFolderId>& expected = std::nullopt);
+
+private:
+    std::map<std::string, std::unique_ptr<TWorkFolder>> FWorkFolders; // made by CreateWorkFolder, by path
 };
 
 // The text of a box about a file that could not be read or written: "message: reason (file)",

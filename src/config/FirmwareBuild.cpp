@@ -11,6 +11,7 @@
 #include "config/Pins.h"
 #include "config/Predicates.h"
 #include "config/Tables.h"
+#include "config/TemplateProblem.h"
 #include "support/FileUtils.h"
 #include "support/StrUtils.h"
 #include "support/Utils.h"
@@ -338,12 +339,12 @@ bool TFirmwareBuild::AskAboutList(const std::vector<std::string>& list, const st
     return !check || answer == TAnswer::Yes;
 }
 
-THexText* TFirmwareBuild::LoadTemplate(const std::string& path)
+THexText* TFirmwareBuild::LoadTemplate(const std::string& path, std::error_code* error)
 {
     if (FTemplate && FTemplatePath == path)
         return &*FTemplate;
     FTemplate.reset();
-    std::optional<std::string> text = FHost.Files.Read(path);
+    std::optional<std::string> text = FHost.Files.Read(path, error);
     if (!text)
         return nullptr;
     FTemplate.emplace(std::move(*text));
@@ -361,9 +362,11 @@ THexText* TFirmwareBuild::LoadTemplate(const std::string& path)
 }
 
 bool TFirmwareBuild::PatchTemplate(THexText& hex, const std::vector<uint8_t>& mainBlock,
-    const std::vector<uint8_t>& descriptionBlock, const std::vector<uint8_t>& extendedBlock) const
+    const std::vector<uint8_t>& descriptionBlock, const std::vector<uint8_t>& extendedBlock,
+    TTemplateFault& fault) const
 {
-    if (!hex.PatchBlock(MarkerMainStart, MarkerMainEnd, mainBlock))
+    fault = { MarkerMainStart, MarkerMainEnd };
+    if (!hex.PatchBlock(MarkerMainStart, MarkerMainEnd, mainBlock, &fault.Error))
         return false;
     // Templates without a description area still build.
     hex.PatchBlock(MarkerDescriptionStart, MarkerDescriptionEnd, descriptionBlock);
@@ -374,10 +377,15 @@ bool TFirmwareBuild::PatchTemplate(THexText& hex, const std::vector<uint8_t>& ma
         TMonoBitmapLoad bitmap = LoadMonoBitmap(image);
         if (!bitmap.ErrorKey.empty())
             FHost.Prompts.ShowMessage(TMsgKind::Error, bitmap.ErrorKey);
-        else if (!bitmap.Block.empty() && !hex.PatchBlock(MarkerBitmapStart, MarkerBitmapEnd, bitmap.Block))
-            return false; // the template's bitmap area is too small: nothing after it is overwritten
+        else if (!bitmap.Block.empty()) {
+            fault = { MarkerBitmapStart, MarkerBitmapEnd };
+            // The template's bitmap area is too small: nothing after it is overwritten.
+            if (!hex.PatchBlock(MarkerBitmapStart, MarkerBitmapEnd, bitmap.Block, &fault.Error))
+                return false;
+        }
     }
-    return hex.PatchBlock(MarkerExtendedStart, MarkerExtendedEnd, extendedBlock);
+    fault = { MarkerExtendedStart, MarkerExtendedEnd };
+    return hex.PatchBlock(MarkerExtendedStart, MarkerExtendedEnd, extendedBlock, &fault.Error);
 }
 
 bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
@@ -458,9 +466,15 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
     const std::vector<uint8_t> mainBlock = MakeMainBlock(built.Record);
     const std::vector<uint8_t> extendedBlock = MakeExtendedBlock(built.Extended);
     // The write pass patches the copy the check pass loaded.
-    THexText* hex = LoadTemplate(templatePath);
-    if (!hex || !PatchTemplate(*hex, mainBlock, description.Bytes, extendedBlock)) {
-        FHost.Prompts.ShowMessage(TMsgKind::Error, "MsgHexErr1");
+    std::error_code readError;
+    TTemplateFault fault;
+    THexText* hex = LoadTemplate(templatePath, &readError);
+    if (!hex || !PatchTemplate(*hex, mainBlock, description.Bytes, extendedBlock, fault)) {
+        // Named with what is wrong with it: the user can mend or replace that file.
+        std::string spare;
+        const std::string reason = hex ? TemplateProblemText(hex->SaveText(spare), fault, FHost.Msg)
+                                       : ReadFailureReason(readError, FHost.Msg);
+        FHost.Prompts.ShowText(TMsgKind::Error, Msg("MsgHexErr1") + " " + reason + " (" + templatePath + ")");
         return false;
     }
     if (check)

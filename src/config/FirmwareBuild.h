@@ -9,6 +9,7 @@
 #include "config/FirmwareOutput.h"
 #include "config/HexPatcher.h"
 #include "config/RecordBuilder.h"
+#include "config/TemplateProblem.h"
 #include "support/Prompts.h"
 
 #include <cstdint>
@@ -95,9 +96,10 @@ private:
     void AddInputRows(TPassLists& lists) const;
     bool RefuseChosenFile(const std::string& chosen, const std::string& target) const;
     bool AskAboutList(const std::vector<std::string>& list, const std::string& headingKey, bool check) const;
-    THexText* LoadTemplate(const std::string& path);
+    THexText* LoadTemplate(const std::string& path, std::error_code* error);
     bool PatchTemplate(THexText& hex, const std::vector<uint8_t>& mainBlock,
-        const std::vector<uint8_t>& descriptionBlock, const std::vector<uint8_t>& extendedBlock) const;
+        const std::vector<uint8_t>& descriptionBlock, const std::vector<uint8_t>& extendedBlock,
+        TTemplateFault& fault) const;
 
     TFirmwareBuildHost FHost;
     std::vector<std::string> FSummary;

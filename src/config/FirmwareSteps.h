@@ -132,6 +132,9 @@ public:
      */
     std::string ToolPath(const std::string& name, bool searchPath) const;
 
+    /** @return the program's folders the steps work with. */
+    const TProgramFolders& Folders() const { return FFolders; }
+
     /**
      * Converts the current HEX result to a binary image (holes filled with 0x00).
      * @return Ok, or NoBinary when the input is missing or the tool failed.

@@ -4,6 +4,7 @@
 #include "config/Tables.h"
 #include "support/DialogFilter.h"
 #include "support/FileUtils.h"
+#include "support/WorkFolder.h"
 
 #include <filesystem>
 
@@ -42,6 +43,16 @@ std::optional<TStepCode> TSaveCommand::Run(TSaveButton button)
         if (FHost.Prompts.ShowText(TMsgKind::Warning, text, TMsgButtons::YesNo) != TAnswer::Yes) {
             if (FHost.ShowSblPage)
                 FHost.ShowSblPage();
+            return std::nullopt;
+        }
+    }
+
+    // The firmware button merges the firmware with the chip's bootloader image: a missing one
+    // is named before anything is asked or written, as a missing template is.
+    if (button == TSaveButton::Save && IsChipCC26xx(form.ChipIndex())) {
+        const std::string image = BootloaderImagePath(FSteps.Folders(), form.ChipIndex());
+        if (!FHost.Files.Exists(image)) {
+            FHost.Prompts.ShowText(TMsgKind::Error, Text(FHost.Msg, "MsgFwErr1") + " (" + image + ")");
             return std::nullopt;
         }
     }

@@ -47,8 +47,9 @@ public:
     /**
      * Runs the command for a button.
      * @return the step's result code (Ok also when no step was needed); nullopt when the
-     *         command ended before any step: the SBL question answered No, a pass returned
-     *         false or cancelled. Errors and the result are shown through the prompts.
+     *         command ended before any step: the SBL question answered No, the CC26xx
+     *         bootloader image missing, a pass returned false or cancelled. Errors and the
+     *         result are shown through the prompts.
      */
     std::optional<TStepCode> Run(TSaveButton button);
 

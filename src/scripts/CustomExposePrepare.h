@@ -23,12 +23,14 @@ struct TExposeContext {
     uint8_t Edition { 1 }; // 1 regular, 2 LED, 3 Flower, 4 Keypad
 };
 
-// Why an export cannot go on, as message keys: the window shows the text of Key,
-// ": ", the text of ReasonKey and the file named by Path.
+// Why an export cannot go on: the window shows the text of Key, ": ", the reason (the
+// text of ReasonKey, else Reason, the system's words) and the file named by Path in
+// parentheses.
 struct TScriptError {
     std::string Key;
     std::string ReasonKey;
     std::string Path;
+    std::string Reason; // when no key says why
 
     bool operator==(const TScriptError&) const = default;
 };

@@ -240,7 +240,19 @@ std::optional<TScriptError> BuildDeconzScript(const TConfigForm& form, const TEx
 
 std::optional<TScriptError> SaveScriptFile(const std::string& path, const std::string& text)
 {
-    if (!WriteFileAtomically(path, text))
-        return TScriptError { "MsgJsErr", "", path };
+    if (const std::optional<TReplaceRefusal> refusal = ReplaceRefusal(path)) {
+        switch (*refusal) {
+        case TReplaceRefusal::ReadOnly:
+            return TScriptError { "MsgJsErr", "MsgFileReadOnly", path };
+        case TReplaceRefusal::NotRegular:
+            return TScriptError { "MsgJsErr", "MsgNotRegularFile", path };
+        case TReplaceRefusal::Folder:
+            break; // the system's words say it
+        }
+    }
+    std::error_code error;
+    if (!WriteFileAtomically(path, text, &error))
+        return TScriptError { "MsgJsErr", "", path,
+            (error ? error : std::make_error_code(std::errc::io_error)).message() };
     return std::nullopt;
 }

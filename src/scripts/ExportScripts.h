@@ -47,8 +47,11 @@ std::optional<TScriptError> BuildZhaScript(const TConfigForm& form, const TExpos
 std::optional<TScriptError> BuildDeconzScript(const TConfigForm& form, const TExposeContext& context,
     const std::string& templateFolder, const TMsgLookup& msg, std::string& text);
 
-// Writes the script through a temporary file in the same folder.
-// @return {"MsgJsErr", "", path} when it cannot be written; the old file stays.
+// Writes the script through a temporary file in the same folder. `path` is the chosen
+// file with a link there already followed (ResolveChosenFile), so the link stays.
+// @return {"MsgJsErr", reason key, path, reason} when it cannot be written: a read-only
+//         file ("MsgFileReadOnly") or one that is not a regular file ("MsgNotRegularFile")
+//         is refused, anything else carries the system's reason; the old file stays.
 std::optional<TScriptError> SaveScriptFile(const std::string& path, const std::string& text);
 
 #endif

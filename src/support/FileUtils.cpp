@@ -1,12 +1,12 @@
 #include "support/FileUtils.h"
 
+#include "support/WorkFolder.h"
+
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -99,51 +99,6 @@ void RemoveContentsAt(int dirFd, int depth)
     }
 }
 
-// Removes the folder `name` inside the open folder `parentFd` as RemoveOwnFolder does.
-bool RemoveOwnFolderAt(int parentFd, const std::string& name, const std::optional<TFolderId>& expected)
-{
-    const int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT;
-    struct stat info {
-    };
-    const bool ours = ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid()
-        && (!expected || (uint64_t(info.st_dev) == expected->Device && uint64_t(info.st_ino) == expected->Inode));
-    if (ours)
-        RemoveContentsAt(fd, 0);
-    ::close(fd);
-    // A link put in its place meanwhile is not a folder: this removes nothing then.
-    return ours && ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0;
-}
-
-bool AllDigits(std::string_view text)
-{
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// ".NAME.<pid>.<n>.<n>.tmp", the names WriteFileAtomically gives its temporary files.
-bool IsOwnTemporaryName(std::string_view name)
-{
-    constexpr std::string_view suffix = ".tmp";
-    if (name.size() < 2 || name[0] != '.' || name.size() <= suffix.size()
-        || name.substr(name.size() - suffix.size()) != suffix)
-        return false;
-    name.remove_suffix(suffix.size());
-    for (int field = 0; field < 3; ++field) {
-        const size_t dot = name.rfind('.');
-        if (dot == std::string_view::npos || !AllDigits(name.substr(dot + 1)))
-            return false;
-        name = name.substr(0, dot);
-    }
-    return name.size() > 1; // the leading "." and at least one character of NAME
-}
-
-bool IsOwnWorkFolderName(std::string_view name)
-{
-    constexpr std::string_view prefix = ".brenn-work-";
-    return name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix;
-}
-
 // Sets `error` (when given) to the system's error `code`; false, so that a failing step can return it.
 bool Fail(std::error_code* error, int code)
 {
@@ -164,26 +119,6 @@ bool WriteAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<size_t>(written));
     }
     return true;
-}
-
-// Creates a new file with a fresh name beside `path`; returns its descriptor and
-// name, or -1 when no file could be made.
-int CreateSibling(const std::string& path, std::string& tempName)
-{
-    static std::atomic<unsigned> counter { 0 };
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    const auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempName = folder + "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(stamp % 1000000) + "."
-            + std::to_string(counter++) + ".tmp";
-        // 0666 lets the umask decide the mode of a new file, as for any other file we create.
-        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
 }
 
 } // namespace
@@ -274,8 +209,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
         return Fail(error, *refusal == TReplaceRefusal::Folder ? EISDIR
                 : *refusal == TReplaceRefusal::NotRegular      ? EINVAL
                                                                : EACCES);
-    std::string tempName;
-    const int fd = CreateSibling(path, tempName);
+    // The new content is written in a work folder of ours beside the target: a run that
+    // ends half-way leaves only that folder, which a later save can tell for ours.
+    const size_t slash = path.rfind('/');
+    const TWorkFolder work(slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
+    if (!work.Ok())
+        return Fail(error, work.Error().value());
+    const std::string tempName = work.FilePath("content");
+    // 0666 lets the umask decide the mode of a new file, as for any other file we create.
+    const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return Fail(error, errno);
     struct stat old {
@@ -294,10 +236,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
         ok = false;
         code = errno;
     }
-    if (!ok) {
-        ::unlink(tempName.c_str());
+    if (!ok)
         return Fail(error, code);
-    }
     // Make the rename itself durable; the new content is complete either way.
     SyncFolderOf(path);
     return true;
@@ -403,6 +343,22 @@ std::optional<TFolderId> FolderIdOf(const std::string& path)
     return TFolderId { uint64_t(info.st_dev), uint64_t(info.st_ino) };
 }
 
+bool RemoveOwnFolderAt(int parentFd, const std::string& name, const std::optional<TFolderId>& expected)
+{
+    const int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    struct stat info {
+    };
+    const bool ours = ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid()
+        && (!expected || (uint64_t(info.st_dev) == expected->Device && uint64_t(info.st_ino) == expected->Inode));
+    if (ours)
+        RemoveContentsAt(fd, 0);
+    ::close(fd);
+    // A link put in its place meanwhile is not a folder: this removes nothing then.
+    return ours && ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
 bool RemoveOwnFolder(const std::string& path, const std::optional<TFolderId>& expected)
 {
     const auto [folder, name] = SplitFolderAndName(path);
@@ -414,26 +370,4 @@ bool RemoveOwnFolder(const std::string& path, const std::optional<TFolderId>& ex
     const bool removed = RemoveOwnFolderAt(parentFd, name, expected);
     ::close(parentFd);
     return removed;
-}
-
-void RemoveStaleLeftovers(const std::string& folder)
-{
-    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return;
-    const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
-    for (const std::string& name : NamesIn(dirFd)) {
-        if (!IsOwnWorkFolderName(name) && !IsOwnTemporaryName(name))
-            continue;
-        struct stat info {
-        };
-        if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || info.st_uid != ::geteuid()
-            || info.st_mtime >= dayAgo)
-            continue;
-        if (S_ISDIR(info.st_mode) && IsOwnWorkFolderName(name))
-            RemoveOwnFolderAt(dirFd, name, TFolderId { uint64_t(info.st_dev), uint64_t(info.st_ino) });
-        else if (S_ISREG(info.st_mode) && IsOwnTemporaryName(name))
-            ::unlinkat(dirFd, name.c_str(), 0);
-    }
-    ::close(dirFd);
 }

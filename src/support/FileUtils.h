@@ -27,7 +27,7 @@ std::string TrimAtNul(std::string_view text);
 // another entry that is not a regular file).
 std::optional<std::string> ReadFileBytes(const std::string& path, std::error_code* error = nullptr);
 
-// Writes `bytes` to a new temporary file in the target's folder and renames it over
+// Writes `bytes` to a new file in a work folder (TWorkFolder) beside the target and renames it over
 // `path`, so readers see either the old or the whole new file. An existing target
 // keeps its permission bits. Returns false (the old file untouched, no temporary
 // file left behind) when any step fails, and then sets `error` (when given) to the
@@ -79,9 +79,7 @@ std::optional<TFolderId> FolderIdOf(const std::string& path);
 // when the folder is gone.
 bool RemoveOwnFolder(const std::string& path, const std::optional<TFolderId>& expected = std::nullopt);
 
-// Removes leftovers of interrupted earlier runs from `folder`: work folders
-// ".brenn-work-XXXXXX" and temporary files ".NAME.<pid>.<n>.<n>.tmp" that belong to this
-// user and were last changed more than a day ago. Never follows a link. Never fails.
-void RemoveStaleLeftovers(const std::string& folder);
+// RemoveOwnFolder for the folder `name` inside the open folder `parentFd`.
+bool RemoveOwnFolderAt(int parentFd, const std::string& name, const std::optional<TFolderId>& expected);
 
 #endif

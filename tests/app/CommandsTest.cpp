@@ -159,6 +159,66 @@ TEST_F(TMainWindowCommands, ExportNeedsAModelIdOfItsOwn)
     }
 }
 
+// Each export writes through a link at the chosen name to the file it names, and a failed
+// or refused export says why and names the file.
+TEST_F(TMainWindowCommands, ExportFollowsALinkAndSaysWhyItFailed)
+{
+    auto window = NewWindow();
+    window->SetChecked("chkModelId", true);
+    window->SetText("edtModelId", "my.device");
+    struct TCommand {
+        void (TfrmMain::*Command)();
+        const char* File;
+    };
+    const TCommand commands[] = {
+        { &TfrmMain::btnSaveConvClick, "conv.js" },
+        { &TfrmMain::pmSaveConvZHA, "quirk.py" },
+        { &TfrmMain::pmSaveConvDECONZClick, "ddf.json" },
+    };
+    const std::string failure = window->Msg("MsgJsErr");
+    for (const TCommand& c : commands) {
+        SCOPED_TRACE(c.File);
+        // A link at the chosen name stays a link; the file it names gets the script.
+        const std::string target = Path(std::string("target-") + c.File);
+        const std::string link = Path(std::string("link-") + c.File);
+        ASSERT_TRUE(WriteFileAtomically(target, "old text"));
+        std::filesystem::create_symlink(target, link);
+        TMessageBox::ClearShown();
+        TQtFileDialog::SetNextFile(link);
+        (window.get()->*c.Command)();
+        EXPECT_TRUE(Shown("MsgSuccess"));
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_NE(ReadFileBytes(target).value_or(""), "old text");
+        EXPECT_NE(ReadFileBytes(target).value_or("").find("my.device"), std::string::npos);
+
+        const std::string readOnly = Path(std::string("ro-") + c.File);
+        ASSERT_TRUE(WriteFileAtomically(readOnly, "kept"));
+        std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+        const std::string folder = Path(std::string("folder-") + c.File);
+        std::filesystem::create_directory(folder);
+        const std::string missing = Path(std::string("no-such-folder/") + c.File);
+        const struct {
+            std::string File;
+            std::string Reason;
+        } failures[] = {
+            { readOnly, window->Msg("MsgFileReadOnly") },
+            { folder, std::make_error_code(std::errc::is_a_directory).message() },
+            { missing, std::make_error_code(std::errc::no_such_file_or_directory).message() },
+        };
+        for (const auto& f : failures) {
+            SCOPED_TRACE(f.File);
+            TMessageBox::ClearShown();
+            TQtFileDialog::SetNextFile(f.File);
+            (window.get()->*c.Command)();
+            ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+            EXPECT_EQ(TMessageBox::Shown()[0].Kind, TMsgKind::Error);
+            EXPECT_EQ(TMessageBox::Shown()[0].Text, failure + ": " + f.Reason + " (" + f.File + ")");
+        }
+        EXPECT_EQ(ReadFileBytes(readOnly), "kept");
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+    }
+}
+
 // A picked icon picture goes into the field as a data URI, so the converter can carry it;
 // a file that cannot become one stays as the file name.
 TEST_F(TMainWindowCommands, IconBrowseStoresADataUri)

@@ -254,8 +254,72 @@ TEST(FirmwareBuild, TemplateWithoutMainMarkerFailsWithHexErr1)
     TFirmwareOutput out;
     TFirmwareBuild build(rig.Host());
     EXPECT_FALSE(build.BuildFirmware(false, out));
-    EXPECT_EQ(rig.Keys(), std::vector<std::string> { "MsgHexErr1" });
+    ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+    EXPECT_EQ(rig.Prompts.Calls()[0].Text.rfind(MsgText("MsgHexErr1") + " ", 0), 0u);
     EXPECT_TRUE(fs::is_empty(rig.OutDir));
+}
+
+// A template that cannot be used is named, with what is wrong with it, in both passes.
+TEST(FirmwareBuild, UnusableTemplateSaysWhatIsWrongWithIt)
+{
+    TTemplateImage noExtended(0x1000);
+    noExtended.Fill(0x40).Area("DEDURUVO1", 439, "ZORVSIGN2").Fill(32);
+    const std::string lines = HexJoinLines(MakeCc2530RouterTemplate().Lines);
+    const struct {
+        const char* Name;
+        int Chip;
+        std::string Text;
+        std::string Reason;
+    } cases[] = {
+        { "empty", 0, "", "The firmware template is empty" },
+        { "only line breaks", 0, "\r\n\r\n", "The firmware template is empty" },
+        { "text", 0, "Hello\r\n", "Line 1 of the firmware template is not an Intel HEX record" },
+        { "binary", 0, std::string("\x02\x00\xFF\x7F", 4),
+            "Line 1 of the firmware template is not an Intel HEX record" },
+        { "junk after records", 0, ":00000001FF\r\n:0000\r\n",
+            "Line 2 of the firmware template is not an Intel HEX record" },
+        { "no main area", 0, HexJoinLines(MakeSmallBitmapAreaTemplate().Lines),
+            "The firmware template has no marked area DEDURUVO1-ZORVSIGN2" },
+        { "lower-case digits", 0, HexJoinLines(MakeLowerCaseTemplate().Lines),
+            "The firmware template has no marked area DEDURUVO1-ZORVSIGN2" },
+        { "main area too small", 0, HexJoinLines(MakeEndMarkerTooCloseTemplate().Lines),
+            "The marked area DEDURUVO1-ZORVSIGN2 of the firmware template is too small" },
+        { "address record in the main area", 0, HexJoinLines(MakeAddressRecordInAreaTemplate().Lines),
+            "The marked area DEDURUVO1-ZORVSIGN2 of the firmware template is damaged" },
+        { "CC26xx without extended area", 9, HexJoinLines(ToIntelHex(noExtended)),
+            "The firmware template has no marked area ZORVSIGN3-ZORVSIGN4" },
+    };
+    for (const auto& c : cases) {
+        for (bool check : { true, false }) {
+            SCOPED_TRACE(std::string(c.Name) + (check ? ", check pass" : ", write pass"));
+            TBuildRig rig;
+            if (c.Chip == 0)
+                SetupCc2530Router(rig.Form);
+            else
+                SetupCc26xx(rig.Form);
+            const std::string file = FirmwareTemplateName(CurrentEdition, rig.Form.DeviceType(), rig.Form.ChipIndex());
+            TScriptedRunner::WriteFile(rig.FirmwareDir + file, c.Text);
+            rig.Dialog.FAnswers.push_back(rig.OutDir + "fw.hex");
+            TFirmwareOutput out;
+            TFirmwareBuild build(rig.Host());
+            EXPECT_FALSE(build.BuildFirmware(check, out));
+            ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+            EXPECT_EQ(rig.Prompts.Calls()[0].Kind, TMsgKind::Error);
+            EXPECT_EQ(rig.Prompts.Calls()[0].Text,
+                MsgText("MsgHexErr1") + " " + c.Reason + " (" + rig.FirmwareDir + file + ")");
+            EXPECT_TRUE(fs::is_empty(rig.OutDir));
+        }
+    }
+    // A template that cannot be read says why.
+    TBuildRig rig;
+    SetupCc2530Router(rig.Form);
+    ASSERT_EQ(::mkfifo((rig.FirmwareDir + "cc2530.hex").c_str(), 0600), 0);
+    TFirmwareOutput out;
+    TFirmwareBuild build(rig.Host());
+    EXPECT_FALSE(build.BuildFirmware(true, out));
+    ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+    EXPECT_EQ(rig.Prompts.Calls()[0].Text,
+        MsgText("MsgHexErr1") + " " + MsgText("MsgNotRegularFile") + " (" + rig.FirmwareDir + "cc2530.hex)");
 }
 
 TEST(FirmwareBuild, CheckPassAnsweredNoWritesNothing)
@@ -754,7 +818,7 @@ TEST(FirmwareBuild, DisplayBitmapWrittenSkippedOrRefused)
     const TBitmapCase cases[] = {
         { "128x64 fills the area", 128, 64, 1028, true, {}, true },
         { "128x65 too large: skipped, extended still written", 128, 65, 1028, true, { "MsgImgTooLarge" }, false },
-        { "area too small: fails cleanly", 64, 16, 100, false, { "MsgHexErr1" }, false },
+        { "area too small: fails cleanly", 64, 16, 100, false, { "text" }, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -772,6 +836,9 @@ TEST(FirmwareBuild, DisplayBitmapWrittenSkippedOrRefused)
         EXPECT_EQ(rig.Form.DisplayImageFile(), png);
         EXPECT_EQ(rig.Keys(), c.Keys);
         if (!c.Ok) {
+            EXPECT_EQ(rig.Prompts.Calls().back().Text,
+                MsgText("MsgHexErr1") + " The marked area ZORVSIGN9-ZORVSIGNA of the firmware template is too small ("
+                    + rig.FirmwareDir + "cc2652p.hex)");
             EXPECT_TRUE(fs::is_empty(rig.OutDir));
             continue;
         }

@@ -257,3 +257,48 @@ TEST_F(FirmwareEndToEnd, Cc26xxConfigurationUpdateAndFullOtaFile)
 }
 
 } // namespace
+
+namespace
+{
+
+// The templates the fixture generator writes (and write_templates puts on disk for trying
+// the program by hand) make a working SBL firmware: its bootloader image carries the
+// configuration record the activation rewrites.
+TEST_F(FirmwareEndToEnd, GeneratorTemplatesSaveAnSblFirmware)
+{
+    TScriptedRunner::WriteFile(FApp + "hex/cc2652r1.hex", HexJoinLines(MakeCc26xxTemplate().Lines));
+    TScriptedRunner::WriteFile(
+        FApp + "hex/bootloader/cc2652r1_bim_offchip.hex", HexJoinLines(MakeBootloaderTemplate().Lines));
+    SetupCc26xx();
+    ASSERT_EQ(Save(TSaveButton::Save, "fw.hex"), TStepCode::Ok) << FPrompts.Calls().back().Text;
+    EXPECT_EQ(FPrompts.Calls().back().Key, "MsgSuccess");
+    const std::string merged = FOut + "fw.hex";
+    EXPECT_TRUE(SrecCatAccepts(merged));
+    auto lines = HexSplitLines(ReadText(merged));
+    // SBL activated with DIO15.
+    const std::string body = "107FD800C50FFEC5FFFFFFFF00FFFFFF00C5C5FF";
+    const std::string activated = ":" + body + BytesToHex(std::vector<uint8_t> { HexRecordChecksum(body) });
+    EXPECT_NE(std::find(lines.begin(), lines.end(), activated), lines.end());
+    EXPECT_EQ(HexReadBetweenMarkers(
+                  lines, BytesToHex(std::string_view("ZORVSIGN5")), BytesToHex(std::string_view("ZORVSIGN6"))),
+        "FF090A0B14");
+    EXPECT_EQ(HexReadBetweenMarkers(
+                  lines, BytesToHex(std::string_view("DEDURUVO1")), BytesToHex(std::string_view("ZORVSIGN2"))),
+        BytesToHex(std::span(FOutput.MainBlock).subspan(9, 439)));
+    EXPECT_EQ(OutEntries(), (std::vector<std::string> { "fw.hex", "fw.txt" }));
+}
+
+// Without the bootloader image the firmware save names the missing file, as a missing
+// template is named, instead of failing at the merge.
+TEST_F(FirmwareEndToEnd, MissingBootloaderImageIsNamed)
+{
+    const std::string image = FApp + "hex/bootloader/cc2652r1_bim_offchip.hex";
+    fs::remove(image);
+    SetupCc26xx();
+    EXPECT_EQ(Save(TSaveButton::Save, "fw.hex"), std::nullopt);
+    ASSERT_FALSE(FPrompts.Calls().empty());
+    EXPECT_EQ(FPrompts.Calls().back().Text, MsgText("MsgFwErr1") + " (" + image + ")");
+    EXPECT_EQ(OutEntries(), std::vector<std::string> {});
+}
+
+} // namespace

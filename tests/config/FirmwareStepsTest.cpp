@@ -56,12 +56,10 @@ TFirmwareOutput MakeOutput(const std::string& modelId = "my.\"dev\"")
     return out;
 }
 
-// The merged image of a bootloader fixture with its SBL signature record.
+// The merged image of a bootloader fixture, with its SBL signature record.
 std::vector<std::string> BootloaderWithSbl()
 {
-    std::vector<std::string> lines = MakeBootloaderTemplate().Lines;
-    lines.insert(lines.end() - 1, std::string(FixtureSblLine));
-    return lines;
+    return MakeBootloaderTemplate().Lines;
 }
 
 struct TAccess;
@@ -288,7 +286,7 @@ struct TAccess {
 
 std::vector<std::string> WithoutSbl()
 {
-    return MakeBootloaderTemplate().Lines;
+    return WithoutSblRecords(MakeBootloaderTemplate().Lines);
 }
 
 const TCodeCase kCodeCases[] = {

@@ -5,6 +5,7 @@
 #include "config/HexPatcher.h"
 #include "config/ScriptedRunner.h"
 #include "fixtures/TemplateGenerator.h"
+#include "support/AbandonedWorkFolder.h"
 #include "support/FakePrompts.h"
 #include "support/FileUtils.h"
 #include "support/TempFolder.h"
@@ -59,6 +60,9 @@ struct TSaveRig {
         fs::create_directories(Out);
         TScriptedRunner::WriteFile(App + "hex/cc2530.hex", HexJoinLines(MakeCc2530RouterTemplate().Lines));
         TScriptedRunner::WriteFile(App + "hex/cc2652r1.hex", HexJoinLines(Cc26xxTemplateLines()));
+        fs::create_directories(App + "hex/bootloader");
+        TScriptedRunner::WriteFile(
+            App + "hex/bootloader/cc2652r1_bim_offchip.hex", HexJoinLines(MakeBootloaderTemplate().Lines));
         TScriptedRunner::WriteFile(App + "tools/oad_image_tool", "");
         TScriptedRunner::WriteFile(App + "tools/zOTAfileGen", "");
         Runner.FActions["srec_cat"] = [this](const TScriptedRunner::TCall& call) {
@@ -75,7 +79,6 @@ struct TSaveRig {
                 call.Args[1] + "/" + call.Args[2] + "-" + call.Args[3] + "-" + call.Args[4] + ".zigbee", "ota");
         };
         Merged = MakeBootloaderTemplate().Lines;
-        Merged.insert(Merged.end() - 1, std::string(FixtureSblLine));
         Prompts.SetDefaultAnswer(TAnswer::Yes);
     }
 
@@ -187,7 +190,7 @@ TEST(SaveCommand, SblWarningNoShowsTheSblPage)
     EXPECT_EQ(yes.Run(TSaveButton::Save), TStepCode::Ok);
     EXPECT_EQ(yes.Prompts.Calls().front().Buttons, TMsgButtons::YesNo);
     EXPECT_EQ(yes.SblPageShown, 0);
-    EXPECT_NE(ReadText(yes.Out + "fw.hex").find(std::string(FixtureSblLine)), std::string::npos);
+    EXPECT_NE(ReadText(yes.Out + "fw.hex").find(std::string(FixtureCc26xxSblLine)), std::string::npos);
 }
 
 TEST(SaveCommand, StoppedPassRunsNoStepAndReportsNoSuccess)
@@ -219,6 +222,43 @@ TEST(SaveCommand, StoppedPassRunsNoStepAndReportsNoSuccess)
         for (const auto& call : rig.Prompts.Calls())
             EXPECT_NE(call.Key, "MsgSuccess");
         EXPECT_FALSE(fs::exists(rig.Out + "fw.hex"));
+    }
+}
+
+// A CC26xx firmware save without its bootloader image names the missing file, as a missing
+// template is named, and starts nothing; the OTA files do not need the image.
+TEST(SaveCommand, MissingBootloaderImageIsNamed)
+{
+    const struct {
+        const char* Name;
+        TSaveButton Button;
+        const char* File;
+        bool Saved;
+    } cases[] = {
+        { "firmware", TSaveButton::Save, "fw.hex", false },
+        { "OTA", TSaveButton::OtaUpdate, "fw.zigbee", true },
+        { "OTA config", TSaveButton::OtaUpdateCfg, "fw.zigbee", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSaveRig rig;
+        SetupForm(rig.Form, 7);
+        const std::string image = rig.App + "hex/bootloader/cc2652r1_bim_offchip.hex";
+        fs::remove(image);
+        rig.Dialog.FAnswers.push_back(rig.Out + c.File);
+        const std::optional<TStepCode> code = rig.Run(c.Button);
+        EXPECT_EQ(fs::exists(rig.Out + c.File), c.Saved);
+        if (c.Saved) {
+            EXPECT_EQ(code, TStepCode::Ok);
+            continue;
+        }
+        EXPECT_EQ(code, std::nullopt);
+        ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
+        EXPECT_EQ(rig.Prompts.Calls()[0].Kind, TMsgKind::Error);
+        EXPECT_EQ(rig.Prompts.Calls()[0].Text, MsgText("MsgFwErr1") + " (" + image + ")");
+        EXPECT_TRUE(rig.Runner.FCalls.empty());
+        EXPECT_EQ(rig.Dialog.FExecuted, 0);
+        EXPECT_TRUE(fs::is_empty(rig.Out));
     }
 }
 
@@ -308,11 +348,7 @@ TEST(SaveCommand, FailedSaveKeepsThePreviousFileAndSummary)
         { "CC26xx hex, merge fails", 7, TSaveButton::Save, 1, "fw.hex",
             [](TSaveRig& r) { r.Runner.FExitCodes["srec_cat"] = 1; }, TStepCode::MergeFailed },
         { "CC26xx hex, SBL line missing", 7, TSaveButton::Save, 1, "fw.hex",
-            [](TSaveRig& r) {
-                r.Merged.erase(
-                    std::remove(r.Merged.begin(), r.Merged.end(), std::string(FixtureSblLine)), r.Merged.end());
-            },
-            TStepCode::SblFailed },
+            [](TSaveRig& r) { r.Merged = WithoutSblRecords(r.Merged); }, TStepCode::SblFailed },
         { "CC26xx hex, result cannot take the name", 7, TSaveButton::Save, 1, "fw.hex",
             [](TSaveRig& r) { r.Files.FFailRenameNames.insert("fw.hex"); }, TStepCode::SaveFailed },
         { "CC26xx bin, conversion fails", 7, TSaveButton::Save, 2, "fw.bin",
@@ -429,20 +465,54 @@ TEST(SaveCommand, SaveRemovesOurOwnStaleLeftoversFromTheFolder)
         TSaveRig rig;
         SetupForm(rig.Form, 0);
         rig.Dialog.FUserIndex = filterIndex;
-        const std::string work = rig.Out + ".brenn-work-a1B2c3";
-        const std::string temp = rig.Out + ".fw.bin.4242.123456.0.tmp";
-        fs::create_directory(work);
-        TScriptedRunner::WriteFile(work + "/firmware.hex", "old");
-        TScriptedRunner::WriteFile(temp, "old");
+        fs::create_directories(rig.Temp.FilePath("victim"));
+        TScriptedRunner::WriteFile(rig.Temp.FilePath("victim/precious"), "keep me");
+        const std::string work = AbandonedWorkFolder(rig.Out, rig.Temp.FilePath("victim"));
+        ASSERT_FALSE(work.empty());
         const struct timespec old[2]
             = { { ::time(nullptr) - 3 * 24 * 3600, 0 }, { ::time(nullptr) - 3 * 24 * 3600, 0 } };
         ::utimensat(AT_FDCWD, work.c_str(), old, 0);
-        ::utimensat(AT_FDCWD, temp.c_str(), old, 0);
         rig.Dialog.FAnswers.push_back(rig.Out + "fw.bin");
         ASSERT_EQ(rig.Run(TSaveButton::Save), TStepCode::Ok);
         EXPECT_FALSE(fs::exists(work));
-        EXPECT_FALSE(fs::exists(temp));
         EXPECT_TRUE(fs::exists(rig.Out + "fw.bin"));
+        EXPECT_EQ(ReadText(rig.Temp.FilePath("victim/precious")), "keep me");
+    }
+}
+
+// Files of the user's that merely look like our leftovers survive every save, however old.
+TEST(SaveCommand, SaveKeepsTheUsersFilesThatLookLikeLeftovers)
+{
+    const struct {
+        const char* Name;
+        int Chip;
+        int FilterIndex;
+        const char* File;
+    } cases[] = {
+        { "CC2530 hex", 0, 1, "fw.hex" },
+        { "CC2530 bin", 0, 2, "fw.bin" },
+        { "CC26xx hex", 7, 1, "fw.hex" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSaveRig rig;
+        SetupForm(rig.Form, c.Chip);
+        rig.Dialog.FUserIndex = c.FilterIndex;
+        const std::vector<std::string> files = { ".backup.2024.01.15.tmp", ".fw.hex.1234.567890.3.tmp",
+            ".brenn-work-backup/sub/keep.txt", ".brenn-work-a1B2c3/firmware.hex", ".brenn-work-Zz9Zz9/.brenn-work" };
+        const time_t old = ::time(nullptr) - 3 * 24 * 3600;
+        const struct timespec times[2] = { { old, 0 }, { old, 0 } };
+        for (const std::string& name : files) {
+            fs::create_directories(fs::path(rig.Out + name).parent_path());
+            TScriptedRunner::WriteFile(rig.Out + name, "mine");
+            ::utimensat(AT_FDCWD, (rig.Out + name).c_str(), times, 0);
+            for (fs::path up = fs::path(name).parent_path(); !up.empty(); up = up.parent_path())
+                ::utimensat(AT_FDCWD, (rig.Out + up.string()).c_str(), times, 0);
+        }
+        rig.Dialog.FAnswers.push_back(rig.Out + c.File);
+        ASSERT_EQ(rig.Run(TSaveButton::Save), TStepCode::Ok);
+        for (const std::string& name : files)
+            EXPECT_EQ(ReadText(rig.Out + name), "mine") << name;
     }
 }
 
@@ -517,7 +587,7 @@ TEST(SblActivation, Refusals)
             "Unable to load firmware: ", 1 },
         { "no signature line",
             [](TSblRig&, const std::string& f) {
-                TScriptedRunner::WriteFile(f, HexJoinLines(MakeBootloaderTemplate().Lines));
+                TScriptedRunner::WriteFile(f, HexJoinLines(WithoutSblRecords(MakeBootloaderTemplate().Lines)));
             },
             "fw.hex", MsgText("MsgSblErr"), 1 },
         { "not a HEX file at all",

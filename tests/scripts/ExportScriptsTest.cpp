@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -216,7 +217,33 @@ TEST(ExportScripts, SaveGoesThroughATemporaryFile)
     const auto error = SaveScriptFile((dir / "missing" / "out.js").string(), "x");
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->Key, "MsgJsErr");
+    EXPECT_EQ(error->Reason, std::make_error_code(std::errc::no_such_file_or_directory).message());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// A file the save must not replace is refused with the reason, and stays as it was.
+TEST(ExportScripts, SaveRefusesWhatItMustNotReplace)
+{
+    const TTempFolder temp("brenn-save-");
+    const std::string readOnly = temp.FilePath("ro.js");
+    ASSERT_TRUE(WriteFileAtomically(readOnly, "kept"));
+    fs::permissions(readOnly, fs::perms::owner_read);
+    ASSERT_EQ(::mkfifo(temp.FilePath("pipe.js").c_str(), 0600), 0);
+    fs::create_directory(temp.FilePath("folder.js"));
+    const struct {
+        std::string File;
+        TScriptError Want;
+    } cases[] = {
+        { readOnly, { "MsgJsErr", "MsgFileReadOnly", readOnly } },
+        { temp.FilePath("pipe.js"), { "MsgJsErr", "MsgNotRegularFile", temp.FilePath("pipe.js") } },
+        { temp.FilePath("folder.js"),
+            { "MsgJsErr", "", temp.FilePath("folder.js"), std::make_error_code(std::errc::is_a_directory).message() } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        EXPECT_EQ(SaveScriptFile(c.File, "new"), c.Want);
+    }
+    EXPECT_EQ(ReadFileBytes(readOnly), "kept");
 }
 
 // Whole scripts of six configurations per host, from the fixture templates.

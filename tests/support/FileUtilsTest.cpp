@@ -1,10 +1,13 @@
 #include "support/FileUtils.h"
+#include "support/AbandonedWorkFolder.h"
 #include "support/TempFolder.h"
+#include "support/WorkFolder.h"
 
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,8 +216,34 @@ TEST(RemoveOwnFolder, RemovesLinksNotWhatTheyNameAndRefusesLinksAndOthers)
     EXPECT_EQ(ReadFileBytes(victim.FilePath("precious")), "keep me");
 }
 
-// Leftovers of our own interrupted saves older than a day go; everything else stays.
-TEST(RemoveStaleLeftovers, OnlyOurOwnOldWorkFoldersAndTemporaryFiles)
+TEST(WorkFolder, PrivateMarkedAndRemovedWithContent)
+{
+    TTempFolder temp("brenn-test-");
+    ASSERT_TRUE(temp.Ok());
+    std::string path;
+    {
+        TWorkFolder work(temp.Path());
+        ASSERT_TRUE(work.Ok());
+        path = work.Path();
+        EXPECT_EQ(path.rfind(temp.Path() + ".brenn-work-", 0), 0u);
+        EXPECT_EQ(path.size(), temp.Path().size() + 12 + 6 + 1);
+        struct stat info {
+        };
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_EQ(Entries(path), std::vector<std::string> { ".brenn-work" });
+        MakeFile(work.FilePath("x.hex"), "data");
+    }
+    EXPECT_FALSE(fs::exists(path));
+    TWorkFolder missing(temp.FilePath("no/such/folder"));
+    EXPECT_FALSE(missing.Ok());
+    EXPECT_EQ(missing.Error(), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(Entries(temp.Path()), std::vector<std::string> {});
+}
+
+// Only work folders of ours that a run which ended left behind, older than a day, go;
+// everything of the user's stays, whatever its name, and so does a folder in use.
+TEST(RemoveStaleLeftovers, OnlyOurOwnAbandonedWorkFolders)
 {
     TTempFolder victim("brenn-victim-");
     TTempFolder temp("brenn-test-");
@@ -222,53 +251,70 @@ TEST(RemoveStaleLeftovers, OnlyOurOwnOldWorkFoldersAndTemporaryFiles)
     MakeFile(victim.FilePath("precious"), "keep me");
     const long day = 24 * 60 * 60;
     const std::string out = temp.Path();
+
+    const std::string old = AbandonedWorkFolder(out, victim.Path());
+    const std::string recent = AbandonedWorkFolder(out, victim.Path());
+    ASSERT_FALSE(old.empty() || recent.empty());
+    AgeFolder(old, 2 * day);
+    AgeFolder(recent, 60); // a run that ended a minute ago may be looked at by its user
+    // A copy of a leftover under another name: its marker names the folder it was copied from.
+    const std::string copy = out + ".brenn-work-Copy01";
+    fs::copy(old, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    AgeFolder(copy, 2 * day);
+    std::optional<TWorkFolder> running;
+    running.emplace(out);
+    ASSERT_TRUE(running->Ok());
+    const std::string inUse = running->Path().substr(0, running->Path().size() - 1);
+    AgeFolder(inUse, 2 * day); // a save that has been running for days is still running
+
+    // The user's own files and folders, three days old, with names like ours.
     const struct {
         const char* Name;
         bool Folder;
-        long Age;
-        bool Removed;
-    } cases[] = {
-        { ".brenn-work-Ab12Cd", true, 2 * day, true },
-        { ".brenn-work-Xy34Zw", true, 60, false }, // a save running now
-        { ".fw.hex.1234.567890.3.tmp", false, 2 * day, true },
-        { ".settings.ini.99.1.0.tmp", false, 2 * day, true },
-        { ".fw.hex.1234.567890.3.tmp2", false, 2 * day, false },
-        { ".fw.hex.12a4.567890.3.tmp", false, 2 * day, false },
-        { "fw.hex.1234.567890.3.tmp", false, 2 * day, false },
-        { "..1.2.3.tmp", false, 2 * day, false },
-        { ".brenn-work-toolong", true, 2 * day, false },
-        { "brenn-work-Ab12Cd", true, 2 * day, false },
-        { "fw.hex", false, 2 * day, false },
+        const char* Inside; // a file inside a folder
+    } users[] = {
+        { ".backup.2024.01.15.tmp", false, "" },
+        { ".fw.hex.1234.567890.3.tmp", false, "" },
+        { ".settings.ini.99.1.0.tmp", false, "" },
+        { ".brenn-work-backup", true, "sub/keep.txt" },
+        { ".brenn-work-Ab12Cd", true, "firmware.hex" },
+        { ".brenn-work-Mark01", true, ".brenn-work" }, // a marker of the user's own making
+        { "brenn-work-Ab12Cd", true, "keep.txt" },
+        { "fw.hex", false, "" },
     };
-    for (const auto& c : cases) {
-        if (c.Folder) {
-            fs::create_directory(out + c.Name);
-            MakeFile(out + c.Name + "/firmware.hex", "x");
-            fs::create_directory_symlink(victim.Path(), out + c.Name + "/link");
-            AgeFolder(out + c.Name, c.Age);
+    for (const auto& u : users) {
+        if (u.Folder) {
+            fs::create_directories(fs::path(out + u.Name + "/" + u.Inside).parent_path());
+            MakeFile(out + u.Name + "/" + u.Inside, "Brenn work folder\n");
+            AgeFolder(out + u.Name, 3 * day);
         } else {
-            MakeAged(out + c.Name, "x", c.Age);
+            MakeAged(out + u.Name, "mine", 3 * day);
         }
     }
     // Links with our names, and an old folder of another user, are not ours to remove.
-    fs::create_directory_symlink(victim.Path(), out + ".brenn-work-LINK01");
-    fs::create_symlink(victim.FilePath("precious"), out + ".fw.hex.1.2.3.tmp");
+    fs::create_directory_symlink(old, out + ".brenn-work-LINK01");
     AgeFolder(out + ".brenn-work-LINK01", 2 * day);
-    AgeFolder(out + ".fw.hex.1.2.3.tmp", 2 * day);
-    fs::create_directory(out + ".brenn-work-Other1");
-    AgeFolder(out + ".brenn-work-Other1", 2 * day);
-    const bool otherOwner = ::geteuid() == 0 && ::chown((out + ".brenn-work-Other1").c_str(), 65534, 65534) == 0;
+    const std::string other = AbandonedWorkFolder(out, victim.Path());
+    ASSERT_FALSE(other.empty());
+    AgeFolder(other, 2 * day);
+    const bool otherOwner = ::geteuid() == 0 && ::lchown(other.c_str(), 65534, 65534) == 0;
 
     RemoveStaleLeftovers(out);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(fs::exists(fs::symlink_status(out + c.Name)), !c.Removed);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(old)));
+    EXPECT_TRUE(fs::exists(recent + "/firmware.hex"));
+    EXPECT_TRUE(fs::exists(copy + "/firmware.hex"));
+    EXPECT_TRUE(fs::exists(inUse + "/.brenn-work"));
+    for (const auto& u : users) {
+        SCOPED_TRACE(u.Name);
+        EXPECT_TRUE(fs::exists(out + u.Name + (u.Folder ? "/" + std::string(u.Inside) : std::string())));
     }
     EXPECT_TRUE(fs::is_symlink(out + ".brenn-work-LINK01"));
-    EXPECT_TRUE(fs::is_symlink(out + ".fw.hex.1.2.3.tmp"));
-    if (otherOwner)
-        EXPECT_TRUE(fs::exists(out + ".brenn-work-Other1"));
+    EXPECT_EQ(fs::exists(other), otherOwner);
     EXPECT_EQ(ReadFileBytes(victim.FilePath("precious")), "keep me");
+
+    // Once its run has ended, the folder that was in use goes with it.
+    running.reset();
+    EXPECT_FALSE(fs::exists(inUse));
 }
 
 // A file the user made read-only is not replaced, whoever we run as.
