@@ -198,6 +198,9 @@ TEST_F(TWindowUse, RowsOnTheAmplifierPinsAreNamedWhenSaving)
 {
     ASSERT_TRUE(UseProgramFolderWithCc2530Template());
     ASSERT_TRUE(WriteFileAtomically(AppDir + "hex/cc2652p.hex", HexJoinLines(MakeCc26xxTemplate().Lines)));
+    std::filesystem::create_directories(AppDir + "hex/bootloader");
+    ASSERT_TRUE(WriteFileAtomically(
+        AppDir + "hex/bootloader/cc2652p_bim_offchip.hex", HexJoinLines(MakeBootloaderTemplate().Lines)));
     const std::string first = Path("cc2530.hex");
     {
         auto window = NewWindow();
