@@ -432,6 +432,55 @@ TEST_F(TMainWindowSettings, AFailedLoadAtStartIsReportedWithTheFileAndTheReason)
     }
 }
 
+// The user's part of the check below: without any private folder for locks, "theirs.ini" in
+// `folder` cannot be read; the start names it and the system's reason.
+void ExpectUnreadableAtStart(const std::string& folder)
+{
+    const char* saved = std::getenv("BRENN_LOCK_DIR");
+    const std::string lockFolder = saved ? saved : "";
+    ::unsetenv("BRENN_LOCK_DIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    IniFileName = folder + "/theirs.ini";
+    TMessageBox::ClearShown();
+    {
+        auto window = std::make_unique<TfrmMain>();
+        ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+        const TMessageBox::TShown& box = TMessageBox::Shown()[0];
+        EXPECT_EQ(box.Key, "MsgIniLoadErr");
+        EXPECT_NE(box.Text.find(IniFileName + ": " + std::make_error_code(std::errc::permission_denied).message()),
+            std::string::npos)
+            << box.Text;
+    }
+    ::setenv("BRENN_LOCK_DIR", lockFolder.c_str(), 1);
+}
+
+// A settings file the user may not read, with no private folder for locks, is named at start with
+// the system's reason. As root the check runs again as the user nobody, whose home does not exist.
+TEST_F(TMainWindowSettings, AnUnreadableSettingsFileWithoutALockFolderIsNamedAtStart)
+{
+    if (const char* folder = NobodyRerunFolder()) {
+        ExpectUnreadableAtStart(folder);
+        return;
+    }
+    const std::string folder = MakeFolderEverybodyMayRead();
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(WriteFileAtomically(folder + "/theirs.ini", "[Common]\r\nBoard=3\r\n"));
+    std::filesystem::permissions(folder + "/theirs.ini", std::filesystem::perms(0600));
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(folder + "/theirs.ini", std::filesystem::perms::none);
+        std::filesystem::permissions(folder, std::filesystem::perms(0555));
+        const char* cache = std::getenv("XDG_CACHE_HOME");
+        const std::string savedCache = cache ? cache : "";
+        ::setenv("XDG_CACHE_HOME", (folder + "/theirs.ini/cache").c_str(), 1); // nothing can be made there
+        ExpectUnreadableAtStart(folder);
+        cache ? ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
+    } else {
+        RerunAsNobody(folder, "TMainWindowSettings.AnUnreadableSettingsFileWithoutALockFolderIsNamedAtStart",
+            "QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 HOME=/nonexistent");
+    }
+    RemoveFolderEverybodyMayRead(folder);
+}
+
 // "Read settings from a file" refuses a file it cannot load, or one that holds none of the
 // program's items, with a box naming it; the window stays as it was, so the next close saves the
 // user's state and not a reset window.

@@ -160,14 +160,19 @@ int OpenLockFile(const std::string& path, std::string& error, bool ownOnly)
 }
 
 // Opens the settings file itself for its lock: read-only, without waiting (a pipe put there
-// cannot stall the open). -1 when that fails or it is no regular file.
-int OpenSettingsFile(const std::string& path)
+// cannot stall the open). -1, with `error` set and `missing` telling whether nothing is there,
+// when that fails or it is no regular file.
+int OpenSettingsFile(const std::string& path, std::string& error, bool& missing)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    missing = fd < 0 && errno == ENOENT;
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
         return -1;
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = path + " is not a regular file";
         ::close(fd);
         return -1;
     }
@@ -226,17 +231,23 @@ bool TIniFileLock::Enter(int timeoutMs)
     FLockingSettingsFile = false;
     const auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        int fd = FLockingSettingsFile ? OpenSettingsFile(FSettingsFile)
+        bool missing = false;
+        int fd = FLockingSettingsFile ? OpenSettingsFile(FSettingsFile, FError, missing)
                                       : OpenLockFile(FLockPath, FError, !FSettingsFile.empty());
         if (fd < 0 && !FSettingsFile.empty() && !FLockingSettingsFile) {
             // No lock file of ours can be made beside the settings file (a folder the user may
             // not write, or something else in its place): the settings file itself is locked.
             // Every instance of this user finds the same, so they still exclude each other.
-            fd = OpenSettingsFile(FSettingsFile);
+            std::string fileError;
+            fd = OpenSettingsFile(FSettingsFile, fileError, missing);
             FLockingSettingsFile = fd >= 0;
+            // A settings file that is there but cannot be opened is what the user must hear of;
+            // for a missing one, why no lock file could be made beside it.
+            if (fd < 0 && !missing)
+                FError = fileError;
         }
         if (fd < 0)
-            return false; // FError says why the lock file could not be opened
+            return false;
         const std::string& locked = FLockingSettingsFile ? FSettingsFile : FLockPath;
         FError = WaitForLock(fd, locked, deadline);
         // The holder before us removes the lock file when it leaves, and a save replaces the
