@@ -237,8 +237,27 @@ void TfrmMain::btnReadIniClick()
         FMessageBox->ShowText(TMsgKind::Error, Msg("MsgReadErr") + "\n" + file + ": " + error);
         return;
     }
-    btnResetClick(true);
-    WithSettingsFile(*FWreg1, *FWreg2, file, [&] { LoadSettings(false); });
+    // Locked, read and found to hold settings of ours before the reset: a window reset for a
+    // file that then loads nothing would be saved over the settings file at the next close.
+    std::string refusal;
+    WithSettingsFile(*FWreg1, *FWreg2, file, [&] {
+        for (TWreg* wreg : { FWreg1, FWreg2 }) {
+            const std::optional<bool> stored = wreg->StoresAnyItem();
+            if (!stored) {
+                refusal = SettingsFailureReason(file, wreg->LastError());
+                return;
+            }
+            if (*stored)
+                return;
+        }
+        refusal = Msg("MsgIniNoSettings");
+    });
+    if (refusal.empty()) {
+        btnResetClick(true);
+        WithSettingsFile(*FWreg1, *FWreg2, file, [&] { refusal = SettingsFailureReason(file, LoadSettings(false)); });
+    }
+    if (!refusal.empty())
+        FMessageBox->ShowText(TMsgKind::Error, Msg("MsgReadErr") + "\n" + file + ": " + refusal);
 }
 
 void TfrmMain::btnResetClick(bool silent)

@@ -756,7 +756,10 @@ void TfrmMain::FormCreate()
     Wire();
     btnPA_P12_P14Click(0);
     // A settings file the window cannot take is reported; the window still opens.
-    Guard([this, newSettings] { LoadSettings(newSettings); });
+    Guard([this, newSettings] {
+        if (const std::string failure = LoadSettings(newSettings); !failure.empty())
+            ShowSettingsLoadError(IniFileName, failure);
+    });
     FitWindowHeight(FInputCount != 16);
     if (newSettings) {
         FitWindowWidth();

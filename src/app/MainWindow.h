@@ -135,7 +135,9 @@ public:
     void lblSBLMouseDown(bool rightWithCtrl);
 
     // Settings (SettingsStore.cpp).
-    void LoadSettings(bool newSettings);
+    // Restores the window from the settings components' file. Returns why the file could not be
+    // loaded (locked or read); empty when it was, also when it held nothing.
+    std::string LoadSettings(bool newSettings);
     // Saves the parameter items, then the control items; false when either failed.
     bool SaveSettings();
 
@@ -237,6 +239,8 @@ private:
     // The error box of settings not saved at `file`: the file and the reason SettingsSaveFailure
     // gives for `storeError`.
     void ShowSettingsSaveError(const std::string& file, const std::string& storeError);
+    // The error box of settings not loaded from `file` at start: the file and the reason.
+    void ShowSettingsLoadError(const std::string& file, const std::string& storeError);
 
     TMsgArray FMessages;
     std::unique_ptr<TMessageBox> FMessageBox;

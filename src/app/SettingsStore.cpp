@@ -136,15 +136,20 @@ bool CleanSavedIni(const std::string& path, bool presets)
     return file->Lines.size() != before && WriteLines(path, *file);
 }
 
-std::string SettingsSaveFailure(const std::string& file, const std::string& storeError, const TMsgLookup& msg)
+std::string SettingsFailureReason(const std::string& file, const std::string& storeError)
 {
-    if (std::string refusal = ReplaceRefusalText(file, msg); !refusal.empty())
-        return refusal;
     std::string reason = storeError;
     const size_t named = reason.find(file + ": ");
     if (!file.empty() && named != std::string::npos)
         reason.erase(0, named + file.size() + 2);
     return reason;
+}
+
+std::string SettingsSaveFailure(const std::string& file, const std::string& storeError, const TMsgLookup& msg)
+{
+    if (std::string refusal = ReplaceRefusalText(file, msg); !refusal.empty())
+        return refusal;
+    return SettingsFailureReason(file, storeError);
 }
 
 std::string LinkKeyToHex(std::span<const uint8_t, 16> key)
@@ -225,8 +230,21 @@ void TfrmMain::Wreg2SetValue(const std::string& name, const QVariant& value)
     SetRowParam(*this, n, p, value.toString().toStdString());
 }
 
-void TfrmMain::LoadSettings(bool newSettings)
+std::string TfrmMain::LoadSettings(bool newSettings)
 {
+    // The first load that failed says why; loads that merely found nothing are no failure.
+    std::string failure;
+    auto load = [&failure, this](TWreg* wreg) {
+        if (!wreg->Load(this) && failure.empty())
+            failure = wreg->LastError();
+    };
+    // A stored position beyond the list leaves no selection: the first item serves.
+    auto selectFirstWhenNone = [this] {
+        for (QComboBox* combo : { comboBoard, comboDevType }) {
+            if (combo->currentIndex() < 0)
+                combo->setCurrentIndex(0);
+        }
+    };
     FIssues->ClearNotes();
     const TDeviceConfig defaults = TDeviceConfig::WithDefaults();
     qobject_cast<QSpinBox*>(Control("edtManufacturerId"))->setValue(defaults.U16(TDeviceConfig::ManufacturerId));
@@ -245,13 +263,12 @@ void TfrmMain::LoadSettings(bool newSettings)
         }
         if (!newSettings)
             MigrateIniKeys(FWreg1->INIFile);
-        FWreg1->Load(this);
-        if (comboBoard->currentIndex() < 0)
-            comboBoard->setCurrentIndex(0);
-        if (comboDevType->currentIndex() < 0)
-            comboDevType->setCurrentIndex(0);
+        load(FWreg1);
+        selectFirstWhenNone();
         comboBoardChange(false);
-        FWreg1->Load(this);
+        // The second load sets the stored positions again.
+        load(FWreg1);
+        selectFirstWhenNone();
 
         // Every output row's editors are built below: in a shown window the rows are laid out
         // once, after the last, instead of once for each editor shown.
@@ -286,11 +303,12 @@ void TfrmMain::LoadSettings(bool newSettings)
     }
     FIssues->SetLoading(false);
     // The parameters first: the window behind the notes box shows what was read.
-    FWreg2->Load(this);
+    load(FWreg2);
     FIssues->ShowNotes();
     EnsureFormSize(this, 100, 50, int(TFormPosition::ScreenCenter));
     FitWidthToScreen();
     RefreshOptionControls();
+    return failure;
 }
 
 bool TfrmMain::SaveSettings()
@@ -305,4 +323,9 @@ void TfrmMain::ShowSettingsSaveError(const std::string& file, const std::string&
     const std::string reason
         = SettingsSaveFailure(file, storeError, [this](const std::string& key) { return Msg(key); });
     FMessageBox->ShowMessage(TMsgKind::Error, "MsgIniSaveErr", { file, reason });
+}
+
+void TfrmMain::ShowSettingsLoadError(const std::string& file, const std::string& storeError)
+{
+    FMessageBox->ShowMessage(TMsgKind::Error, "MsgIniLoadErr", { file, SettingsFailureReason(file, storeError) });
 }

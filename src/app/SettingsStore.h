@@ -22,8 +22,12 @@ bool MigrateIniKeys(const std::string& path);
 // failures leave it as it is (false).
 bool CleanSavedIni(const std::string& path, bool presets);
 
+// `storeError` (the persistence store's LastError) without its "... <file>: " lead: the reason
+// to show beside `file` for settings not loaded or saved there.
+std::string SettingsFailureReason(const std::string& file, const std::string& storeError);
+
 // The reason to show for a failed save of settings at `file`: ReplaceRefusalText when it gives
-// one, else `storeError` (the persistence store's LastError) without its "... <file>: " lead.
+// one, else SettingsFailureReason.
 std::string SettingsSaveFailure(const std::string& file, const std::string& storeError, const TMsgLookup& msg);
 
 // 16 bytes as 32 upper-case hexadecimal digits in byte order. Never fails.

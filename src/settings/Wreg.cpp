@@ -269,6 +269,41 @@ bool TWreg::SetPropertyValue(QObject* object, const std::string& propName, TType
     return true;
 }
 
+bool TWreg::OpenIniFile(std::unique_ptr<TIniFileLock>& lock, std::unique_ptr<TBigIniFile>& ini)
+{
+    lock = std::make_unique<TIniFileLock>(INIFile);
+    if (!lock->Enter(LockTimeoutMs)) {
+        FLastError = lock->Error();
+        return false;
+    }
+    ini = std::make_unique<TBigIniFile>(INIFile);
+    if (ini->LoadError()) {
+        // Saving over a file that could not be read would throw its other sections away.
+        FLastError = "cannot read " + INIFile + ": " + ini->LoadError().message();
+        ini.reset();
+        return false;
+    }
+    return true;
+}
+
+std::optional<bool> TWreg::StoresAnyItem()
+{
+    FLastError.clear();
+    std::error_code ec;
+    if (INIFile.empty() || INIFile == CustomStorage || !std::filesystem::exists(INIFile, ec))
+        return false;
+    std::unique_ptr<TIniFileLock> lock;
+    std::unique_ptr<TBigIniFile> ini;
+    if (!OpenIniFile(lock, ini))
+        return std::nullopt;
+    for (const std::string& text : Components) {
+        const auto line = ParseRegItemLine(text);
+        if (line && ini->ValueExists(RegIniSectionName(INIFileSectionPrefix, line->SubPath), line->Key))
+            return true;
+    }
+    return false;
+}
+
 bool TWreg::ProcessItems(bool save, std::string* errorKey)
 {
     FLastError.clear();
@@ -292,16 +327,8 @@ bool TWreg::ProcessItems(bool save, std::string* errorKey)
     std::unique_ptr<TBigIniFile> ini;
     TNativeSettingsStore native;
     if (storage == TStorageKind::Ini) {
-        lock = std::make_unique<TIniFileLock>(INIFile);
-        if (!lock->Enter(LockTimeoutMs))
-            return fail(lock->Error());
-        ini = std::make_unique<TBigIniFile>(INIFile);
-        if (ini->LoadError()) {
-            // Saving over a file that could not be read would throw its other sections away.
-            const std::string why = "cannot read " + INIFile + ": " + ini->LoadError().message();
-            ini.reset();
-            return fail(why);
-        }
+        if (!OpenIniFile(lock, ini))
+            return fail(FLastError);
     } else if (storage == TStorageKind::Native) {
         if (!native.Open(RegistryRoot, RegistryPath, save) && !native.Open(SecondRegistryRoot, RegistryPath, save))
             return false;

@@ -5,11 +5,16 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/NativeSettingsStore.h"
 #include "support/TypeKind.h"
+
+class TBigIniFile;
+class TIniFileLock;
 
 // Persists a list of control properties of a window in an INI file or the platform's settings
 // store. Each item line names a property and the value name it is stored under
@@ -50,7 +55,12 @@ public:
     // be locked, read or written, or the native store could not be written.
     bool Save(QObject* target, std::string* errorKey = nullptr);
 
-    // The reason of the last failed Load or Save; empty after success.
+    // Whether the INI file stores a value of at least one item line, read under the file's lock
+    // as Load reads it (false when it does not exist); nullopt, with LastError(), when the file
+    // could not be locked or read.
+    std::optional<bool> StoresAnyItem();
+
+    // The reason of the last failed Load, Save or StoresAnyItem; empty after success.
     const std::string& LastError() const { return FLastError; }
 
 protected:
@@ -78,6 +88,8 @@ private:
     class TNameIndexes;
 
     bool ProcessItems(bool save, std::string* errorKey);
+    // Enters the INI file's lock and reads the file; false, with FLastError, when either fails.
+    bool OpenIniFile(std::unique_ptr<TIniFileLock>& lock, std::unique_ptr<TBigIniFile>& ini);
     TResolved ResolveItem(const std::string& path, TNameIndexes& names) const;
     QVariant GetPropertyValue(QObject* object, const std::string& propName, TTypeKind kind);
     bool SetPropertyValue(QObject* object, const std::string& propName, TTypeKind kind, const QVariant& value);

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -368,15 +369,217 @@ TEST_F(TMainWindowSettings, UnreadableSettingsFileLeavesTheWindowAlone)
         EXPECT_EQ(window->Wreg1().INIFile, IniFileName);
     }
 
-    // A readable file without any of our items still resets the window, as before.
-    const std::string empty = Path("empty.ini");
-    ASSERT_TRUE(WriteFileAtomically(empty, "[Other]\r\nKey=1\r\n"));
+    // A readable file with one of our items resets the window and loads what it holds.
+    const std::string one = Path("one item.ini");
+    ASSERT_TRUE(WriteFileAtomically(one, "[Other]\r\nKey=1\r\n[Common]\r\nBoard=3\r\n"));
     TMessageBox::ClearShown();
-    TQtFileDialog::SetNextFile(empty);
+    TQtFileDialog::SetNextFile(one);
     Find<QPushButton>(*window, "btnReadIni")->click();
     EXPECT_TRUE(TMessageBox::Shown().empty());
     EXPECT_FALSE(window->Checked("chkOut3"));
     EXPECT_EQ(window->HelpContext("comboOutType3"), 0);
+    EXPECT_EQ(window->ItemIndex("comboBoard"), 3);
+}
+
+// Points the settings locks at a folder others may write, for one scope: every lock is refused.
+class TRefusedLocks
+{
+public:
+    explicit TRefusedLocks(const std::string& folder)
+        : FSaved(std::getenv("BRENN_LOCK_DIR") ? std::getenv("BRENN_LOCK_DIR") : "")
+    {
+        std::filesystem::create_directory(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms(0777));
+        ::setenv("BRENN_LOCK_DIR", folder.c_str(), 1);
+    }
+    ~TRefusedLocks() { ::setenv("BRENN_LOCK_DIR", FSaved.c_str(), 1); }
+    static constexpr const char* Reason = "is open to other users";
+
+private:
+    std::string FSaved;
+};
+
+// A settings file that cannot be loaded at start is named in a box with the reason, instead of
+// the window showing its defaults without a word.
+TEST_F(TMainWindowSettings, AFailedLoadAtStartIsReportedWithTheFileAndTheReason)
+{
+    const struct {
+        const char* Name;
+        bool Folder; // a folder in place of the settings file; else the lock is refused
+        std::string Reason;
+    } cases[] = {
+        { "lock refused", false, TRefusedLocks::Reason },
+        { "a folder in its place", true, std::make_error_code(std::errc::is_a_directory).message() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        IniFileName = Path(std::string(c.Name) + ".ini");
+        std::optional<TRefusedLocks> refused;
+        if (c.Folder) {
+            ASSERT_TRUE(std::filesystem::create_directory(IniFileName));
+        } else {
+            ASSERT_TRUE(WriteFileAtomically(IniFileName, "[Common]\r\nBoard=3\r\n"));
+            refused.emplace(Path("open locks"));
+        }
+        TMessageBox::ClearShown();
+        auto window = NewWindow();
+        ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+        const TMessageBox::TShown& box = TMessageBox::Shown()[0];
+        EXPECT_EQ(box.Kind, TMsgKind::Error);
+        EXPECT_EQ(box.Key, "MsgIniLoadErr");
+        EXPECT_NE(box.Text.find(IniFileName), std::string::npos) << box.Text;
+        EXPECT_NE(box.Text.find(c.Reason), std::string::npos) << box.Text;
+    }
+}
+
+// The user's part of the check below: without any private folder for locks, "theirs.ini" in
+// `folder` cannot be read; the start names it and the system's reason.
+void ExpectUnreadableAtStart(const std::string& folder)
+{
+    const char* saved = std::getenv("BRENN_LOCK_DIR");
+    const std::string lockFolder = saved ? saved : "";
+    ::unsetenv("BRENN_LOCK_DIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    IniFileName = folder + "/theirs.ini";
+    TMessageBox::ClearShown();
+    {
+        auto window = std::make_unique<TfrmMain>();
+        ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+        const TMessageBox::TShown& box = TMessageBox::Shown()[0];
+        EXPECT_EQ(box.Key, "MsgIniLoadErr");
+        EXPECT_NE(box.Text.find(IniFileName + ": " + std::make_error_code(std::errc::permission_denied).message()),
+            std::string::npos)
+            << box.Text;
+    }
+    ::setenv("BRENN_LOCK_DIR", lockFolder.c_str(), 1);
+}
+
+// A settings file the user may not read, with no private folder for locks, is named at start with
+// the system's reason. As root the check runs again as the user nobody, whose home does not exist.
+TEST_F(TMainWindowSettings, AnUnreadableSettingsFileWithoutALockFolderIsNamedAtStart)
+{
+    if (const char* folder = NobodyRerunFolder()) {
+        ExpectUnreadableAtStart(folder);
+        return;
+    }
+    const std::string folder = MakeFolderEverybodyMayRead();
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(WriteFileAtomically(folder + "/theirs.ini", "[Common]\r\nBoard=3\r\n"));
+    std::filesystem::permissions(folder + "/theirs.ini", std::filesystem::perms(0600));
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(folder + "/theirs.ini", std::filesystem::perms::none);
+        std::filesystem::permissions(folder, std::filesystem::perms(0555));
+        const char* cache = std::getenv("XDG_CACHE_HOME");
+        const std::string savedCache = cache ? cache : "";
+        ::setenv("XDG_CACHE_HOME", (folder + "/theirs.ini/cache").c_str(), 1); // nothing can be made there
+        ExpectUnreadableAtStart(folder);
+        cache ? ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
+    } else {
+        RerunAsNobody(folder, "TMainWindowSettings.AnUnreadableSettingsFileWithoutALockFolderIsNamedAtStart",
+            "QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 HOME=/nonexistent");
+    }
+    RemoveFolderEverybodyMayRead(folder);
+}
+
+// "Read settings from a file" refuses a file it cannot load, or one that holds none of the
+// program's items, with a box naming it; the window stays as it was, so the next close saves the
+// user's state and not a reset window.
+TEST_F(TMainWindowSettings, ReadSettingsRefusesWhatItCannotLoadAndKeepsTheWindow)
+{
+    const std::string valid = Path("valid.ini");
+    {
+        auto window = NewWindow();
+        window->btnResetClick(true);
+        TQtFileDialog::SetNextFile(valid);
+        window->btnSaveIniClick();
+        ASSERT_NE(ReadFileBytes(valid).value_or("").find("Board="), std::string::npos);
+    }
+    const std::string noSettings = TWindowTest::NewWindow()->Msg("MsgIniNoSettings");
+    const struct {
+        const char* Name;
+        std::string Content; // "" with Refuse: the valid file above
+        bool RefuseLocks;
+        std::string Reason;
+    } cases[] = {
+        { "lock refused", "", true, TRefusedLocks::Reason },
+        { "empty file", "", false, noSettings },
+        { "random bytes", std::string("\x00\x9f\xff=\r\n[\x01\n\xfe\xfe==\n", 18), false, noSettings },
+        { "another program's settings", "[Window]\r\nLeft=10\r\nBoard=3\r\n[Other]\r\nPin active 3=True\r\n", false,
+            noSettings },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        IniFileName = Path(std::string(c.Name) + " Brenn.ini");
+        std::string chosen = valid;
+        if (!c.RefuseLocks) {
+            chosen = Path(std::string(c.Name) + ".ini");
+            ASSERT_TRUE(WriteFileAtomically(chosen, c.Content));
+        }
+        {
+            auto window = NewWindow();
+            Configure(*window);
+            std::vector<std::string> before;
+            for (const TItem& item : Items)
+                before.push_back(ValueOf(*window, item));
+            TMessageBox::ClearShown();
+            {
+                std::optional<TRefusedLocks> refused;
+                if (c.RefuseLocks)
+                    refused.emplace(Path("open locks"));
+                TQtFileDialog::SetNextFile(chosen);
+                Find<QPushButton>(*window, "btnReadIni")->click();
+            }
+            ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+            const TMessageBox::TShown& box = TMessageBox::Shown()[0];
+            EXPECT_EQ(box.Kind, TMsgKind::Error);
+            EXPECT_EQ(box.Text.rfind(window->Msg("MsgReadErr"), 0), 0u) << box.Text;
+            EXPECT_NE(box.Text.find(chosen), std::string::npos) << box.Text;
+            EXPECT_NE(box.Text.find(c.Reason), std::string::npos) << box.Text;
+            for (size_t i = 0; i < std::size(Items); ++i)
+                EXPECT_EQ(ValueOf(*window, Items[i]), before[i]) << Items[i].Name;
+            EXPECT_EQ(GetRowParam(*window, 3, 1), "4321");
+            EXPECT_EQ(window->Wreg1().INIFile, IniFileName);
+            window->close();
+        }
+        EXPECT_NE(ReadFileBytes(IniFileName).value_or("").find("Param1_3=4321"), std::string::npos);
+        if (!c.RefuseLocks) {
+            EXPECT_EQ(ReadFileBytes(chosen).value_or("<gone>"), c.Content);
+        }
+    }
+}
+
+// A stored board or device type beyond its list selects the first item, at start and when
+// settings are read from a file, so that no command runs without a board.
+TEST_F(TMainWindowSettings, AStoredBoardOrDeviceTypeOutsideItsListSelectsTheFirst)
+{
+    const struct {
+        const char* Stored;
+        int Board;
+        int DeviceType;
+    } cases[] = {
+        { "Board=99\r\nDevice type=-5\r\n", 0, 0 },
+        { "Board=3\r\nDevice type=1000\r\n", 3, 0 },
+        { "Board=-2\r\nDevice type=2\r\n", 0, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        const std::string stored = "[Common]\r\nPin active 3=True\r\n" + std::string(c.Stored);
+        ASSERT_TRUE(WriteFileAtomically(IniFileName, stored));
+        auto window = NewWindow();
+        EXPECT_EQ(window->ItemIndex("comboBoard"), c.Board);
+        EXPECT_EQ(window->ItemIndex("comboDevType"), c.DeviceType);
+        EXPECT_GT(window->OutputCount(), 0);
+
+        window->SetItemIndex("comboBoard", 9);
+        window->SetItemIndex("comboDevType", 1);
+        window->comboBoardChange(true);
+        const std::string chosen = Path("stored.ini");
+        ASSERT_TRUE(WriteFileAtomically(chosen, stored));
+        TQtFileDialog::SetNextFile(chosen);
+        window->btnReadIniClick();
+        EXPECT_EQ(window->ItemIndex("comboBoard"), c.Board);
+        EXPECT_EQ(window->ItemIndex("comboDevType"), c.DeviceType);
+    }
 }
 
 TEST_F(TMainWindowSettings, UnknownStoredCodesFallBack)

@@ -67,18 +67,12 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, path.rfind('/'));
 }
 
-// Runs the lock worker with exactly `env` as its environment, as the user `nobody` when this test
+// Runs the lock worker `worker` with exactly `env` as its environment, as the user `nobody` when this test
 // runs as root (root would open any file, which hides what another user's file does to us).
 // Returns the exit code, or -1 when it could not be run.
-int RunWorker(const std::vector<std::string>& args, const std::vector<std::string>& env, const passwd* asUser)
+int RunWorkerAt(const std::string& worker, const std::vector<std::string>& args, const std::vector<std::string>& env,
+    const passwd* asUser)
 {
-    // The user nobody runs a copy: the build tree may lie where nobody cannot reach it.
-    const std::optional<TProgramEverybodyMayRun> copy
-        = asUser ? std::optional<TProgramEverybodyMayRun>(std::in_place, BRENN_BINARY_DIR "/tests/platform_ini_lock_worker")
-                 : std::nullopt;
-    if (copy && copy->Path.empty())
-        return -1;
-    const std::string worker = copy ? copy->Path : BRENN_BINARY_DIR "/tests/platform_ini_lock_worker";
     std::vector<char*> argv { const_cast<char*>(worker.c_str()) };
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -100,6 +94,26 @@ int RunWorker(const std::vector<std::string>& args, const std::vector<std::strin
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// The worker for `asUser`: the user nobody runs a copy (the build tree may lie where nobody cannot
+// reach it). Path is "" when no copy could be made.
+struct TWorkerFor {
+    explicit TWorkerFor(const passwd* asUser)
+    {
+        if (asUser)
+            Copy.emplace(Own);
+        Path = Copy ? Copy->Path : Own;
+    }
+    const std::string Own = BRENN_BINARY_DIR "/tests/platform_ini_lock_worker";
+    std::optional<TProgramEverybodyMayRun> Copy;
+    std::string Path;
+};
+
+int RunWorker(const std::vector<std::string>& args, const std::vector<std::string>& env, const passwd* asUser)
+{
+    const TWorkerFor worker(asUser);
+    return worker.Path.empty() ? -1 : RunWorkerAt(worker.Path, args, env, asUser);
 }
 
 TEST(IniFileLock, TwoProcessesIncrementWithoutLosingUpdates)
@@ -307,6 +321,39 @@ TEST(IniFileLock, LockFilesLiveInAFolderOnlyTheUserCanWrite)
     }
 }
 
+// Without a private folder (no runtime folder, a home where nothing can be made) the settings file's
+// own folder holds the lock file: it still excludes, and nothing is left there afterwards.
+TEST(IniFileLock, SettingsFolderServesWhenThereIsNoPrivateFolder)
+{
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString();
+    const std::string plain = base + "/plain"; // a file: no folder can be made under it, not even by root
+    {
+        std::ofstream touch(plain);
+    }
+    const std::string data = base + "/data";
+    ASSERT_EQ(::mkdir(data.c_str(), 0700), 0);
+    TScopedEnvironment env;
+    env.Set(LockFolderVariable, nullptr);
+    env.Set("XDG_RUNTIME_DIR", nullptr);
+    env.Set("XDG_CACHE_HOME", (plain + "/cache").c_str());
+    const std::string ini = data + "/s.ini";
+    {
+        TIniFileLock holder(ini);
+        ASSERT_TRUE(holder.Enter(1000)) << holder.Error();
+        EXPECT_EQ(FolderOf(holder.LockPath()), data);
+        EXPECT_EQ(ModeOf(holder.LockPath()) & 07777, 0600u);
+        TIniFileLock waiter(ini);
+        EXPECT_FALSE(waiter.Enter(50));
+        TIniFileLock other(data + "/t.ini");
+        EXPECT_TRUE(other.Enter(100)) << other.Error();
+        other.Leave();
+        holder.Leave();
+        EXPECT_TRUE(waiter.Enter(1000)) << waiter.Error();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(data));
+}
+
 TEST(IniFileLock, SymbolicLinkAtTheLockPathIsNotFollowed)
 {
     QTemporaryDir folder;
@@ -323,6 +370,61 @@ TEST(IniFileLock, SymbolicLinkAtTheLockPathIsNotFollowed)
     EXPECT_NE(lock.Error().find(lock.LockPath()), std::string::npos) << lock.Error();
     // The link is left as it was.
     EXPECT_TRUE(S_ISLNK(ModeOf(lock.LockPath())));
+}
+
+// A user with no runtime folder and a home where nothing can be made (a container run with another
+// user id, a service account whose home does not exist) still saves settings: two instances lose
+// no update and nothing is left beside the settings file. A settings file in a folder the user may
+// not write is still read. As root the workers run as the user nobody.
+TEST(IniFileLock, UserWithoutAPrivateFolderKeepsSettings)
+{
+    QTemporaryDir dir(QStringLiteral("/tmp/platform_ini_lock-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    if (::geteuid() == 0 && !nobody)
+        GTEST_SKIP() << "no user nobody to run the workers as";
+    const std::string base = dir.path().toStdString();
+    const std::string data = base + "/data";
+    const std::string shared = base + "/shared"; // the user may read it, not write into it
+    ASSERT_EQ(::mkdir(data.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+    const std::string readOnlyIni = shared + "/Brenn.ini";
+    {
+        std::ofstream write(readOnlyIni);
+        write << "[Common]\r\nCounter=7\r\n";
+    }
+    // nobody cannot make /nonexistent; a home that is a file serves the same for anyone.
+    std::string home = "/nonexistent";
+    if (!nobody || std::filesystem::exists(home)) {
+        home = base + "/home-file";
+        std::ofstream touch(home);
+    }
+    if (nobody) {
+        ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+        ASSERT_EQ(::chown(data.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    } else {
+        ASSERT_EQ(::chmod(shared.c_str(), 0555), 0);
+    }
+    const std::vector<std::string> env { "HOME=" + home, "PATH=/usr/bin:/bin", "LANG=C.UTF-8" };
+    const std::string ini = data + "/Brenn settings.ini";
+    // One copy for both: a copy still being written while the other starts could not be run.
+    const TWorkerFor worker(nobody);
+    ASSERT_FALSE(worker.Path.empty());
+    auto first = std::async(std::launch::async, [&] { return RunWorkerAt(worker.Path, { ini, "100" }, env, nobody); });
+    auto second = std::async(std::launch::async, [&] { return RunWorkerAt(worker.Path, { ini, "100" }, env, nobody); });
+    EXPECT_EQ(first.get(), 0);
+    EXPECT_EQ(second.get(), 0);
+    TBigIniFile file(ini);
+    EXPECT_EQ(file.ReadInteger("Common", "Counter", -1), 200);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string> { "Brenn settings.ini" });
+
+    EXPECT_EQ(RunWorker({ readOnlyIni, "0" }, env, nobody), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
+    EXPECT_FALSE(home == "/nonexistent" && std::filesystem::exists(home));
+    ::chmod(shared.c_str(), 0755);
 }
 
 TEST(IniFileLock, AnotherUsersFileAtTheOldTempNameDoesNotStopSaving)

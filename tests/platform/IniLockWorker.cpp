@@ -1,4 +1,5 @@
-// Helper process of the lock test: does `cycles` locked read-increment-write cycles of one value.
+// Helper process of the lock test: does `cycles` locked read-increment-write cycles of one value;
+// with 0 cycles it only reads the value under the lock (exit code 3 when there is none).
 #include <cstdlib>
 #include <iostream>
 
@@ -11,6 +12,15 @@ int main(int argc, char** argv)
         return 2;
     const std::string ini = argv[1];
     const int cycles = std::atoi(argv[2]);
+    if (cycles == 0) {
+        TIniFileLock lock(ini);
+        if (!lock.Enter(20000)) {
+            std::cerr << lock.Error() << "\n";
+            return 1;
+        }
+        const TBigIniFile file(ini);
+        return file.ValueExists("Common", "Counter") ? 0 : 3;
+    }
     for (int i = 0; i < cycles; ++i) {
         TIniFileLock lock(ini);
         if (!lock.Enter(20000)) {

@@ -67,10 +67,19 @@ void MakeFolders(const std::string& path)
     ::mkdir(path.c_str(), 0700);
 }
 
+// True when `path` is no folder of this user: it is missing, cannot be made or looked at, or
+// belongs to someone else. The user then has no private folder there at all.
+bool NoFolderOfOurs(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) != 0 || info.st_uid != ::geteuid();
+}
+
 // A folder only this user can write, for the lock files: $BRENN_LOCK_DIR when set (the tests give
 // each run its own), else the runtime folder when it is private, else a private folder under the
 // user's cache, created when missing. Lock files in a shared folder such as /tmp could be created
-// first, or replaced by links, by another user. Sets `error` when there is none.
+// first, or replaced by links, by another user. "" when there is none: `error` then says why, or
+// stays empty when the user has no such folder at all (no home, or one where nothing can be made).
 std::string LockFolder(std::string& error)
 {
     const std::string given = Environment("BRENN_LOCK_DIR");
@@ -82,36 +91,83 @@ std::string LockFolder(std::string& error)
     if (!runtime.empty() && runtime[0] == '/' && WhyNotPrivate(runtime).empty())
         return runtime;
     const std::string cache = CacheFolder();
-    if (cache.empty()) {
-        error = "no runtime folder and no home folder for lock files";
+    if (cache.empty())
         return {};
-    }
     const std::string folder = cache + "/brenn-locks";
     MakeFolders(folder);
+    if (NoFolderOfOurs(folder))
+        return {};
+    // Ours but open to others, a link or no folder: something is wrong there, and the user is told.
     error = WhyNotPrivate(folder);
     return error.empty() ? folder : std::string();
 }
 
-// True when `path` still names the file open as `fd` (not a link, not a newer file).
-bool PathNamesFile(const std::string& path, int fd)
+// True when `path` still names the file open as `fd` (not a newer file; with `followLink` false
+// not a link either).
+bool PathNamesFile(const std::string& path, int fd, bool followLink = false)
 {
     struct stat open {};
     struct stat named {};
-    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev
-        && open.st_ino == named.st_ino;
+    const int found = followLink ? ::stat(path.c_str(), &named) : ::lstat(path.c_str(), &named);
+    return ::fstat(fd, &open) == 0 && found == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// "" when `path` has no folder part, else the folder with its trailing "/".
+std::string FolderPart(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// `name` cut to a length a file name can have with room for a prefix and a suffix: a longer one
+// keeps its end plus a hash of the whole, so long names still lock and never share a lock.
+std::string ShortName(std::string name)
+{
+    constexpr size_t MaxName = 200;
+    if (name.size() > MaxName) {
+        char hash[9];
+        std::snprintf(hash, sizeof hash, "%08x", static_cast<unsigned>(QenXxHash32(name)));
+        name = name.substr(name.size() - MaxName) + "_" + hash;
+    }
+    return name;
 }
 
 using TClock = std::chrono::steady_clock;
 
 // Opens (creating it when missing) the lock file: never through a link, and without waiting,
-// so that a pipe put there cannot stall the open. -1, with `error` set, when that fails or the
-// path names no regular file.
-int OpenLockFile(const std::string& path, std::string& error)
+// so that a pipe put there cannot stall the open. -1, with `error` set, when that fails, the
+// path names no regular file or, with `ownOnly`, a file of another user.
+int OpenLockFile(const std::string& path, std::string& error, bool ownOnly)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
         error = errno == ELOOP ? path + " is a symbolic link, not a lock file"
                                : "cannot open lock file " + path + ": " + std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = path + " is not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    if (ownOnly && info.st_uid != ::geteuid()) {
+        error = path + " belongs to another user";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Opens the settings file itself for its lock: read-only, without waiting (a pipe put there
+// cannot stall the open). -1, with `error` set and `missing` telling whether nothing is there,
+// when that fails or it is no regular file.
+int OpenSettingsFile(const std::string& path, std::string& error, bool& missing)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    missing = fd < 0 && errno == ENOENT;
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
         return -1;
     }
     struct stat info {};
@@ -143,21 +199,21 @@ std::string WaitForLock(int fd, const std::string& path, TClock::time_point dead
 
 TIniFileLock::TIniFileLock(const std::string& iniFile)
 {
-    std::string name = RegIniLockName(iniFile);
-    // A file name has at most 255 bytes: a longer lock name keeps its end (the INI file's own
-    // name) and a hash of the whole name, so deep folders still lock and never share a lock.
-    constexpr size_t MaxName = 200;
-    if (name.size() > MaxName) {
-        char hash[9];
-        std::snprintf(hash, sizeof hash, "%08x", static_cast<unsigned>(QenXxHash32(name)));
-        name = name.substr(name.size() - MaxName) + "_" + hash;
-    }
     std::string folderError;
     const std::string folder = LockFolder(folderError);
-    if (folder.empty())
+    if (!folder.empty()) {
+        // The name keeps the INI file's own name at its end (a file name has at most 255 bytes).
+        FLockPath = folder + "/brenn-" + ShortName(RegIniLockName(iniFile)) + ".lock";
+    } else if (!folderError.empty()) {
         FError = "no private folder for lock files: " + folderError;
-    else
-        FLockPath = folder + "/brenn-" + name + ".lock";
+    } else {
+        // No private folder at all: whoever may save the settings file may create files beside
+        // it, and a lock file made there only this user may open.
+        const size_t slash = iniFile.rfind('/');
+        FLockPath = FolderPart(iniFile) + "." + ShortName(iniFile.substr(slash == std::string::npos ? 0 : slash + 1))
+            + ".lock";
+        FSettingsFile = iniFile;
+    }
 }
 
 TIniFileLock::~TIniFileLock()
@@ -172,21 +228,38 @@ bool TIniFileLock::Enter(int timeoutMs)
     if (FLockPath.empty())
         return false; // FError has said why since construction
     FError.clear();
+    FLockingSettingsFile = false;
     const auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        const int fd = OpenLockFile(FLockPath, FError);
+        bool missing = false;
+        int fd = FLockingSettingsFile ? OpenSettingsFile(FSettingsFile, FError, missing)
+                                      : OpenLockFile(FLockPath, FError, !FSettingsFile.empty());
+        if (fd < 0 && !FSettingsFile.empty() && !FLockingSettingsFile) {
+            // No lock file of ours can be made beside the settings file (a folder the user may
+            // not write, or something else in its place): the settings file itself is locked.
+            // Every instance of this user finds the same, so they still exclude each other.
+            std::string fileError;
+            fd = OpenSettingsFile(FSettingsFile, fileError, missing);
+            FLockingSettingsFile = fd >= 0;
+            // A settings file that is there but cannot be opened is what the user must hear of;
+            // for a missing one, why no lock file could be made beside it.
+            if (fd < 0 && !missing)
+                FError = fileError;
+        }
         if (fd < 0)
             return false;
-        FError = WaitForLock(fd, FLockPath, deadline);
-        // The holder before us removes the file when it leaves: a lock on a file the path no
-        // longer names excludes nobody, so start again with the path's current file.
-        if (FError.empty() && PathNamesFile(FLockPath, fd)) {
+        const std::string& locked = FLockingSettingsFile ? FSettingsFile : FLockPath;
+        FError = WaitForLock(fd, locked, deadline);
+        // The holder before us removes the lock file when it leaves, and a save replaces the
+        // settings file: a lock on a file the path no longer names excludes nobody, so start
+        // again with the path's current file.
+        if (FError.empty() && PathNamesFile(locked, fd, FLockingSettingsFile)) {
             FFd = fd;
             return true;
         }
         ::close(fd);
         if (FError.empty() && TClock::now() >= deadline)
-            FError = "timed out waiting for " + FLockPath;
+            FError = "timed out waiting for " + locked;
         if (!FError.empty())
             return false;
     }
@@ -197,8 +270,8 @@ void TIniFileLock::Leave()
     if (FFd < 0)
         return;
     // Removed only while it is locked and still the path's file; waiters that opened it start
-    // again on a new file.
-    if (PathNamesFile(FLockPath, FFd))
+    // again on a new file. A locked settings file stays, of course.
+    if (!FLockingSettingsFile && PathNamesFile(FLockPath, FFd))
         ::unlink(FLockPath.c_str());
     ::flock(FFd, LOCK_UN);
     ::close(FFd);
