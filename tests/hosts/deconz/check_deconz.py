@@ -7,13 +7,17 @@ model ID, product, sleeper flag and status, and sub-devices each with a type, a 
 path, a unique-ID template (no two alike) and items; no placeholder may be left, and the sub-device
 types the case expects must be there. Every read, parse and write of an item names a cluster
 and attribute the device has under the wire format of data/converters/README.md, on the
-sub-device's own endpoint; a button sub-device parses its clicks into state/buttonevent.
+sub-device's own endpoint, where the case's device (built from its pin rows by that wire
+format, device_model.py) presents that cluster; a button sub-device parses its clicks into state/buttonevent.
 Every failure names the case, the sub-device and item, and what is wrong.
 """
 import json
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from device_model import device_layout  # noqa: E402
 
 PLACEHOLDERS = ["_endpoint_", "_endpoint_hex_", "_cluster_", "_cluster_hex_", "_attr_", "_attr_hex_", "_desc_",
                 "_items_", "_sleep_", "_model_", "_manufacturer_", "_description_", "_exposes_"]
@@ -54,8 +58,8 @@ def check_access(item, where, endpoint, layout, errors):
                           % (where, key, cluster, attr))
         if endpoint is not None and rule.get("ep") != endpoint:
             errors.append("%s %s is on endpoint %r, the sub-device on %d" % (where, key, rule.get("ep"), endpoint))
-        present = layout.get(str(rule.get("ep"))) if layout else None
-        if layout and (present is None or cluster not in present[0] + present[1]):
+        present = layout.get(rule.get("ep"))
+        if present is None or cluster not in present[0] + present[1]:
             errors.append("%s %s reads cluster 0x%04X on endpoint %r, which the device does not have there"
                           % (where, key, cluster, rule.get("ep")))
 
@@ -136,9 +140,10 @@ def check_case(folder, case):
     subdevices = ddf.get("subdevices")
     if not isinstance(subdevices, list):
         return errors + ["subdevices is not a list"]
+    # Items must stay within the clusters the device presents on their endpoint (device_model.py).
+    layout = device_layout(case)
     for n, sub in enumerate(subdevices):
-        # Where the case writes out the device's clusters per endpoint, items must stay within them.
-        check_subdevice(sub, "subdevice %d" % (n + 1), case.get("behaviour", {}).get("layout"), errors)
+        check_subdevice(sub, "subdevice %d" % (n + 1), layout, errors)
     # deCONZ keeps one resource per unique ID: sub-devices that share one would be merged or lost.
     seen = set()
     for n, sub in enumerate(subdevices):
