@@ -194,27 +194,52 @@ std::vector<uint8_t> TypesOf(uint8_t edition, bool inputs)
     return types;
 }
 
-// Every type each edition offers beside others: the output types fill rows 1..8 and the
-// input types rows 25..32 (endpoints 9..16) of as many devices as they need, so that each
-// type shares its device with types of every kind, each on an endpoint of its own.
+// Types the mixed devices keep apart: the CO2 sensors, which report one quantity under one
+// name, and the chip's own temperature, whose temperature expose the Zigbee2MQTT check takes
+// for an analog value where the device has others. Such pairs are for cases of their own.
+bool KeptApart(uint8_t a, uint8_t b)
+{
+    static const std::set<uint8_t> co2 { 21, 22, 24, 51 };
+    return (co2.count(a) && co2.count(b)) || a == 3 || b == 3;
+}
+
+// Every type each edition offers beside others: the output types take rows 1..8 and the
+// input types rows 25..32 (endpoints 9..16) of as many devices as they need, each type in
+// the first device with room that holds no type kept apart from it, so that each type
+// shares its device with types of every kind, on an endpoint of its own.
 void AddMixedCases(std::vector<TCase>& cases)
 {
+    struct TDevice {
+        std::vector<uint8_t> Outs, Ins;
+    };
     for (uint8_t edition = 1; edition <= 4; ++edition) {
-        const std::vector<uint8_t> outs = TypesOf(edition, false), ins = TypesOf(edition, true);
-        const size_t devices = (std::max(outs.size(), ins.size()) + 7) / 8;
-        for (size_t d = 0; d < devices; ++d) {
+        std::vector<TDevice> devices;
+        for (bool inputs : { false, true })
+            for (uint8_t type : TypesOf(edition, inputs)) {
+                auto fits = [&](const TDevice& d) {
+                    auto clash = [&](uint8_t other) { return KeptApart(type, other); };
+                    return (inputs ? d.Ins : d.Outs).size() < 8 && std::none_of(d.Outs.begin(), d.Outs.end(), clash)
+                        && std::none_of(d.Ins.begin(), d.Ins.end(), clash);
+                };
+                auto it = std::find_if(devices.begin(), devices.end(), fits);
+                if (it == devices.end())
+                    it = devices.insert(devices.end(), TDevice {});
+                (inputs ? it->Ins : it->Outs).push_back(type);
+            }
+        // A type left alone gets company: an ADC voltage, which every edition offers.
+        for (TDevice& d : devices)
+            if (d.Outs.size() + d.Ins.size() < 2)
+                (d.Outs.empty() ? d.Outs : d.Ins).push_back(1);
+        for (size_t d = 0; d < devices.size(); ++d) {
             TCase c;
             c.Name = std::string(CaseEditionNames[edition]) + "_mixed_" + std::to_string(d + 1);
             c.Edition = edition;
             c.Board = BoardOf(edition);
-            c.Fill = [=](TFakeConfigForm& form) {
-                for (int e = 1; e <= 8; ++e) {
-                    const size_t at = d * 8 + size_t(e - 1);
-                    if (at < outs.size())
-                        PutRow(form, e, outs[at], edition, "P0" + std::to_string(e % 8));
-                    if (at < ins.size())
-                        PutRow(form, e + 24, ins[at], edition, "P1" + std::to_string(e % 8));
-                }
+            c.Fill = [=, device = devices[d]](TFakeConfigForm& form) {
+                for (size_t i = 0; i < device.Outs.size(); ++i)
+                    PutRow(form, int(i) + 1, device.Outs[i], edition, "P0" + std::to_string(i));
+                for (size_t i = 0; i < device.Ins.size(); ++i)
+                    PutRow(form, int(i) + 25, device.Ins[i], edition, "P1" + std::to_string(i));
             };
             cases.push_back(c);
         }
@@ -263,7 +288,7 @@ void AddVariantCases(std::vector<TCase>& cases)
         { { "l5" }, { "ZorvAnalogInput", "ZorvAnalogInputEp5" }, { "$TYPE_CONSUMPTION_SENSOR" } } });
     cases.push_back({ "var_pzem", 1, TBoard::Cc26xxRouter, OneRow(1, 30, 1),
         { { "current_l1", "voltage_l1", "power_l1", "energy_l1", "power_factor_l1" },
-            { "ZorvElectricalMeasurementCluster", "ZorvElMeasEp1", "Metering" }, { "$TYPE_CONSUMPTION_SENSOR" } } });
+            { "ZorvElectricalMeasurementCluster", "ZorvElMeasEp1", "ZorvMetering" }, { "$TYPE_CONSUMPTION_SENSOR" } } });
     cases.push_back({ "var_sps30", 1, TBoard::Cc2530Router, OneRow(6, 27, 1),
         { { "mcpm1_l6", "ncpm10_l6", "psize_l6" }, { "ZorvAnalogInputEp6" }, { "$TYPE_CONSUMPTION_SENSOR" } } });
     cases.push_back({ "var_pms5000st", 1, TBoard::Cc26xxRouter,
@@ -309,6 +334,13 @@ void AddVariantCases(std::vector<TCase>& cases)
         },
         { { "co2", "command_l1", "set_pressure_l1", "scale_factor_l2", "state_l2" }, { "CarbonDioxideConcentration" },
             { "$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR" } } });
+    // A CO2 sensor with commands after another UART row: its commands' cluster is its own.
+    cases.push_back({ "var_uart_s8", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 5, 1, "P01");
+            PutRow(f, 2, 22, 1, "P02");
+        },
+        { { "co2", "action" }, { "MultistateValue", "CarbonDioxideConcentration" }, {} } });
     cases.push_back({ "var_dimmer", 1, TBoard::Cc2530Router, OneRow(3, 25, 1),
         { { "state_l3", "brightness_l3" }, { "LevelControl" }, { "$TYPE_DIMMABLE_LIGHT" } } });
     // Keypad edition: a row group of 4 pins on endpoint 13 and a column group of 3 pins
