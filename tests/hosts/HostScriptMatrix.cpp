@@ -3,11 +3,14 @@
 //   hosts_matrix <template root> <output folder>
 //
 // The template root holds the folders zigbee2mqtt, deconz and zha. For every
-// peripheral type each edition offers (output and input rows) and for a table of
-// variants (GPIO roles, UART modes, sensor models, light channel groups), the
-// program fills a fake form, builds the three scripts through the export
-// assembly and writes them with "cases.json", which names each case's files and
-// what the checks must find in them. Exit status 1 when a script cannot be built.
+// peripheral type each edition offers (output and input rows), alone and beside
+// others on devices of many rows, and for a table of variants (GPIO roles, UART
+// modes, sensor models, light channel groups), the program fills a fake form,
+// builds the three scripts through the export assembly and writes them with
+// "cases.json", which names each case's files, its pin rows (from which the
+// checks build the device) and what the checks must find in them. Exit status 1
+// when a script cannot be built or a type of the catalogue is in no case alone or
+// in no case beside others.
 
 #include "config/EditorValue.h"
 #include "config/EngineTestSupport.h"
