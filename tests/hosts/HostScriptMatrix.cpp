@@ -688,6 +688,12 @@ int main(int argc, char** argv)
         std::cerr << "cannot write cases.json\n";
         return 1;
     }
+    // The wire format the checks build the devices by, beside the scripts it is checked with.
+    fs::copy_file(fs::path(root) / "README.md", outDir / "README.md", fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        std::cerr << "cannot copy README.md: " << ec.message() << "\n";
+        return 1;
+    }
     std::cout << cases.size() << " cases written to " << outDir.string() << "\n";
     return failures ? 1 : 0;
 }

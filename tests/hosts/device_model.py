@@ -7,31 +7,46 @@ wire format that data/converters/README.md states, cluster table and rules alike
 from a generated script, so that a script that leaves out a cluster the device has (or
 names one it has not) is caught by the host that loads it.
 """
+import os
 import re
 
-BASIC = 0x0000
-POWER_CONFIGURATION = 0x0001
-ON_OFF = 0x0006
-ON_OFF_SWITCH_CONFIGURATION = 0x0007
-LEVEL_CONTROL = 0x0008
-TIME = 0x000A
-ANALOG_INPUT = 0x000C
-ANALOG_VALUE = 0x000E
-BINARY_VALUE = 0x0011
-MULTISTATE_INPUT = 0x0012
-MULTISTATE_VALUE = 0x0014
-OTA = 0x0019
-COLOR = 0x0300
-ILLUMINANCE = 0x0400
-TEMPERATURE = 0x0402
-PRESSURE = 0x0403
-HUMIDITY = 0x0405
-CO2 = 0x040D
-METERING = 0x0702
-ELECTRICAL_MEASUREMENT = 0x0B04
+README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "converters", "README.md")
 
-# What a button's bind command drives, as the client cluster of its endpoint.
-SCENES, IAS_ZONE = 0x0005, 0x0500
+
+def readme_clusters(path=README):
+    """{name: id} of the clusters the README's "What the device offers" section names, as
+    "OnOff 0x0006" in its table or "Basic (0x0000" in its text."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    start = text.find("## What the device offers")
+    section = text[start:text.find("\n#", start + 1)] if start >= 0 else ""
+    found = {}
+    for name, hex_id in re.findall(r"([A-Z][A-Za-z0-9.]*)(?:\s+client)?\s+\(?(0x[0-9A-Fa-f]{4})\b", section.replace("*", "")):
+        found.setdefault(name, int(hex_id, 16))
+    return found
+
+
+class WireFormat:
+    """The cluster ids the device model uses, by the README's names for them."""
+
+    NAMES = {
+        "BASIC": "Basic", "POWER_CONFIGURATION": "PowerConfiguration", "ON_OFF": "OnOff",
+        "ON_OFF_SWITCH_CONFIGURATION": "OnOffSwitchConfiguration", "LEVEL_CONTROL": "LevelControl",
+        "TIME": "Time", "ANALOG_INPUT": "AnalogInput", "ANALOG_VALUE": "AnalogValue", "BINARY_VALUE": "BinaryValue",
+        "MULTISTATE_INPUT": "MultistateInput", "MULTISTATE_VALUE": "MultistateValue", "OTA": "OTA", "COLOR": "Color",
+        "ILLUMINANCE": "Illuminance", "TEMPERATURE": "Temperature", "PRESSURE": "Pressure", "HUMIDITY": "RelativeHumidity",
+        "CO2": "CO2", "METERING": "Metering", "ELECTRICAL_MEASUREMENT": "ElectricalMeasurement", "SCENES": "Scenes",
+        "IAS_ZONE": "Zone",
+    }
+
+    def __init__(self, path=README):
+        ids = readme_clusters(path)
+        missing = [name for name in self.NAMES.values() if name not in ids]
+        if missing:
+            raise ValueError("the README names no cluster id for %s" % ", ".join(missing))
+        for key, name in self.NAMES.items():
+            setattr(self, key, ids[name])
+
 
 LED_EDITION, FLOWER_EDITION = 2, 3
 
@@ -65,26 +80,39 @@ class Layout:
     def on_off(self, ep):
         # An on/off (relay, output, binary input, the on/off part of a dimmer or light) is the
         # OnOff server and client of its endpoint.
-        self.add(ep, [ON_OFF], [ON_OFF])
+        self.add(ep, [W.ON_OFF], [W.ON_OFF])
 
     def dimmer(self, ep, analog=True):
         # A dimmer also reports its level as an analog value.
         self.on_off(ep)
-        self.add(ep, [LEVEL_CONTROL] + ([ANALOG_INPUT] if analog else []))
+        self.add(ep, [W.LEVEL_CONTROL] + ([W.ANALOG_INPUT] if analog else []))
 
     def light(self, ep):
         self.dimmer(ep)
-        self.add(ep, [COLOR])
+        self.add(ep, [W.COLOR])
 
     def button(self, ep, bind=255):
         # Clicks go out from the MultistateInput client; the bind command's cluster is a client too.
-        self.add(ep, [], [MULTISTATE_INPUT] + BIND_CLUSTERS.get(bind, []))
+        self.add(ep, [], [W.MULTISTATE_INPUT] + BIND_CLUSTERS.get(bind, []))
 
 
-BIND_CLUSTERS = {0: [ON_OFF], 1: [ON_OFF], 12: [ON_OFF, LEVEL_CONTROL], 32: [IAS_ZONE]}
-BIND_CLUSTERS.update({code: [LEVEL_CONTROL] for code in range(2, 6)})
-BIND_CLUSTERS.update({code: [SCENES] for code in range(6, 12)})
-BIND_CLUSTERS.update({code: [COLOR] for code in range(13, 16)})
+# What a button's bind command drives, by bind code.
+BIND_CLUSTERS = {}
+W = None  # the wire format's cluster ids (WireFormat), set by use_readme
+
+
+def use_readme(path=README):
+    """Takes the cluster ids of the wire format from the README at `path`."""
+    global W
+    W = WireFormat(path)
+    BIND_CLUSTERS.clear()
+    BIND_CLUSTERS.update({0: [W.ON_OFF], 1: [W.ON_OFF], 12: [W.ON_OFF, W.LEVEL_CONTROL], 32: [W.IAS_ZONE]})
+    BIND_CLUSTERS.update({code: [W.LEVEL_CONTROL] for code in range(2, 6)})
+    BIND_CLUSTERS.update({code: [W.SCENES] for code in range(6, 12)})
+    BIND_CLUSTERS.update({code: [W.COLOR] for code in range(13, 16)})
+
+
+use_readme()
 
 
 def _int(text, default=0):
@@ -104,83 +132,83 @@ def _row_clusters(layout, row, ep, edition):
         if not inputs:
             layout.on_off(ep)  # output, or input set up as a binary sensor (role 1..10)
         elif row.get("linked"):
-            add(ep, [ON_OFF_SWITCH_CONFIGURATION])
+            add(ep, [W.ON_OFF_SWITCH_CONFIGURATION])
         else:
-            add(ep, [ON_OFF_SWITCH_CONFIGURATION])
+            add(ep, [W.ON_OFF_SWITCH_CONFIGURATION])
             layout.button(ep, row.get("bind", 0))
     elif kind in (1, 2, 4, 28, 29, 57):
-        add(ep, [ELECTRICAL_MEASUREMENT])
+        add(ep, [W.ELECTRICAL_MEASUREMENT])
     elif kind == 3:
-        add(ep, [TEMPERATURE])
+        add(ep, [W.TEMPERATURE])
     elif kind == 7:
-        add(ep, [ANALOG_INPUT] if params.get("2", "") in ("", "0") else [TEMPERATURE])
+        add(ep, [W.ANALOG_INPUT] if params.get("2", "") in ("", "0") else [W.TEMPERATURE])
     elif kind in (11, 15, 18, 27, 38, 39, 41, 44, 45, 48, 50):
-        add(ep, [ANALOG_INPUT])
+        add(ep, [W.ANALOG_INPUT])
     elif kind in (12, 33, 35):
         layout.on_off(ep)
     elif kind == 14:
-        add(ep, [ELECTRICAL_MEASUREMENT, ANALOG_INPUT])
+        add(ep, [W.ELECTRICAL_MEASUREMENT, W.ANALOG_INPUT])
     elif kind == 16 and edition == LED_EDITION:
         layout.light(ep)
     elif kind in (17, 20) and edition == LED_EDITION:
         layout.on_off(ep)
-        add(ep, [ANALOG_INPUT])
+        add(ep, [W.ANALOG_INPUT])
     elif kind in (19, 23):
-        add(ep, [TEMPERATURE])
+        add(ep, [W.TEMPERATURE])
         model = shown.get("2", "")
         if not inputs and model in HUMIDITY_MODELS:
-            add(ep, [HUMIDITY])
+            add(ep, [W.HUMIDITY])
         if not inputs and model in PRESSURE_MODELS:
-            add(ep, [PRESSURE])
+            add(ep, [W.PRESSURE])
     elif kind == 21:
-        add(ep, [TEMPERATURE, CO2])
+        add(ep, [W.TEMPERATURE, W.CO2])
     elif kind == 22:
-        add(ep, [CO2, ANALOG_INPUT, MULTISTATE_VALUE])
+        add(ep, [W.CO2, W.ANALOG_INPUT, W.MULTISTATE_VALUE])
     elif kind == 24:
         model = shown.get("2", "")
         if not inputs and model == "CCS811":
-            add(ep, [CO2, ANALOG_INPUT])
+            add(ep, [W.CO2, W.ANALOG_INPUT])
         elif not inputs and model == "SGP40":
-            add(ep, [ANALOG_INPUT])
+            add(ep, [W.ANALOG_INPUT])
     elif kind in (25, 26, 40, 56):
         layout.dimmer(ep)
     elif kind == 30:
-        add(ep, [ELECTRICAL_MEASUREMENT, METERING, ANALOG_INPUT])
+        add(ep, [W.ELECTRICAL_MEASUREMENT, W.METERING, W.ANALOG_INPUT])
     elif kind == 42:
-        add(ep, [ELECTRICAL_MEASUREMENT, METERING])
+        add(ep, [W.ELECTRICAL_MEASUREMENT, W.METERING])
     elif kind == 31:
-        add(ep, [ILLUMINANCE])
+        add(ep, [W.ILLUMINANCE])
     elif kind == MODBUS:
         if edition == LED_EDITION:
             layout.on_off(ep)
-        add(ep, [ANALOG_INPUT])
+        add(ep, [W.ANALOG_INPUT])
     elif kind == 43:
         if inputs or _int(params.get("2", "")) <= 0:
-            add(ep, [ANALOG_INPUT])
+            add(ep, [W.ANALOG_INPUT])
     elif kind == 46:
-        add(ep, [TIME])
+        add(ep, [W.TIME])
     elif kind == 47:
         layout.on_off(ep)
-        add(ep, [BINARY_VALUE])
+        add(ep, [W.BINARY_VALUE])
     elif kind == 51:
-        add(ep, [CO2, TEMPERATURE, HUMIDITY, MULTISTATE_VALUE, ANALOG_VALUE])
+        add(ep, [W.CO2, W.TEMPERATURE, W.HUMIDITY, W.MULTISTATE_VALUE, W.ANALOG_VALUE])
     elif kind == 52 and edition == FLOWER_EDITION:
-        add(ep, [HUMIDITY])
+        add(ep, [W.HUMIDITY])
     elif kind == 55:
         layout.on_off(ep)
-        add(ep, [ANALOG_INPUT, ANALOG_VALUE])
+        add(ep, [W.ANALOG_INPUT, W.ANALOG_VALUE])
     elif kind == 58:
         mode = _int(params.get("1", ""))
         if mode == 0:
             layout.on_off(ep)
         elif mode == 1:
-            add(ep, [ANALOG_INPUT])
+            add(ep, [W.ANALOG_INPUT])
         elif mode == 2:
             layout.dimmer(ep, analog=False)
         elif mode == 3:
             layout.button(ep)
     elif kind == 59:
-        add(ep, [ANALOG_INPUT, TEMPERATURE, HUMIDITY])
+        add(ep, [W.ANALOG_INPUT, W.TEMPERATURE, W.HUMIDITY])
     return role
 
 
@@ -188,12 +216,12 @@ def device_layout(case):
     """{endpoint: (input cluster ids, output cluster ids)} of the case's device."""
     layout = Layout()
     edition = case.get("edition", 1)
-    endpoint1_in, endpoint1_out = [BASIC], [BASIC]
+    endpoint1_in, endpoint1_out = [W.BASIC], [W.BASIC]
     if case.get("battery"):
-        endpoint1_in.append(POWER_CONFIGURATION)
-        endpoint1_out.append(POWER_CONFIGURATION)
+        endpoint1_in.append(W.POWER_CONFIGURATION)
+        endpoint1_out.append(W.POWER_CONFIGURATION)
     if case.get("ota"):
-        endpoint1_out.append(OTA)
+        endpoint1_out.append(W.OTA)
     layout.add(1, endpoint1_in, endpoint1_out)
 
     rows = sorted(case.get("rows", []), key=lambda r: r["row"])
@@ -226,7 +254,7 @@ def device_layout(case):
                 continue
             if not uart_done and (kind in UART_TYPES or (kind == MODBUS and edition != LED_EDITION)):
                 uart_done = True
-                layout.add(ep, [MULTISTATE_VALUE])
+                layout.add(ep, [W.MULTISTATE_VALUE])
             _row_clusters(layout, row, ep, edition)
         if held:
             _flush_lights(layout, held)

@@ -2,7 +2,9 @@
 
     /usr/bin/python3 check_zha.py <folder with cases.json>
 
-Run by Debian's interpreter, which has Debian's python3-zigpy. For each case: the quirk
+Run by Debian's interpreter, which has Debian's python3-zigpy. First, the README (copied
+beside cases.json by the matrix) must state each cluster with the id zigpy gives it; the
+device model takes its cluster ids from there. Then, for each case: the quirk
 compiles and imports; a fake device is built from the case's pin rows by the wire format of
 data/converters/README.md (device_model.py), never from the quirk. zigpy's quirk registry
 must return the quirk for that device, with the replacement clusters the case expects; dimmable and colour outputs must get light device types and plain on/off outputs a
@@ -25,13 +27,14 @@ import types
 from unittest import mock
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from device_model import binary_input_endpoints, device_layout  # noqa: E402
+from device_model import binary_input_endpoints, device_layout, readme_clusters, use_readme  # noqa: E402
 
 import zigpy.device
 import zigpy.profiles
 import zigpy.profiles.zha
 import zigpy.quirks
 import zigpy.types as t
+from zigpy.zcl.clusters import general, homeautomation, lighting, measurement, security, smartenergy
 from zigpy.zcl.clusters.general import AnalogInput, LevelControl, MultistateInput, OnOff
 from zigpy.zcl.clusters.measurement import OccupancySensing
 from zigpy.zcl.clusters.security import IasZone
@@ -375,11 +378,48 @@ def check_case(folder, case, index):
     return errors
 
 
+# The README's names for the clusters it states, and zigpy's clusters of those names.
+ZIGPY_CLUSTERS = {
+    "Basic": general.Basic, "PowerConfiguration": general.PowerConfiguration, "OTA": general.Ota,
+    "Scenes": general.Scenes, "Zone": security.IasZone, "OnOff": general.OnOff, "LevelControl": general.LevelControl,
+    "Color": lighting.Color, "AnalogInput": general.AnalogInput, "MultistateInput": general.MultistateInput,
+    "OnOffSwitchConfiguration": general.OnOffConfiguration, "MultistateValue": general.MultistateValue,
+    "BinaryValue": general.BinaryValue, "Time": general.Time, "AnalogValue": general.AnalogValue,
+    "Temperature": measurement.TemperatureMeasurement, "RelativeHumidity": measurement.RelativeHumidity,
+    "Pressure": measurement.PressureMeasurement, "Illuminance": measurement.IlluminanceMeasurement,
+    "CO2": measurement.CarbonDioxideConcentration, "CO": measurement.CarbonMonoxideConcentration,
+    "PM2.5": measurement.PM25, "ElectricalMeasurement": homeautomation.ElectricalMeasurement,
+    "Metering": smartenergy.Metering,
+}
+
+
+def check_readme(path):
+    """The README states each cluster with the id zigpy (and Zigbee) gives it."""
+    stated = readme_clusters(path)
+    errors = []
+    for name, cluster in ZIGPY_CLUSTERS.items():
+        if name not in stated:
+            errors.append("README states no id for %s" % name)
+        elif stated[name] != cluster.cluster_id:
+            errors.append("README states %s 0x%04X, zigpy's %s is 0x%04X" % (
+                name, stated[name], cluster.__name__, cluster.cluster_id))
+    return errors
+
+
 def main():
     folder = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else ".")
+    readme = os.path.join(folder, "README.md")
+    readme_errors = check_readme(readme)
+    for error in readme_errors:
+        print("FAIL README.md: %s" % error)
+    try:
+        use_readme(readme)
+    except (OSError, ValueError) as err:
+        print("FAIL README.md: %s" % err)
+        return 1
+    failed = 0
     with open(os.path.join(folder, "cases.json"), encoding="utf-8") as f:
         cases = json.load(f)
-    failed = 0
     for index, case in enumerate(cases):
         errors = check_case(folder, case, index)
         for error in errors:
@@ -387,7 +427,7 @@ def main():
         failed += bool(errors)
     print("%d of %d ZHA quirks pass (%d listed reports and %d analog values followed to their clusters)"
           % (len(cases) - failed, len(cases), FOLLOWED["reports"], FOLLOWED["analog values"]))
-    return 1 if failed else 0
+    return 1 if failed or readme_errors else 0
 
 
 if __name__ == "__main__":
