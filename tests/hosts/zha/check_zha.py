@@ -4,16 +4,18 @@
 
 Run by Debian's interpreter, which has Debian's python3-zigpy. First, the README (copied
 beside cases.json by the matrix) must state each cluster with the id zigpy gives it; the
-device model takes its cluster ids from there. Then, for each case: the quirk
-compiles and imports; a fake device is built from the case's pin rows by the wire format of
+device model takes its cluster ids from there. Then, for each case: the quirk compiles and
+imports; a fake device is built from the case's pin rows by the wire format of
 data/converters/README.md (device_model.py), never from the quirk. zigpy's quirk registry
-must return the quirk for that device, with the replacement clusters the case expects; dimmable and colour outputs must get light device types and plain on/off outputs a
-device type of their own. The reports a case lists go as ZCL attribute-report frames through
-the device's message handling, and the value must land in the attribute cache of the cluster
-that carries the entity. The value clusters, triggers, binary inputs and buttons work as
-written; ZHA's discovery rules (below) make one binary sensor and nothing else of an input set
-up as a binary sensor, and values ZHA scales by a cluster's multiplier and divisor show in the
-unit the case names. Every failure names the case, the endpoint or row and the value that went wrong.
+must return the quirk for that device, with the replacement clusters the case expects;
+dimmable and colour outputs must get light device types and plain on/off outputs a device
+type of their own. The reports a case lists go as ZCL attribute-report frames through the
+device's message handling, and the value must land in the attribute cache of the cluster
+that carries it. The value clusters, triggers, binary inputs and buttons work as written;
+ZHA's discovery rules (below) make one binary sensor and nothing else of an input set up as
+a binary sensor, and values ZHA scales by a cluster's multiplier and divisor show in the unit
+the case names. Every failure names the case, the endpoint or row and the value that went
+wrong.
 """
 import asyncio
 import importlib.util
