@@ -48,7 +48,10 @@ const std::map<int, TClusterInfo>& ClusterTable()
         { 6, { "OnOff.cluster_id", "from zigpy.zcl.clusters.general import OnOff" } },
         { 7, { "OnOffConfiguration.cluster_id", "from zigpy.zcl.clusters.general import OnOffConfiguration" } },
         { 8, { "LevelControl.cluster_id", "from zigpy.zcl.clusters.general import LevelControl" } },
+        { 10, { "Time.cluster_id", "from zigpy.zcl.clusters.general import Time" } },
         { 12, { "AnalogInput.cluster_id", "from zigpy.zcl.clusters.general import AnalogInput" } },
+        { 14, { "AnalogValue.cluster_id", "from zigpy.zcl.clusters.general import AnalogValue" } },
+        { 17, { "BinaryValue.cluster_id", "from zigpy.zcl.clusters.general import BinaryValue" } },
         { 18, { "ZorvMultistateInput.cluster_id", nullptr } },
         { 20, { "MultistateValue.cluster_id", "from zigpy.zcl.clusters.general import MultistateValue" } },
         { 768, { "Color.cluster_id", "from zigpy.zcl.clusters.lighting import Color" } },
@@ -236,8 +239,10 @@ void TZhaExposePrepare::AddBinaryInput(int ep, int binaryKind, const std::string
     AddGeneralImport("OnOff");
     AddImport("from zigpy.zcl.clusters.measurement import OccupancySensing");
     AddImport(IasZoneLine);
-    AddCluster(e->Inputs, 6, std::string("ZorvOnOffContact") + CrLf + ZhaBinaryClasses[binaryKind - 1]);
-    AddCluster(e->Outputs, 6, "-");
+    // The input's reports reach the quirk through an OnOff client cluster: ZHA makes a switch of
+    // every OnOff server cluster that no other entity claims, and the input is no switch.
+    AddCluster(e->Inputs, 6, ZhaBinaryClasses[binaryKind - 1]);
+    AddCluster(e->Outputs, 6, "ZorvOnOffContact");
 }
 
 void TZhaExposePrepare::AddLevelControl(int ep, int lightRole, bool withoutAnalog, const std::string&)
@@ -417,8 +422,46 @@ void TZhaExposePrepare::AddSensor(int ep, int kind, const std::string&, bool sta
         if (names.empty())
             names = std::string("ZorvElectricalMeasurementCluster") + CrLf + "ZorvElMeasEp" + std::to_string(ep);
     }
+    // ZHA shows the summation in the unit and scale the cluster states; the device states neither.
+    if (row.Cluster == 1794 && names.empty())
+        names = "ZorvMetering";
     KindUsed[size_t(kind)] = true;
     AddCluster(e->Inputs, row.Cluster, names);
+}
+
+void TZhaExposePrepare::AddPeripheral(int ep, int typeCode)
+{
+    auto* e = Endpoint(ep);
+    if (!e)
+        return;
+    // Clusters the device presents for these peripherals beside the values the mapping adds;
+    // the signature must list every one of them, or zigpy does not apply the quirk at all.
+    switch (typeCode) {
+    case 18: // the LED count of an LED-edition strip (elsewhere the display's number adds it)
+        if (Edition == 2)
+            AddCluster(e->Inputs, 12, "-");
+        break;
+    case 22: // the SenseAir S8's calibration command
+        AddCluster(e->Inputs, 20);
+        break;
+    case 46: // real-time clock
+        AddCluster(e->Inputs, 10);
+        break;
+    case 47: // schedule: its text and state, and the output it switches
+        AddCluster(e->Inputs, 17);
+        AddOnOff(ep, "", "", true);
+        break;
+    case 51: // SCD40/41: its commands and the ambient values it compensates with
+        AddCluster(e->Inputs, 20);
+        AddCluster(e->Inputs, 14);
+        break;
+    case 55: // HX711: its scale factor and the tare switch
+        AddCluster(e->Inputs, 14);
+        AddOnOff(ep, "", "", false);
+        break;
+    default:
+        break;
+    }
 }
 
 void TZhaExposePrepare::AddInclude(const std::string& fileName)
@@ -571,14 +614,11 @@ void TZhaExposePrepare::EndDevice(std::string& deviceTemplate)
             + "DEVICE_TYPE: " + type + "," + CrLf + Pad16 + "INPUT_CLUSTERS: [" + stdIn + "]," + CrLf + Pad16
             + "OUTPUT_CLUSTERS: [" + stdOut + "]," + CrLf + Pad12 + "}," + CrLf;
 
-        const bool onOffPair = stdIn.find("OnOff.cluster_id") != std::string::npos && stdOut == "OnOff.cluster_id";
         const std::string wholeIn = Join(inRepl);
-        if (onOffPair
-            && (ownIn.find("ZorvIasOccupancy") != std::string::npos
-                || ownIn.find("ZorvIasPresence") != std::string::npos))
-            type = "zha.DeviceType.OCCUPANCY_SENSOR";
-        else if (onOffPair && ownIn.find("ZorvIas") != std::string::npos)
-            type = "zha.DeviceType.IAS_ZONE";
+        // A binary input reports through its OnOff client cluster; a type that is not a remote's
+        // would have ZHA make a second binary sensor of that cluster.
+        if (ownOut.find("ZorvOnOffContact") != std::string::npos && ownIn.find("ZorvIas") != std::string::npos)
+            type = "ZORV_DEVICE_TYPE_BINARY_INPUT";
         else if (ownIn == "OnOff.cluster_id" && ownOut.empty())
             type = "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT";
         else if (wholeIn.find("ZorvColorTemp") != std::string::npos)

@@ -78,6 +78,7 @@ public:
         int ep, int kind, const std::string& name, bool standardOnly, double minValue, double maxValue) override;
     void AddUart(int ep) override;
     void AddInclude(const std::string& fileName) override;
+    void AddPeripheral(int ep, int typeCode) override;
 
     /** @return the zigpy constant of a cluster id ("OnOff.cluster_id"); "" for an unknown id. */
     static std::string ClusterName(int id);

@@ -3,25 +3,34 @@
 //   hosts_matrix <template root> <output folder>
 //
 // The template root holds the folders zigbee2mqtt, deconz and zha. For every
-// peripheral type each edition offers (output and input rows) and for a table of
-// variants (GPIO roles, UART modes, sensor models, light channel groups), the
-// program fills a fake form, builds the three scripts through the export
-// assembly and writes them with "cases.json", which names each case's files and
-// what the checks must find in them. Exit status 1 when a script cannot be built.
+// peripheral type each edition offers (output and input rows), alone and beside
+// others on devices of many rows, and for a table of variants (GPIO roles, UART
+// modes, sensor models, light channel groups), the program fills a fake form,
+// builds the three scripts through the export assembly and writes them with
+// "cases.json", which names each case's files, its pin rows (from which the
+// checks build the device) and what the checks must find in them. Exit status 1
+// when a script cannot be built or a type of the catalogue is in no case alone or
+// in no case beside others.
 
 #include "config/EditorValue.h"
 #include "config/EngineTestSupport.h"
 #include "config/PeripheralCatalogue.h"
+#include "config/Pins.h"
+#include "config/Predicates.h"
 #include "config/Tables.h"
 #include "scripts/ExportScripts.h"
+#include "scripts/ExportWalk.h"
 #include "scripts/ScriptText.h"
 #include "support/FileUtils.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <iostream>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -70,7 +79,7 @@ TBoard BoardOf(uint8_t edition)
     }
 }
 
-const char* const EditionNames[] = { "", "regular", "led", "flower", "keypad" };
+const char* const CaseEditionNames[] = { "", "regular", "led", "flower", "keypad" };
 
 // What a case's scripts must contain, beyond the shape every script is checked for.
 struct TExpect {
@@ -79,7 +88,9 @@ struct TExpect {
     std::vector<std::string> DeconzTypes; // sub-device types
     // What the hosts must do with the device's reports and set commands, as a JSON object:
     // "reports": [{"ep", "cluster", "attrs": [[id, type, value]], "z2m": {property: value},
-    // "z2mUnits": {property: unit}, "zha": [[class, attribute id, value]]}],
+    // "z2mUnits": {property: unit}, "zha": [[class, attribute id, value]]}], "zhaReports" (as
+    // "reports", followed by the ZHA check only), "zhaShown": [[class, ep, attribute id, value
+    // ZHA shows after its multiplier and divisor, unit]],
     // "sets": [{"property", "value", "ep", "what", "cluster", "payload"}],
     // "zhaDeviceTypes": {endpoint: type}, "absent": {"z2m": [...], "zha": [...], "deconz": [...]}.
     std::string Behaviour { "{}" };
@@ -166,13 +177,76 @@ void AddCatalogueCases(std::vector<TCase>& cases)
                     continue;
                 const uint8_t type = uint8_t(*item.Code);
                 TCase c;
-                c.Name = std::string(EditionNames[edition]) + (inputs ? "_in_" : "_out_") + std::to_string(type);
+                c.Name = std::string(CaseEditionNames[edition]) + (inputs ? "_in_" : "_out_") + std::to_string(type);
                 c.Edition = edition;
                 c.Board = BoardOf(edition);
                 c.Fill = OneRow(inputs ? 17 : 1, type, edition);
                 cases.push_back(c);
             }
         }
+}
+
+// The types of one edition's type list (outputs or inputs), each once, in the list's order.
+std::vector<uint8_t> TypesOf(uint8_t edition, bool inputs)
+{
+    std::vector<uint8_t> types;
+    std::set<int> seen;
+    for (const TComboItem& item : BuildTypeList(inputs, EnglishLookup(), {}, edition))
+        if (item.Code && seen.insert(int(*item.Code)).second)
+            types.push_back(uint8_t(*item.Code));
+    return types;
+}
+
+// Types the mixed devices keep apart: the CO2 sensors, which report one quantity under one
+// name, and the chip's own temperature, whose temperature expose the Zigbee2MQTT check takes
+// for an analog value where the device has others. Such pairs are for cases of their own.
+bool KeptApart(uint8_t a, uint8_t b)
+{
+    static const std::set<uint8_t> co2 { 21, 22, 24, 51 };
+    return (co2.count(a) && co2.count(b)) || a == 3 || b == 3;
+}
+
+// Every type each edition offers beside others: the output types take rows 1..8 and the
+// input types rows 25..32 (endpoints 9..16) of as many devices as they need, each type in
+// the first device with room that holds no type kept apart from it, so that each type
+// shares its device with types of every kind, on an endpoint of its own.
+void AddMixedCases(std::vector<TCase>& cases)
+{
+    struct TDevice {
+        std::vector<uint8_t> Outs, Ins;
+    };
+    for (uint8_t edition = 1; edition <= 4; ++edition) {
+        std::vector<TDevice> devices;
+        for (bool inputs : { false, true })
+            for (uint8_t type : TypesOf(edition, inputs)) {
+                auto fits = [&](const TDevice& d) {
+                    auto clash = [&](uint8_t other) { return KeptApart(type, other); };
+                    return (inputs ? d.Ins : d.Outs).size() < 8 && std::none_of(d.Outs.begin(), d.Outs.end(), clash)
+                        && std::none_of(d.Ins.begin(), d.Ins.end(), clash);
+                };
+                auto it = std::find_if(devices.begin(), devices.end(), fits);
+                if (it == devices.end())
+                    it = devices.insert(devices.end(), TDevice {});
+                (inputs ? it->Ins : it->Outs).push_back(type);
+            }
+        // A type left alone gets company: an ADC voltage, which every edition offers.
+        for (TDevice& d : devices)
+            if (d.Outs.size() + d.Ins.size() < 2)
+                (d.Outs.empty() ? d.Outs : d.Ins).push_back(1);
+        for (size_t d = 0; d < devices.size(); ++d) {
+            TCase c;
+            c.Name = std::string(CaseEditionNames[edition]) + "_mixed_" + std::to_string(d + 1);
+            c.Edition = edition;
+            c.Board = BoardOf(edition);
+            c.Fill = [=, device = devices[d]](TFakeConfigForm& form) {
+                for (size_t i = 0; i < device.Outs.size(); ++i)
+                    PutRow(form, int(i) + 1, device.Outs[i], edition, "P0" + std::to_string(i));
+                for (size_t i = 0; i < device.Ins.size(); ++i)
+                    PutRow(form, int(i) + 25, device.Ins[i], edition, "P1" + std::to_string(i));
+            };
+            cases.push_back(c);
+        }
+    }
 }
 
 const char* const BinaryNames[10] = { "contact", "gas", "noise_detected", "occupancy", "presence", "smoke", "sos",
@@ -217,7 +291,7 @@ void AddVariantCases(std::vector<TCase>& cases)
         { { "l5" }, { "ZorvAnalogInput", "ZorvAnalogInputEp5" }, { "$TYPE_CONSUMPTION_SENSOR" } } });
     cases.push_back({ "var_pzem", 1, TBoard::Cc26xxRouter, OneRow(1, 30, 1),
         { { "current_l1", "voltage_l1", "power_l1", "energy_l1", "power_factor_l1" },
-            { "ZorvElectricalMeasurementCluster", "ZorvElMeasEp1", "Metering" }, { "$TYPE_CONSUMPTION_SENSOR" } } });
+            { "ZorvElectricalMeasurementCluster", "ZorvElMeasEp1", "ZorvMetering" }, { "$TYPE_CONSUMPTION_SENSOR" } } });
     cases.push_back({ "var_sps30", 1, TBoard::Cc2530Router, OneRow(6, 27, 1),
         { { "mcpm1_l6", "ncpm10_l6", "psize_l6" }, { "ZorvAnalogInputEp6" }, { "$TYPE_CONSUMPTION_SENSOR" } } });
     cases.push_back({ "var_pms5000st", 1, TBoard::Cc26xxRouter,
@@ -263,6 +337,13 @@ void AddVariantCases(std::vector<TCase>& cases)
         },
         { { "co2_l1", "command_l1", "set_pressure_l1", "scale_factor_l2", "state_l2" }, { "CarbonDioxideConcentration" },
             { "$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR" } } });
+    // A CO2 sensor with commands after another UART row: its commands' cluster is its own.
+    cases.push_back({ "var_uart_s8", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 5, 1, "P01");
+            PutRow(f, 2, 22, 1, "P02");
+        },
+        { { "co2", "action" }, { "MultistateValue", "CarbonDioxideConcentration" }, {} } });
     cases.push_back({ "var_dimmer", 1, TBoard::Cc2530Router, OneRow(3, 25, 1),
         { { "state_l3", "brightness_l3" }, { "LevelControl" }, { "$TYPE_DIMMABLE_LIGHT" } } });
     // Keypad edition: a row group of 4 pins on endpoint 13 and a column group of 3 pins
@@ -302,8 +383,8 @@ void AddVariantCases(std::vector<TCase>& cases)
 
 // Cases whose reports and set commands the checks follow through the hosts, and the
 // behaviour each of them must show. Values are those the device sends under the wire
-// format of data/converters/README.md. A "layout" writes out the clusters the device presents
-// per endpoint ([inputs], [outputs]), so that the ZHA check does not take them from the quirk.
+// format of data/converters/README.md; the checks build the device itself from the case's rows
+// by the same wire format, never from the scripts.
 void AddBehaviourCases(std::vector<TCase>& cases)
 {
     auto find = [&](const std::string& name) -> TCase& {
@@ -313,7 +394,7 @@ void AddBehaviourCases(std::vector<TCase>& cases)
         std::cerr << "no case " << name << "\n";
         std::exit(2);
     };
-    find("var_gpio_switch").Expect.Behaviour = R"({"layout": {"1": [[0, 6], [0, 6]]}, "reports": [
+    find("var_gpio_switch").Expect.Behaviour = R"({"reports": [
         {"ep": 1, "cluster": 6, "attrs": [[0, "bool", 1]], "z2m": {"state_l1": "ON"}, "zha": [["OnOff", 0, 1]]}],
       "sets": [{"property": "state_l1", "value": "ON", "ep": 1, "what": "command", "cluster": "genOnOff",
         "command": "on"}],
@@ -321,20 +402,20 @@ void AddBehaviourCases(std::vector<TCase>& cases)
     find("var_gpio_contact").Expect.Behaviour = R"({"reports": [
         {"ep": 3, "cluster": 6, "attrs": [[0, "bool", 1]], "z2m": {"contact_l3": true},
          "zha": [["ZorvIasContact", 2, 1]]}]})";
-    find("var_button_input").Expect.Behaviour = R"({"layout": {"1": [[0], [0]], "2": [[7], [18, 6]]}, "reports": [
+    find("var_button_input").Expect.Behaviour = R"({"reports": [
         {"ep": 2, "cluster": 18, "attrs": [[85, "uint16", 2]], "z2m": {"action": "double"}, "zhaEvents": ["double"],
          "zha": []}]})";
-    find("var_counter").Expect.Behaviour = R"({"layout": {"1": [[0], [0]], "5": [[12], []]}, "reports": [
+    find("var_counter").Expect.Behaviour = R"({"reports": [
         {"ep": 5, "cluster": 12, "attrs": [[85, "single", 1234]], "z2m": {"l5": 1234},
          "zha": [["ZorvAnalogInputEp5", 0, 1234]]}],
       "sets": [{"property": "l5", "value": 7, "ep": 5, "what": "write", "cluster": "genAnalogInput",
         "payload": {"presentValue": 7}}]})";
-    find("var_modbus_five").Expect.Behaviour = R"({"layout": {"1": [[0], [0]], "4": [[20, 12], []]}, "reports": [
+    find("var_modbus_five").Expect.Behaviour = R"({"reports": [
         {"ep": 4, "cluster": 12, "attrs": [[85, "single", 42.5], [28, "string", "val3"]], "z2m": {"val3_l4": 42.5},
          "zha": [["ZorvAnalogInputEp4", 2, 42.5]]},
         {"ep": 4, "cluster": 12, "attrs": [[28, "string", "val5"], [85, "single", -3]], "z2m": {"val5_l4": -3},
          "zha": [["ZorvAnalogInputEp4", 4, -3]]}]})";
-    find("var_sps30").Expect.Behaviour = R"({"layout": {"1": [[0], [0]], "6": [[20, 12], []]}, "reports": [
+    find("var_sps30").Expect.Behaviour = R"({"reports": [
         {"ep": 6, "cluster": 12, "attrs": [[28, "string", "mcpm2"], [85, "single", 12.5]], "z2m": {"mcpm2_l6": 12.5},
          "zha": [["ZorvAnalogInputEp6", 1, 12.5]]}]})";
     find("var_tvoc").Expect.Behaviour = R"({"reports": [
@@ -345,13 +426,13 @@ void AddBehaviourCases(std::vector<TCase>& cases)
          "zha": [["TemperatureMeasurement", 0, 2150]]},
         {"ep": 2, "cluster": 12, "attrs": [[28, "string", "mcpm10"], [85, "single", 8]], "z2m": {"mcpm10_l2": 8},
          "zha": [["ZorvAnalogInputEp2", 2, 8]]}]})";
-    find("var_dimmer").Expect.Behaviour = R"({"layout": {"1": [[0], [0]], "3": [[6, 8, 12], [6]]}, "reports": [
+    find("var_dimmer").Expect.Behaviour = R"({"reports": [
         {"ep": 3, "cluster": 8, "attrs": [[0, "uint8", 100]], "z2m": {"brightness_l3": 100},
          "zha": [["LevelControl", 0, 100]]}],
       "sets": [{"property": "brightness_l3", "value": 100, "ep": 3, "what": "command", "cluster": "genLevelCtrl",
         "command": "moveToLevelWithOnOff", "payload": {"level": 100}}],
       "zhaDeviceTypes": {"3": 257}})";
-    find("var_led_rgb").Expect.Behaviour = R"({"layout": {"1": [[0, 6, 8, 12, 768], [0, 6]]},
+    find("var_led_rgb").Expect.Behaviour = R"({
       "zhaDeviceTypes": {"1": 258}})";
     find("var_led_cct").Expect.Behaviour = R"({"zhaDeviceTypes": {"4": 268}})";
     find("var_adc_voltage").Expect.Behaviour = R"({"reports": [
@@ -360,7 +441,9 @@ void AddBehaviourCases(std::vector<TCase>& cases)
     find("var_pzem").Expect.Behaviour = R"({"reports": [
         {"ep": 1, "cluster": 2820, "attrs": [[1285, "uint16", 23012], [1288, "uint16", 1500]],
          "z2m": {"voltage_l1": 230.12, "current_l1": 1.5},
-         "zha": [["ZorvElMeasEp1", 1285, 230.12], ["ZorvElMeasEp1", 1288, 1.5]]}]})";
+         "zha": [["ZorvElMeasEp1", 1285, 230.12], ["ZorvElMeasEp1", 1288, 1.5]]}],
+      "zhaReports": [{"ep": 1, "cluster": 1794, "attrs": [[0, "uint48", 1500]], "zha": [["Metering", 0, 1500]]}],
+      "zhaShown": [["Metering", 1, 0, 1.5, "kWh"]]})";
     find("var_keypad").Expect.Behaviour = R"({"reports": [
         {"ep": 20, "cluster": 18, "attrs": [[85, "uint16", 1]], "z2m": {"action": "single"}, "zhaEvents": ["single"],
          "zha": []}]})";
@@ -378,7 +461,7 @@ void AddBehaviourCases(std::vector<TCase>& cases)
 
     cases.push_back({ "var_ds18b20", 1, TBoard::Cc2530Router, OneRow(2, 7, 1),
         { { "temperature_l2" }, { "TemperatureMeasurement" }, {},
-            R"({"layout": {"1": [[0], [0]], "2": [[12], []]},
+            R"({
               "reports": [{"ep": 2, "cluster": 12, "attrs": [[85, "single", 21.5]], "z2m": {"temperature_l2": 21.5},
                 "zha": [["TemperatureMeasurement", 0, 2150]]}]})" } });
     cases.push_back({ "var_uart_energy_wh", 1, TBoard::Cc26xxRouter,
@@ -388,7 +471,7 @@ void AddBehaviourCases(std::vector<TCase>& cases)
             SetParam(f, 7, 3, "16");
         }),
         { { "energy_l7" }, { "ZorvAnalogInputEp7" }, {},
-            R"({"layout": {"1": [[0], [0, 25]], "7": [[12], []]},
+            R"({
               "reports": [{"ep": 7, "cluster": 12, "attrs": [[85, "single", 1500]], "z2m": {"energy_l7": 1.5},
                 "z2mUnits": {"energy_l7": "kWh"}, "zha": [["ZorvAnalogInputEp7", 0, 1500]]}],
               "sets": [{"property": "energy_l7", "value": 2, "ep": 7, "what": "write", "cluster": "genAnalogInput",
@@ -419,7 +502,7 @@ void AddBehaviourCases(std::vector<TCase>& cases)
         { { "temperature_l4", "humidity_l4", "pressure_l4" },
             { "TemperatureMeasurement", "RelativeHumidity", "PressureMeasurement" },
             { "$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR", "$TYPE_PRESSURE_SENSOR" },
-            behaviour(humidity + pressure, R"(, "layout": {"1": [[0], [0, 25]], "4": [[1026, 1029, 1027], []]})") } });
+            behaviour(humidity + pressure, "") } });
     cases.push_back({ "var_temperature_sht30", 1, TBoard::Cc26xxRouter,
         OneRow(4, 23, 1, [](TFakeConfigForm& f) { SetParamCaption(f, 4, 2, "SHT30"); }),
         { { "temperature_l4", "humidity_l4" }, { "TemperatureMeasurement", "RelativeHumidity" },
@@ -573,6 +656,48 @@ std::string JsonList(const std::vector<std::string>& items)
     return out + "]";
 }
 
+// One active pin row as the device sees it, for the checks to build the device from the
+// wire format: {"row", "type", "role", "params": {n: value}, "shown": {n: text shown},
+// "bind", "linked"}.
+struct TRowFacts {
+    int Row;
+    uint8_t Type;
+    std::string Json;
+};
+
+std::vector<TRowFacts> RowFacts(const TFakeConfigForm& form, uint8_t edition)
+{
+    std::vector<TRowFacts> rows;
+    for (int row = 1; row <= 32; ++row) {
+        uint8_t pin = 0;
+        if (!GetRowPinCode(form, row, pin))
+            continue;
+        const uint8_t type = GetRowType(form, row);
+        std::string params, shown;
+        for (int n = 1; n <= 7; ++n) {
+            const auto editor = form.Editor(row, n);
+            if (!editor)
+                continue;
+            const std::string key = "\"" + std::to_string(n) + "\": ";
+            params += (params.empty() ? "" : ", ") + key + JsonString(GetEditorValue(*editor, false));
+            shown += (shown.empty() ? "" : ", ") + key + JsonString(GetEditorValue(*editor, true));
+        }
+        std::string roleText, role;
+        if (row <= 16)
+            GetRoleEditorValue(form, row, roleText, role);
+        const auto editor1 = form.Editor(row, 1);
+        const int bind = row > 16 && type == 0 && editor1 ? (editor1->HelpContext & 0xFF) : 0;
+        uint8_t outPin = 0;
+        const bool linked = row > 16 && type == 0 && GetRowPinCode(form, row - 16, outPin)
+            && IsOutputType(GetRowType(form, row - 16), edition) && form.Checked(RowName("chkLink", row));
+        rows.push_back({ row, type,
+            "{\"row\": " + std::to_string(row) + ", \"type\": " + std::to_string(type) + ", \"role\": "
+                + JsonString(role) + ", \"params\": {" + params + "}, \"shown\": {" + shown
+                + "}, \"bind\": " + std::to_string(bind) + ", \"linked\": " + (linked ? "true" : "false") + "}" });
+    }
+    return rows;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -589,11 +714,14 @@ int main(int argc, char** argv)
 
     std::vector<TCase> cases;
     AddCatalogueCases(cases);
+    AddMixedCases(cases);
     AddVariantCases(cases);
     AddBehaviourCases(cases);
     AddZigbee2MqttCases(cases);
 
     const TMsgLookup msg = EnglishLookup();
+    // (edition, input row, type) of rows alone on their device and beside others.
+    std::set<std::tuple<int, bool, int>> alone, beside;
     std::string manifest = "[\n";
     int failures = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -611,6 +739,12 @@ int main(int argc, char** argv)
         form.SetChecked("chkManufacturerName", true);
         form.SetText("edtManufacturerName", Manufacturer);
         c.Fill(form);
+        const std::vector<TRowFacts> rows = RowFacts(form, c.Edition);
+        std::string rowsJson;
+        for (const TRowFacts& r : rows) {
+            rowsJson += (rowsJson.empty() ? "" : ",\n     ") + r.Json;
+            (rows.size() == 1 ? alone : beside).insert({ c.Edition, r.Row > 16, r.Type });
+        }
 
         struct THost {
             const char* Folder;
@@ -636,15 +770,40 @@ int main(int argc, char** argv)
         manifest += "  {\"name\": " + JsonString(c.Name) + ", \"model\": " + JsonString(model)
             + ", \"manufacturer\": " + JsonString(Manufacturer) + ", \"edition\": " + std::to_string(c.Edition)
             + ", \"battery\": " + (context.DeviceType == 3 ? "true" : "false")
+            + ", \"ota\": "
+            + (IsChipCC26xx(context.ChipIndex)
+                        && std::all_of(context.FlashPinIndex.begin(), context.FlashPinIndex.end(),
+                            [](int index) { return index >= 0; })
+                    ? "true"
+                    : "false")
             + ", \"greenPower\": " + (IsChipCC26xx(context.ChipIndex) && context.DeviceType == 0 ? "true" : "false")
             + ",\n   \"z2mProperties\": " + JsonList(c.Expect.Z2MProperties) + ",\n   \"zhaClasses\": "
             + JsonList(c.Expect.ZhaClasses) + ",\n   \"deconzTypes\": " + JsonList(c.Expect.DeconzTypes)
+            + ",\n   \"rows\": [" + rowsJson + "]"
             + ",\n   \"behaviour\": " + c.Expect.Behaviour + "}"
             + (i + 1 < cases.size() ? "," : "") + "\n";
     }
     manifest += "]\n";
+    // Every type of every edition's lists, on an output and an input row where the list offers
+    // it, is checked alone and beside others.
+    for (uint8_t edition = 1; edition <= 4; ++edition)
+        for (bool inputs : { false, true })
+            for (uint8_t type : TypesOf(edition, inputs))
+                for (const auto* seen : { &alone, &beside })
+                    if (!seen->count({ edition, inputs, type })) {
+                        std::cerr << CaseEditionNames[edition] << (inputs ? " input" : " output") << " type "
+                                  << int(type) << " is in no case " << (seen == &alone ? "alone" : "beside others")
+                                  << "\n";
+                        ++failures;
+                    }
     if (!WriteFileAtomically((outDir / "cases.json").string(), manifest)) {
         std::cerr << "cannot write cases.json\n";
+        return 1;
+    }
+    // The wire format the checks build the devices by, beside the scripts it is checked with.
+    fs::copy_file(fs::path(root) / "README.md", outDir / "README.md", fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        std::cerr << "cannot copy README.md: " << ec.message() << "\n";
         return 1;
     }
     std::cout << cases.size() << " cases written to " << outDir.string() << "\n";

@@ -78,9 +78,9 @@ TEST(ZhaExposePrepare, SameClusterMergesNames)
     g->AddBinaryInput(2, 1, "");
     g->AddBinaryInput(2, 4, "");
     ASSERT_EQ(e.Inputs.size(), 1u);
-    EXPECT_EQ(e.Inputs[0].Names, "OnOff.cluster_id\r\nZorvOnOffContact\r\nZorvIasContact\r\nZorvIasOccupancy");
+    EXPECT_EQ(e.Inputs[0].Names, "OnOff.cluster_id\r\nZorvIasContact\r\nZorvIasOccupancy");
     ASSERT_EQ(e.Outputs.size(), 1u);
-    EXPECT_EQ(e.Outputs[0].Names, "-");
+    EXPECT_EQ(e.Outputs[0].Names, "-\r\nZorvOnOffContact");
 }
 
 TEST(ZhaExposePrepare, ClusterListsStopAtTwenty)
@@ -337,11 +337,9 @@ TEST(ZhaExposePrepare, ReplacementDeviceTypes)
         { "on/off", 1, [](TZhaExposePrepare& g) { g.AddOnOff(2, "", "", false); }, "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT",
             "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT" },
         { "occupancy", 1, [](TZhaExposePrepare& g) { g.AddBinaryInput(2, 4, ""); }, "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT",
-            "zha.DeviceType.OCCUPANCY_SENSOR" },
-        { "presence", 1, [](TZhaExposePrepare& g) { g.AddBinaryInput(2, 5, ""); }, "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT",
-            "zha.DeviceType.OCCUPANCY_SENSOR" },
+            "ZORV_DEVICE_TYPE_BINARY_INPUT" },
         { "contact", 1, [](TZhaExposePrepare& g) { g.AddBinaryInput(2, 1, ""); }, "ZORV_DEVICE_TYPE_ON_OFF_OUTPUT",
-            "zha.DeviceType.IAS_ZONE" },
+            "ZORV_DEVICE_TYPE_BINARY_INPUT" },
         { "colour temp", 1, [](TZhaExposePrepare& g) { g.AddColorTempLight(2); },
             "ZORV_DEVICE_TYPE_COLORED_DIMMABLE_LIGHT", "zha.DeviceType.COLOR_TEMPERATURE_LIGHT" },
         { "colour", 1, [](TZhaExposePrepare& g) { g.AddColorLight(2); }, "ZORV_DEVICE_TYPE_COLORED_DIMMABLE_LIGHT",
@@ -398,6 +396,14 @@ TEST(ZhaExposePrepare, ReplacementInputClusters)
             "20", "MultistateValue.cluster_id" },
         { "level output drops its analog input", [](TZhaExposePrepare& g) { g.AddLevelControl(2, 0, false, ""); },
             "6, 8, 12", "OnOff.cluster_id, LevelControl" },
+        // Peripherals whose clusters the signature must list though no value of theirs is added.
+        { "SenseAir S8", [](TZhaExposePrepare& g) { g.AddPeripheral(2, 22); }, "20", "MultistateValue.cluster_id" },
+        { "real-time clock", [](TZhaExposePrepare& g) { g.AddPeripheral(2, 46); }, "10", "Time.cluster_id" },
+        { "schedule", [](TZhaExposePrepare& g) { g.AddPeripheral(2, 47); }, "17, 6",
+            "BinaryValue.cluster_id, OnOff.cluster_id" },
+        { "SCD40/41", [](TZhaExposePrepare& g) { g.AddPeripheral(2, 51); }, "20, 14",
+            "MultistateValue.cluster_id, AnalogValue.cluster_id" },
+        { "HX711", [](TZhaExposePrepare& g) { g.AddPeripheral(2, 55); }, "14, 6", "AnalogValue.cluster_id, OnOff.cluster_id" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -34,6 +34,10 @@ ZORV_DEVICE_TYPE_REMOTE_CONTROL = 0xFFFF
 ZORV_DEVICE_TYPE_LEVEL_CONTROLLABLE_OUTPUT = 0xFFFF
 ZORV_DEVICE_TYPE_DIMMABLE_LIGHT = 0xFFFF
 ZORV_DEVICE_TYPE_COLORED_DIMMABLE_LIGHT = 0xFFFF
+# An input set up as a binary sensor reports through its OnOff client cluster. ZHA makes an
+# "Opening" binary sensor of an OnOff client cluster unless the endpoint is a remote's, so
+# the endpoint says it is an on/off switch and ZHA shows the input's zone or occupancy alone.
+ZORV_DEVICE_TYPE_BINARY_INPUT = zha.DeviceType.ON_OFF_SWITCH
 
 # Names under which the per-endpoint value clusters appear on an endpoint.
 CLUSTER_NAME_ZORV_ANALOG_INPUT_VALUE2 = "zorv_analog_input_value2"

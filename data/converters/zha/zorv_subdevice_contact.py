@@ -1,5 +1,6 @@
-# Binary inputs: the firmware reports the input as an OnOff cluster; the quirk passes
-# each change on to a zone (or occupancy) cluster of the same endpoint, so that ZHA
+# Binary inputs: the firmware reports the input as an OnOff cluster; the quirk receives the
+# reports through an OnOff client cluster (ZHA would make a switch of a server one) and
+# passes each change on to a zone (or occupancy) cluster of the same endpoint, so that ZHA
 # shows it as the kind of binary sensor the input was set up as.
 
 

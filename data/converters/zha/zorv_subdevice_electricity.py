@@ -40,3 +40,17 @@ class ZorvElectricalMeasurementReplaceCluster(ZorvValueCluster):
 
     name = "Electrical Measurement"
     ep_attribute = CLUSTER_NAME_ZORV_ELECTRICAL_MEASUREMENT_VALUE2
+
+
+class ZorvMetering(CustomCluster, Metering):
+    """Metering with the firmware's fixed unit: the summation counts Wh, which ZHA shows in
+    kWh by the multiplier and divisor it reads from the cluster."""
+
+    cluster_id = Metering.cluster_id
+    _CONSTANT_ATTRIBUTES = {
+        Metering.attributes_by_name["unit_of_measure"].id: 0,  # kWh
+        Metering.attributes_by_name["multiplier"].id: 1,
+        Metering.attributes_by_name["divisor"].id: 1000,
+        # Three digits after the point, leading zeros suppressed.
+        Metering.attributes_by_name["summation_formatting"].id: 0b1_0111_011,
+    }

@@ -7,13 +7,18 @@ model ID, product, sleeper flag and status, and sub-devices each with a type, a 
 path, a unique-ID template (no two alike) and items; no placeholder may be left, and the sub-device
 types the case expects must be there. Every read, parse and write of an item names a cluster
 and attribute the device has under the wire format of data/converters/README.md, on the
-sub-device's own endpoint; a button sub-device parses its clicks into state/buttonevent.
+sub-device's own endpoint, where the case's device (built from its pin rows by that wire
+format, device_model.py) presents that cluster; an item name deCONZ does not know (and so
+drops at load) must be named in the README among what deCONZ does not show; a button sub-device parses its clicks into state/buttonevent.
 Every failure names the case, the sub-device and item, and what is wrong.
 """
 import json
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from device_model import device_layout, use_readme  # noqa: E402
 
 PLACEHOLDERS = ["_endpoint_", "_endpoint_hex_", "_cluster_", "_cluster_hex_", "_attr_", "_attr_hex_", "_desc_",
                 "_items_", "_sleep_", "_model_", "_manufacturer_", "_description_", "_exposes_"]
@@ -33,6 +38,45 @@ WIRE_FORMAT = {
     0x0403: {0x0000},  # PressureMeasurement
     0x0405: {0x0000},  # RelativeHumidity
 }
+
+# The state items deCONZ knows (its resource item table); it drops any other item of a DDF
+# when it loads the file, so the README must name every such item among what deCONZ does
+# not show.
+DECONZ_STATE_ITEMS = set("""
+action airquality airquality_bis airqualityppb airqualityppb_bis alarm alert all_on angle any_on armstate battery
+bri buttonevent carbonmonoxide charging colormode consumption consumption_2 ct current current_P1 current_P2
+current_P3 dark daylight deviceruntime effect errorcode eventduration expectedeventduration expectedrotation
+filterruntime fire flag floortemperature gpd_frame_counter gpd_last_pair gesture gradient heating hue humidity
+humidity_bis lastcheckin lastset lastupdated lift lightlevel localtime lockstate lowbattery lux measured_value
+moisture mountingmodeactive music_sync on open open_bis orientation_x orientation_y orientation_z pm2_5 panel power
+presence presenceevent pressure pressure_bis production reachable replacefilter rotaryevent sat seconds_remaining
+spectral_x spectral_y spectral_z speed status sunrise sunset tampered temperature temperature_bis test tilt
+tiltangle utc valve vibration vibrationstrength voltage water water_bis windowopen x y
+""".split())
+
+
+def readme_dropped_items(path):
+    """The item names the README's deCONZ section lists (`state/name`, or a range
+    `state/val1` … `state/val5`) as a test: name -> listed."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    section = text[text.find("## deCONZ"):]
+    names = set(re.findall(r"`state/([a-z0-9_]+)`", section))
+    ranges = [(a, int(b), int(c)) for a, b, a2, c in
+              re.findall(r"`state/([a-z_]+)(\d+)`\s*…\s*`state/([a-z_]+)(\d+)`", section) if a == a2]
+    return lambda name: name in names or any(
+        re.fullmatch(re.escape(prefix) + r"\d+", name) and low <= int(name[len(prefix):]) <= high
+        for prefix, low, high in ranges)
+
+
+def check_dropped_items(ddf, listed, errors):
+    for n, sub in enumerate(ddf.get("subdevices", [])):
+        for item in sub.get("items", []) if isinstance(sub, dict) else []:
+            name = item.get("name", "") if isinstance(item, dict) else ""
+            if name.startswith("state/") and name[6:] not in DECONZ_STATE_ITEMS and not listed(name[6:]):
+                errors.append("subdevice %d item %s: deCONZ drops it when it loads the file, and the README does "
+                              "not name it among what deCONZ does not show" % (n + 1, name))
+
 
 # Button clicks as the device sends them (MultistateInput present value) and the deCONZ
 # button events they must become: 1 single, 2 double, 3 triple, 4 hold, 0 release.
@@ -54,8 +98,8 @@ def check_access(item, where, endpoint, layout, errors):
                           % (where, key, cluster, attr))
         if endpoint is not None and rule.get("ep") != endpoint:
             errors.append("%s %s is on endpoint %r, the sub-device on %d" % (where, key, rule.get("ep"), endpoint))
-        present = layout.get(str(rule.get("ep"))) if layout else None
-        if layout and (present is None or cluster not in present[0] + present[1]):
+        present = layout.get(rule.get("ep"))
+        if present is None or cluster not in present[0] + present[1]:
             errors.append("%s %s reads cluster 0x%04X on endpoint %r, which the device does not have there"
                           % (where, key, cluster, rule.get("ep")))
 
@@ -109,7 +153,7 @@ def check_subdevice(sub, where, layout, errors):
         errors.append("%s has no state item" % where)
 
 
-def check_case(folder, case):
+def check_case(folder, case, listed):
     path = os.path.join(folder, case["name"] + ".json")
     with open(path, encoding="utf-8") as f:
         text = f.read()
@@ -136,9 +180,10 @@ def check_case(folder, case):
     subdevices = ddf.get("subdevices")
     if not isinstance(subdevices, list):
         return errors + ["subdevices is not a list"]
+    # Items must stay within the clusters the device presents on their endpoint (device_model.py).
+    layout = device_layout(case)
     for n, sub in enumerate(subdevices):
-        # Where the case writes out the device's clusters per endpoint, items must stay within them.
-        check_subdevice(sub, "subdevice %d" % (n + 1), case.get("behaviour", {}).get("layout"), errors)
+        check_subdevice(sub, "subdevice %d" % (n + 1), layout, errors)
     # deCONZ keeps one resource per unique ID: sub-devices that share one would be merged or lost.
     seen = set()
     for n, sub in enumerate(subdevices):
@@ -147,6 +192,7 @@ def check_case(folder, case):
             if tuple(map(str, uuid)) in seen:
                 errors.append("subdevice %d uuid %r is used by an earlier sub-device" % (n + 1, uuid))
             seen.add(tuple(map(str, uuid)))
+    check_dropped_items(ddf, listed, errors)
     types = {sub.get("type") for sub in subdevices if isinstance(sub, dict)}
     for wanted in case["deconzTypes"]:
         if wanted not in types:
@@ -159,11 +205,18 @@ def check_case(folder, case):
 
 def main():
     folder = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else ".")
+    readme = os.path.join(folder, "README.md")
+    try:
+        use_readme(readme)
+    except (OSError, ValueError) as err:
+        print("FAIL README.md: %s" % err)
+        return 1
+    listed = readme_dropped_items(readme)
     with open(os.path.join(folder, "cases.json"), encoding="utf-8") as f:
         cases = json.load(f)
     failed = 0
     for case in cases:
-        errors = check_case(folder, case)
+        errors = check_case(folder, case, listed)
         for error in errors:
             print("FAIL %s: %s" % (case["name"], error))
         failed += bool(errors)

@@ -2,18 +2,22 @@
 
     /usr/bin/python3 check_zha.py <folder with cases.json>
 
-Run by Debian's interpreter, which has Debian's python3-zigpy. For each case: the quirk
-compiles and imports; a fake device is built from the endpoint layout the firmware presents,
-not from the quirk's signature: the endpoints and cluster ids of the "# <SimpleDescriptor ...>"
-comment lines, where the firmware's analog values sit in the standard AnalogInput cluster
-(data/converters/README.md; the comment lines still print 65296 for it). zigpy's quirk
-registry must return the quirk for that device, with the replacement clusters the case
-expects; dimmable and colour outputs must get light device types and plain on/off outputs a
-device type of their own. The reports a case lists go as ZCL attribute-report frames through
-the device's message handling, and the value must land in the attribute cache of the cluster
-that carries the entity. The value clusters, triggers, binary inputs and buttons work as
-written. Every failure names the case, the endpoint or row and the value that went wrong.
+Run by Debian's interpreter, which has Debian's python3-zigpy. First, the README (copied
+beside cases.json by the matrix) must state each cluster with the id zigpy gives it; the
+device model takes its cluster ids from there. Then, for each case: the quirk compiles and
+imports; a fake device is built from the case's pin rows by the wire format of
+data/converters/README.md (device_model.py), never from the quirk. zigpy's quirk registry
+must return the quirk for that device, with the replacement clusters the case expects;
+dimmable and colour outputs must get light device types and plain on/off outputs a device
+type of their own. The reports a case lists go as ZCL attribute-report frames through the
+device's message handling, and the value must land in the attribute cache of the cluster
+that carries it. The value clusters, triggers, binary inputs and buttons work as written;
+ZHA's discovery rules (below) make one binary sensor and nothing else of an input set up as
+a binary sensor, and values ZHA scales by a cluster's multiplier and divisor show in the unit
+the case names. Every failure names the case, the endpoint or row and the value that went
+wrong.
 """
+import asyncio
 import importlib.util
 import json
 import os
@@ -24,11 +28,15 @@ import traceback
 import types
 from unittest import mock
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from device_model import binary_input_endpoints, device_layout, readme_clusters, use_readme  # noqa: E402
+
 import zigpy.device
 import zigpy.profiles
 import zigpy.profiles.zha
 import zigpy.quirks
 import zigpy.types as t
+from zigpy.zcl.clusters import general, homeautomation, lighting, measurement, security, smartenergy
 from zigpy.zcl.clusters.general import AnalogInput, LevelControl, MultistateInput, OnOff
 from zigpy.zcl.clusters.measurement import OccupancySensing
 from zigpy.zcl.clusters.security import IasZone
@@ -53,17 +61,6 @@ except ImportError:
     sys.modules["zigpy.profiles.zgp"] = zgp
     zigpy.profiles.zgp = zgp
 
-DESCRIPTOR = re.compile(
-    r"#\s*<SimpleDescriptor endpoint=(\d+) profile=(\d+) device_type=(\d+)\s*\n"
-    r"\s*#\s*input_clusters=\[([\d, ]*)\]\s*\n"
-    r"\s*#\s*output_clusters=\[([\d, ]*)\]>"
-)
-
-
-# The id the comment lines print for the firmware's analog value cluster, which the device
-# presents as the standard AnalogInput cluster.
-COMMENT_ANALOG_CLUSTER = 65296
-
 LIGHT_TYPES = {
     zigpy.profiles.zha.DeviceType.DIMMABLE_LIGHT,
     zigpy.profiles.zha.DeviceType.COLOR_DIMMABLE_LIGHT,
@@ -72,15 +69,11 @@ LIGHT_TYPES = {
 }
 
 
-def id_list(text):
-    ids = [int(x) for x in text.replace(" ", "").split(",") if x]
-    return [AnalogInput.cluster_id if x == COMMENT_ANALOG_CLUSTER else x for x in ids]
-
-
 ZCL_TYPES = {
     "bool": lambda v: bytes([0x10, 1 if v else 0]),
     "uint8": lambda v: bytes([0x20]) + struct.pack("<B", v),
     "uint16": lambda v: bytes([0x21]) + struct.pack("<H", v),
+    "uint48": lambda v: bytes([0x25]) + struct.pack("<Q", v)[:6],
     "int16": lambda v: bytes([0x29]) + struct.pack("<h", v),
     "single": lambda v: bytes([0x39]) + struct.pack("<f", v),
     "string": lambda v: bytes([0x42, len(v.encode())]) + v.encode(),
@@ -101,7 +94,7 @@ def has_class(cluster, name):
 
 def check_reports(quirk, behaviour, errors):
     """Each report of the case, as a frame through the device, lands where the entity reads it."""
-    for n, report in enumerate(behaviour.get("reports", [])):
+    for n, report in enumerate(behaviour.get("reports", []) + behaviour.get("zhaReports", [])):
         ep_id = report["ep"]
         what = "report %s of cluster 0x%04X on endpoint %d" % (report["attrs"], report["cluster"], ep_id)
         FOLLOWED["reports"] += 1
@@ -172,26 +165,122 @@ def check_device_types(quirk, behaviour, errors):
             errors.append("endpoint %s has device type %r, expected 0x%04X" % (ep_id, got, wanted))
 
 
-def fake_device(text, case, index):
-    """The device as the firmware presents it: the case's own layout where it gives one, else
-    the endpoints and cluster ids of the quirk's descriptor comments."""
+def signature_difference(signature, device):
+    """What the quirk's signature and the device differ in, per endpoint, for the report."""
+    wanted = signature.get("endpoints", {})
+    found = {ep_id: ep for ep_id, ep in device.endpoints.items() if ep_id}
+    parts = []
+    for ep_id in sorted(set(wanted) | set(found)):
+        if ep_id not in wanted:
+            parts.append("endpoint %d is not in the signature" % ep_id)
+            continue
+        if ep_id not in found:
+            parts.append("the signature's endpoint %d is not on the device" % ep_id)
+            continue
+        for key, clusters in (("input_clusters", found[ep_id].in_clusters), ("output_clusters", found[ep_id].out_clusters)):
+            listed = set(wanted[ep_id].get(key, []))
+            if listed != set(clusters):
+                parts.append("endpoint %d %s: signature lacks %s, lists %s beyond the device" % (
+                    ep_id, key, ["0x%04X" % c for c in sorted(set(clusters) - listed)],
+                    ["0x%04X" % c for c in sorted(listed - set(clusters))]))
+    return "; ".join(parts) or "model or manufacturer"
+
+
+# ZHA's entity discovery (homeassistant/components/zha/core/discovery.py, registries.py), as far
+# as the quirk's replacement decides it:
+# - SINGLE_INPUT_CLUSTER_DEVICE_CLASS: an input cluster that no entity claims becomes an entity of
+#   the platform its id maps to: OnOff a switch, MultistateInput a sensor, AnalogOutput a number,
+#   Fan a fan. A light device type claims OnOff, LevelControl and Color for its light.
+# - SINGLE_OUTPUT_CLUSTER_DEVICE_CLASS: an OnOff output cluster becomes an "Opening" binary sensor,
+#   unless the endpoint's device type is one of REMOTE_DEVICE_TYPES.
+# - IasZone and OccupancySensing input clusters each become a binary sensor (multi-match entities).
+SINGLE_INPUT_CLUSTER_PLATFORM = {0x000D: "number", 0x0012: "sensor", 0x0006: "switch", 0x0202: "fan"}
+BINARY_SENSOR_INPUT_CLUSTERS = {0x0500, 0x0406}
+REMOTE_DEVICE_TYPES = {
+    zigpy.profiles.zha.DeviceType.COLOR_CONTROLLER, zigpy.profiles.zha.DeviceType.COLOR_DIMMER_SWITCH,
+    zigpy.profiles.zha.DeviceType.COLOR_SCENE_CONTROLLER, zigpy.profiles.zha.DeviceType.DIMMER_SWITCH,
+    zigpy.profiles.zha.DeviceType.LEVEL_CONTROL_SWITCH, zigpy.profiles.zha.DeviceType.NON_COLOR_CONTROLLER,
+    zigpy.profiles.zha.DeviceType.NON_COLOR_SCENE_CONTROLLER, zigpy.profiles.zha.DeviceType.ON_OFF_SWITCH,
+    zigpy.profiles.zha.DeviceType.ON_OFF_LIGHT_SWITCH, zigpy.profiles.zha.DeviceType.REMOTE_CONTROL,
+    zigpy.profiles.zha.DeviceType.SCENE_SELECTOR,
+}
+
+
+def zha_entities(ep):
+    """The platforms of the entities ZHA makes of one replacement endpoint, by the rules above."""
+    entities = []
+    light = ep.device_type in LIGHT_TYPES
+    for cluster_id in ep.in_clusters:
+        if light and cluster_id in (OnOff.cluster_id, LevelControl.cluster_id, 0x0300):
+            continue
+        if cluster_id in SINGLE_INPUT_CLUSTER_PLATFORM:
+            entities.append(SINGLE_INPUT_CLUSTER_PLATFORM[cluster_id])
+        elif cluster_id in BINARY_SENSOR_INPUT_CLUSTERS:
+            entities.append("binary_sensor")
+    if light:
+        entities.append("light")
+    if OnOff.cluster_id in ep.out_clusters and ep.device_type not in REMOTE_DEVICE_TYPES:
+        entities.append("binary_sensor")
+    return sorted(entities)
+
+
+def check_binary_inputs(quirk, case, errors):
+    """An input set up as a binary sensor shows as one binary sensor and nothing else."""
+    for ep_id in sorted(binary_input_endpoints(case)):
+        ep = quirk.endpoints.get(ep_id)
+        entities = zha_entities(ep) if ep else []
+        if entities != ["binary_sensor"]:
+            errors.append("binary input on endpoint %d: ZHA makes %s of it, expected one binary_sensor"
+                          % (ep_id, entities))
+
+
+# Zigbee's Metering units of measure (unit_of_measure 0x0300) as ZHA shows them.
+METERING_UNITS = {0: "kWh", 1: "m³", 2: "ft³", 3: "ccf"}
+
+
+def check_shown(quirk, behaviour, errors):
+    """Values ZHA scales by the cluster's own multiplier and divisor, as it reads them."""
+    for name, ep_id, attr_id, shown, unit in behaviour.get("zhaShown", []):
+        endpoint = quirk.endpoints.get(ep_id)
+        clusters = [c for c in endpoint.in_clusters.values() if has_class(c, name)] if endpoint else []
+        if not clusters:
+            errors.append("endpoint %s has no cluster %s" % (ep_id, name))
+            continue
+        cluster = clusters[0]
+        raw = cluster._attr_cache.get(attr_id)
+        if raw is None:
+            errors.append("%s attribute 0x%04X on endpoint %s holds no reported value" % (name, attr_id, ep_id))
+            continue
+        # ZHA reads these when it sets the device up, and scales every value by them.
+        names = ["multiplier", "divisor", "unit_of_measure"]
+        try:
+            # Answered by the quirk where it supplies them; this device has no radio to ask.
+            success, _ = asyncio.run(cluster.read_attributes(names, allow_cache=False))
+        except Exception:  # noqa: BLE001 - nothing supplied: ZHA would find no multiplier or divisor
+            success = {}
+        multiplier, divisor = success.get("multiplier", 1), success.get("divisor", 1)
+        got = raw * multiplier / divisor if divisor else None
+        got_unit = METERING_UNITS.get(success.get("unit_of_measure"))
+        if got is None or abs(got - shown) > 1e-6 * max(1, abs(shown)) or got_unit != unit:
+            errors.append("%s attribute 0x%04X = %r on endpoint %s shows as %r %s (multiplier %r, divisor %r),"
+                          " expected %r %s" % (name, attr_id, raw, ep_id, got, got_unit, multiplier, divisor,
+                                               shown, unit))
+
+
+def fake_device(case, index):
+    """The device as the firmware presents it: the endpoints and clusters that the wire format
+    of data/converters/README.md gives the case's pin rows (device_model.py)."""
     device = zigpy.device.Device(mock.MagicMock(), t.EUI64.convert("00:12:4b:00:00:00:%02x:%02x" % (
         index >> 8, index & 0xFF)), index + 1)
     device.manufacturer = case["manufacturer"]
     device.model = case["model"]
-    layout = case.get("behaviour", {}).get("layout")
-    if layout:
-        found = [(ep_id, "260", "65535", ",".join(map(str, ins)), ",".join(map(str, outs)))
-                 for ep_id, (ins, outs) in layout.items()]
-    else:
-        found = DESCRIPTOR.findall(text)
-    for ep_id, profile, device_type, inputs, outputs in found:
-        ep = device.add_endpoint(int(ep_id))
-        ep.profile_id = int(profile)
-        ep.device_type = int(device_type)
-        for cluster_id in id_list(inputs):
+    for ep_id, (inputs, outputs) in device_layout(case).items():
+        ep = device.add_endpoint(ep_id)
+        ep.profile_id = zigpy.profiles.zha.PROFILE_ID
+        ep.device_type = 0xFFFF
+        for cluster_id in inputs:
             ep.add_input_cluster(cluster_id)
-        for cluster_id in id_list(outputs):
+        for cluster_id in outputs:
             ep.add_output_cluster(cluster_id)
     if case["greenPower"]:
         # The Green Power proxy endpoint of a CC26xx router, which the firmware adds itself.
@@ -199,7 +288,7 @@ def fake_device(text, case, index):
         ep.profile_id = GREEN_POWER_PROFILE
         ep.device_type = GREEN_POWER_PROXY_BASIC
         ep.add_output_cluster(GREEN_POWER_PROXY_CLUSTER)
-    return device, len(found)
+    return device
 
 
 def load_quirk(path, name):
@@ -223,6 +312,8 @@ def check_behaviour(quirk, module, errors):
                 if set(cls.zorv_sensors) != set(cls.attributes):
                     errors.append("%s on endpoint %d: presented values %s but attributes %s" % (
                         cls.__name__, ep_id, sorted(cls.zorv_sensors), sorted(cls.attributes)))
+        for cluster in list(ep.in_clusters.values()) + list(ep.out_clusters.values()):
+            cls = type(cluster)
             if cls.__name__ == "ZorvOnOffContact":
                 states = [c for c in ep.in_clusters.values() if hasattr(c, "zorv_set_state")]
                 if not states:
@@ -262,12 +353,11 @@ def check_case(folder, case, index):
         text, module = load_quirk(path, case["name"])
     except Exception as err:  # noqa: BLE001 - any failure to load is the finding
         return ["does not load: %s: %s" % (type(err).__name__, err)]
-    device, described = fake_device(text, case, index)
-    if described == 0:
-        return ["has no SimpleDescriptor comment lines"]
+    device = fake_device(case, index)
     quirk = zigpy.quirks.get_device(device)
     if not isinstance(quirk, module.ZorvDevice):
-        return ["zigpy's quirk registry does not return the quirk for the device the firmware presents"]
+        return ["zigpy's quirk registry does not return the quirk for the device the firmware presents: %s"
+                % signature_difference(module.ZorvDevice.signature, device)]
     errors = []
     classes = {type(c).__name__ for ep_id, ep in quirk.endpoints.items() if ep_id
                for c in list(ep.in_clusters.values()) + list(ep.out_clusters.values())}
@@ -283,16 +373,55 @@ def check_case(folder, case, index):
         check_device_types(quirk, behaviour, errors)
         check_reports(quirk, behaviour, errors)
         check_every_analog_value(quirk, errors)
+        check_binary_inputs(quirk, case, errors)
+        check_shown(quirk, behaviour, errors)
     except Exception:  # noqa: BLE001
         errors.append("behaviour check fails: " + traceback.format_exc().strip().splitlines()[-1])
     return errors
 
 
+# The README's names for the clusters it states, and zigpy's clusters of those names.
+ZIGPY_CLUSTERS = {
+    "Basic": general.Basic, "PowerConfiguration": general.PowerConfiguration, "OTA": general.Ota,
+    "Scenes": general.Scenes, "Zone": security.IasZone, "OnOff": general.OnOff, "LevelControl": general.LevelControl,
+    "Color": lighting.Color, "AnalogInput": general.AnalogInput, "MultistateInput": general.MultistateInput,
+    "OnOffSwitchConfiguration": general.OnOffConfiguration, "MultistateValue": general.MultistateValue,
+    "BinaryValue": general.BinaryValue, "Time": general.Time, "AnalogValue": general.AnalogValue,
+    "Temperature": measurement.TemperatureMeasurement, "RelativeHumidity": measurement.RelativeHumidity,
+    "Pressure": measurement.PressureMeasurement, "Illuminance": measurement.IlluminanceMeasurement,
+    "CO2": measurement.CarbonDioxideConcentration, "CO": measurement.CarbonMonoxideConcentration,
+    "PM2.5": measurement.PM25, "ElectricalMeasurement": homeautomation.ElectricalMeasurement,
+    "Metering": smartenergy.Metering,
+}
+
+
+def check_readme(path):
+    """The README states each cluster with the id zigpy (and Zigbee) gives it."""
+    stated = readme_clusters(path)
+    errors = []
+    for name, cluster in ZIGPY_CLUSTERS.items():
+        if name not in stated:
+            errors.append("README states no id for %s" % name)
+        elif stated[name] != cluster.cluster_id:
+            errors.append("README states %s 0x%04X, zigpy's %s is 0x%04X" % (
+                name, stated[name], cluster.__name__, cluster.cluster_id))
+    return errors
+
+
 def main():
     folder = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else ".")
+    readme = os.path.join(folder, "README.md")
+    readme_errors = check_readme(readme)
+    for error in readme_errors:
+        print("FAIL README.md: %s" % error)
+    try:
+        use_readme(readme)
+    except (OSError, ValueError) as err:
+        print("FAIL README.md: %s" % err)
+        return 1
+    failed = 0
     with open(os.path.join(folder, "cases.json"), encoding="utf-8") as f:
         cases = json.load(f)
-    failed = 0
     for index, case in enumerate(cases):
         errors = check_case(folder, case, index)
         for error in errors:
@@ -300,7 +429,7 @@ def main():
         failed += bool(errors)
     print("%d of %d ZHA quirks pass (%d listed reports and %d analog values followed to their clusters)"
           % (len(cases) - failed, len(cases), FOLLOWED["reports"], FOLLOWED["analog values"]))
-    return 1 if failed else 0
+    return 1 if failed or readme_errors else 0
 
 
 if __name__ == "__main__":
