@@ -343,7 +343,7 @@ void AddVariantCases(std::vector<TCase>& cases)
             PutRow(f, 1, 5, 1, "P01");
             PutRow(f, 2, 22, 1, "P02");
         },
-        { { "co2", "action" }, { "MultistateValue", "CarbonDioxideConcentration" }, {} } });
+        { { "co2_l2", "action" }, { "MultistateValue", "CarbonDioxideConcentration" }, {} } });
     cases.push_back({ "var_dimmer", 1, TBoard::Cc2530Router, OneRow(3, 25, 1),
         { { "state_l3", "brightness_l3" }, { "LevelControl" }, { "$TYPE_DIMMABLE_LIGHT" } } });
     // Keypad edition: a row group of 4 pins on endpoint 13 and a column group of 3 pins
