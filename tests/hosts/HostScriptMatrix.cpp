@@ -923,6 +923,8 @@ void AddMixCases(std::vector<TCase>& cases)
             { "Color", "LightLink" }, { "$TYPE_EXTENDED_COLOR_LIGHT", "$TYPE_DIMMABLE_LIGHT" },
             R"({"reports": [
               {"ep": 5, "cluster": 768, "attrs": [[7, "uint16", 300]], "z2m": {"color_temp_l5": 300}},
+              {"ep": 1, "cluster": 768, "attrs": [[3, "uint16", 20000], [4, "uint16", 21000]],
+               "z2m": {"color_l1": {"x": 0.3052, "y": 0.3204}}},
               {"ep": 12, "cluster": 8, "attrs": [[0, "uint8", 100]], "z2m": {"brightness_l12": 100},
                "zha": [["LevelControl", 0, 100]]},
               {"ep": 13, "cluster": 2820, "attrs": [[1288, "uint16", 1500]], "z2m": {"current_l13": 1.5},
