@@ -803,8 +803,9 @@ void AddMixCases(std::vector<TCase>& cases)
             { "ZorvAnalogInputEp1", "ZorvIasContact", "ZorvMultistateInput" },
             { "$TYPE_TEMPERATURE_SENSOR", "$TYPE_OPEN_CLOSE_SENSOR", "$TYPE_SWITCH", "$TYPE_LIGHT_LEVEL_SENSOR" },
             R"({"reports": [
-              {"ep": 1, "cluster": 1, "attrs": [[33, "uint8", 150]], "z2m": {"battery": 75},
-               "zha": [["PowerConfiguration", 33, 150]]},
+              {"ep": 1, "cluster": 1, "attrs": [[33, "uint8", 150], [32, "uint8", 30]],
+               "z2m": {"battery": 75, "voltage": 3000}, "z2mUnits": {"voltage": "mV"},
+               "zha": [["PowerConfiguration", 33, 150], ["PowerConfiguration", 32, 30]]},
               {"ep": 5, "cluster": 1024, "attrs": [[0, "uint16", 30001]], "z2m": {"illuminance_l5": 1000},
                "z2mUnits": {"illuminance_l5": "lx"}, "z2mDescriptions": {"illuminance_l5": "Measured illuminance"},
                "zha": [["IlluminanceMeasurement", 0, 30001]]},
