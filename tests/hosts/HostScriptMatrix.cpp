@@ -813,6 +813,40 @@ void AddMixCases(std::vector<TCase>& cases)
                "zha": [["ZorvIasContact", 2, 1]]},
               {"ep": 1, "cluster": 12, "attrs": [[85, "single", 12]], "z2m": {"l1": 12},
                "zha": [["ZorvAnalogInputEp1", 0, 12]]}]})" } });
+    // Two particulate sensors, two UART sensor values of different units and MODBUS registers on
+    // one device: each value named by its endpoint and description, in its unit.
+    cases.push_back({ "mix_uart_values", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 27, 1, "P01");
+            PutRow(f, 2, 59, 1, "P02");
+            SetParamCaption(f, 2, 1, "PMS5000ST");
+            PutRow(f, 3, 58, 1, "P03");
+            SetParam(f, 3, 1, "1");
+            SetParam(f, 3, 2, "1");
+            SetParam(f, 3, 3, "62");
+            PutRow(f, 4, 58, 1, "P04");
+            SetParam(f, 4, 1, "1");
+            SetParam(f, 4, 2, "1");
+            SetParam(f, 4, 3, "16");
+            PutRow(f, 5, 34, 1, "P05");
+            SetParam(f, 5, 6, "2");
+        },
+        { { "mcpm2_l1", "mcpm2_l2", "temperature_l2", "temperature_l3", "energy_l4", "val1_l5", "val2_l5" },
+            { "ZorvAnalogInputEp1", "ZorvAnalogInputEp2", "ZorvAnalogInputEp4", "ZorvAnalogInputEp5" }, {},
+            R"({"reports": [
+              {"ep": 1, "cluster": 12, "attrs": [[28, "string", "mcpm2"], [85, "single", 12.5]], "z2m": {"mcpm2_l1": 12.5},
+               "zha": [["ZorvAnalogInputEp1", 1, 12.5]]},
+              {"ep": 2, "cluster": 12, "attrs": [[28, "string", "mcpm2"], [85, "single", 7]], "z2m": {"mcpm2_l2": 7},
+               "zha": [["ZorvAnalogInputEp2", 1, 7]]},
+              {"ep": 2, "cluster": 1026, "attrs": [[0, "int16", 2150]], "z2m": {"temperature_l2": 21.5},
+               "zha": [["TemperatureMeasurement", 0, 2150]]},
+              {"ep": 3, "cluster": 12, "attrs": [[85, "single", 23.5]], "z2m": {"temperature_l3": 23.5},
+               "zha": [["ZorvAnalogInputEp3", 0, 23.5]]},
+              {"ep": 4, "cluster": 12, "attrs": [[85, "single", 1500]], "z2m": {"energy_l4": 1.5},
+               "z2mUnits": {"energy_l4": "kWh"}, "zha": [["ZorvAnalogInputEp4", 0, 1500]]},
+              {"ep": 5, "cluster": 12, "attrs": [[28, "string", "val2"], [85, "single", -4]], "z2m": {"val2_l5": -4},
+               "zha": [["ZorvAnalogInputEp5", 1, -4]]}],
+              "absent": {"z2m": ["val3_l5", "energy", "temperature"]}})" } });
     // Every UART sensor mode beside a relay, a CO2 sensor on the UART, a button and a counter.
     struct TUartMix {
         const char* Name;
