@@ -847,6 +847,25 @@ void AddMixCases(std::vector<TCase>& cases)
               {"ep": 5, "cluster": 12, "attrs": [[28, "string", "val2"], [85, "single", -4]], "z2m": {"val2_l5": -4},
                "zha": [["ZorvAnalogInputEp5", 1, -4]]}],
               "absent": {"z2m": ["val3_l5", "energy", "temperature"]}})" } });
+    // Two schedules after a relay: each one's schedule, on time and state go to its own endpoint.
+    cases.push_back({ "mix_schedules", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 12, 1, "P01");
+            PutRow(f, 2, 47, 1, "P02");
+            PutRow(f, 3, 47, 1, "P03");
+        },
+        { { "state_l1", "schedule_l2", "schedule_l3", "on_time_l2", "on_time_l3", "state_l2", "state_l3" },
+            { "BinaryValue", "OnOff" }, { "$TYPE_ON_OFF_OUTPUT" },
+            R"({"reports": [
+              {"ep": 3, "cluster": 17, "attrs": [[28, "string", "0 */5 * * * *"]], "z2m": {"schedule_l3": "0 */5 * * * *"}},
+              {"ep": 2, "cluster": 6, "attrs": [[0, "bool", 1]], "z2m": {"state_l2": true}, "zha": [["OnOff", 0, 1]]}],
+              "sets": [
+              {"property": "on_time_l3", "value": 5, "ep": 3, "what": "write", "cluster": "genOnOff",
+               "payload": {"onTime": 50}},
+              {"property": "schedule_l2", "value": "0 */2 * * * *", "ep": 2, "what": "write",
+               "cluster": "genBinaryValue", "payload": {"description": "0 */2 * * * *"}},
+              {"property": "state_l1", "value": "ON", "ep": 1, "what": "command", "cluster": "genOnOff",
+               "command": "on"}]})" } });
     // Every UART sensor mode beside a relay, a CO2 sensor on the UART, a button and a counter.
     struct TUartMix {
         const char* Name;

@@ -285,6 +285,7 @@ const CLUSTERS = {
     8: ['genLevelCtrl', {0: 'currentLevel'}],
     12: ['genAnalogInput', {0x1C: 'description', 0x55: 'presentValue'}],
     14: ['genAnalogValue', {0x55: 'presentValue', 0x6A: 'resolution'}],
+    17: ['genBinaryValue', {0x1C: 'description', 0x51: 'outOfService', 0x55: 'presentValue', 0x6F: 'statusFlags'}],
     18: ['genMultistateInput', {0x55: 'presentValue'}],
     20: ['genMultistateValue', {0x1C: 'description', 0x55: 'presentValue'}],
     1024: ['msIlluminanceMeasurement', {0: 'measuredValue'}],
@@ -337,6 +338,14 @@ function checkReports(definition, device, exposed, behaviour) {
                     `(published: ${JSON.stringify(state)})`);
             } else if (!exposed.has(key)) {
                 errors.push(`${what}: publishes ${key}, which no expose declares`);
+            }
+        }
+        // A binary value is published as one of the two values its expose declares.
+        for (const [key, value] of Object.entries(state)) {
+            const item = exposed.get(key);
+            if (item && item.type === 'binary' && value !== item.value_on && value !== item.value_off) {
+                errors.push(`${what}: publishes ${key} = ${JSON.stringify(value)}, which its expose does not ` +
+                    `know (${JSON.stringify(item.value_on)} / ${JSON.stringify(item.value_off)})`);
             }
         }
         // An empty unit: the value is shown as a plain number.
