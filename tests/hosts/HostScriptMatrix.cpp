@@ -781,13 +781,14 @@ void AddMixCases(std::vector<TCase>& cases)
         { { "action", "state_l1", "state_l4", "switch_type_l1", "switch_type_l2", "switch_actions_l7" },
             { "ZorvMultistateInput", "OnOffConfiguration", "OnOff" }, { "$TYPE_SWITCH", "$TYPE_ON_OFF_OUTPUT" },
             R"({"reports": [
-              {"ep": 1, "cluster": 18, "attrs": [[85, "uint16", 1]], "z2m": {"action": "single"}, "zhaEvents": ["single"],
-               "zha": []},
+              {"ep": 1, "cluster": 18, "attrs": [[85, "uint16", 1]], "z2m": {"action": "single"},
+               "zhaEvents": ["single"], "zha": []},
               {"ep": 7, "cluster": 18, "attrs": [[85, "uint16", 4]], "z2m": {"action": "hold"}, "zhaEvents": ["hold"],
                "zha": []},
               {"ep": 1, "cluster": 6, "attrs": [[0, "bool", 1]], "z2m": {"state_l1": "ON"}, "zha": [["OnOff", 0, 1]]}],
               "sets": [{"property": "state_l4", "value": "ON", "ep": 4, "what": "command", "cluster": "genOnOff",
-                "command": "on"}]})" } });
+                "command": "on"}],
+              "zhaDeviceTypes": {"1": 6, "7": 6}})" } });
     // A battery device of the regular edition: battery, a counter, a contact, a button, a light sensor.
     cases.push_back({ "mix_battery", 1, TBoard::Cc26xxPsm,
         [](TFakeConfigForm& f) {
@@ -834,7 +835,8 @@ void AddMixCases(std::vector<TCase>& cases)
         { { "mcpm2_l1", "mcpm2_l2", "temperature_l2", "temperature_l3", "energy_l4", "val1_l5", "val2_l5" },
             { "ZorvAnalogInputEp1", "ZorvAnalogInputEp2", "ZorvAnalogInputEp4", "ZorvAnalogInputEp5" }, {},
             R"({"reports": [
-              {"ep": 1, "cluster": 12, "attrs": [[28, "string", "mcpm2"], [85, "single", 12.5]], "z2m": {"mcpm2_l1": 12.5},
+              {"ep": 1, "cluster": 12, "attrs": [[28, "string", "mcpm2"], [85, "single", 12.5]],
+               "z2m": {"mcpm2_l1": 12.5},
                "zha": [["ZorvAnalogInputEp1", 1, 12.5]]},
               {"ep": 2, "cluster": 12, "attrs": [[28, "string", "mcpm2"], [85, "single", 7]], "z2m": {"mcpm2_l2": 7},
                "zha": [["ZorvAnalogInputEp2", 1, 7]]},
@@ -857,7 +859,8 @@ void AddMixCases(std::vector<TCase>& cases)
         { { "state_l1", "schedule_l2", "schedule_l3", "on_time_l2", "on_time_l3", "state_l2", "state_l3" },
             { "BinaryValue", "OnOff" }, { "$TYPE_ON_OFF_OUTPUT" },
             R"({"reports": [
-              {"ep": 3, "cluster": 17, "attrs": [[28, "string", "0 */5 * * * *"]], "z2m": {"schedule_l3": "0 */5 * * * *"}},
+              {"ep": 3, "cluster": 17, "attrs": [[28, "string", "0 */5 * * * *"]],
+               "z2m": {"schedule_l3": "0 */5 * * * *"}},
               {"ep": 2, "cluster": 6, "attrs": [[0, "bool", 1]], "z2m": {"state_l2": true}, "zha": [["OnOff", 0, 1]]}],
               "sets": [
               {"property": "on_time_l3", "value": 5, "ep": 3, "what": "write", "cluster": "genOnOff",

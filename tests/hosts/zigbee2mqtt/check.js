@@ -333,7 +333,9 @@ function checkReports(definition, device, exposed, behaviour) {
         }
         for (const [key, value] of Object.entries(report.z2m || {})) {
             // A colour is an object of its coordinates.
-            if (typeof value === 'object' ? JSON.stringify(state[key]) !== JSON.stringify(value) : state[key] !== value) {
+            const same = typeof value === 'object' ? JSON.stringify(state[key]) === JSON.stringify(value) :
+                state[key] === value;
+            if (!same) {
                 errors.push(`${what}: publishes ${key} = ${JSON.stringify(state[key])}, expected ${JSON.stringify(value)} ` +
                     `(published: ${JSON.stringify(state)})`);
             } else if (!exposed.has(key)) {
