@@ -13,7 +13,7 @@ const char* const UartExpose
     = "exposes.text('action', ea.STATE_SET).withDescription('button clicks or data from/to UART')";
 
 // The converters publish lux; older libraries show this preset as a raw value without a unit.
-const char* const IlluminanceExpose = "e.illuminance().withUnit('lx')";
+const char* const IlluminanceExpose = "e.illuminance().withUnit('lx').withDescription('Measured illuminance')";
 
 const char* const BinaryInputNames[10] = { "contact", "gas", "noise_detected", "occupancy", "presence", "smoke", "sos",
     "tamper", "vibration", "water_leak" };

@@ -88,8 +88,9 @@ struct TExpect {
     std::vector<std::string> DeconzTypes; // sub-device types
     // What the hosts must do with the device's reports and set commands, as a JSON object:
     // "reports": [{"ep", "cluster", "attrs": [[id, type, value]], "z2m": {property: value},
-    // "z2mUnits": {property: unit}, "zha": [[class, attribute id, value]]}], "zhaReports" (as
-    // "reports", followed by the ZHA check only), "zhaShown": [[class, ep, attribute id, value
+    // "z2mUnits": {property: unit, "" for none}, "z2mDescriptions": {property: text},
+    // "zha": [[class, attribute id, value]]}], "zhaReports" (as "reports", followed by the ZHA
+    // check only), "zhaShown": [[class, ep, attribute id, value
     // ZHA shows after its multiplier and divisor, unit]],
     // "sets": [{"property", "value", "ep", "what", "cluster", "payload"}],
     // "zhaDeviceTypes": {endpoint: type}, "absent": {"z2m": [...], "zha": [...], "deconz": [...]}.
@@ -197,18 +198,9 @@ std::vector<uint8_t> TypesOf(uint8_t edition, bool inputs)
     return types;
 }
 
-// Types the mixed devices keep apart: the CO2 sensors, which report one quantity under one
-// name, and the chip's own temperature, whose temperature expose the Zigbee2MQTT check takes
-// for an analog value where the device has others. Such pairs are for cases of their own.
-bool KeptApart(uint8_t a, uint8_t b)
-{
-    static const std::set<uint8_t> co2 { 21, 22, 24, 51 };
-    return (co2.count(a) && co2.count(b)) || a == 3 || b == 3;
-}
-
 // Every type each edition offers beside others: the output types take rows 1..8 and the
 // input types rows 25..32 (endpoints 9..16) of as many devices as they need, each type in
-// the first device with room that holds no type kept apart from it, so that each type
+// the first device with room, so that each type
 // shares its device with types of every kind, on an endpoint of its own.
 void AddMixedCases(std::vector<TCase>& cases)
 {
@@ -219,11 +211,7 @@ void AddMixedCases(std::vector<TCase>& cases)
         std::vector<TDevice> devices;
         for (bool inputs : { false, true })
             for (uint8_t type : TypesOf(edition, inputs)) {
-                auto fits = [&](const TDevice& d) {
-                    auto clash = [&](uint8_t other) { return KeptApart(type, other); };
-                    return (inputs ? d.Ins : d.Outs).size() < 8 && std::none_of(d.Outs.begin(), d.Outs.end(), clash)
-                        && std::none_of(d.Ins.begin(), d.Ins.end(), clash);
-                };
+                auto fits = [&](const TDevice& d) { return (inputs ? d.Ins : d.Outs).size() < 8; };
                 auto it = std::find_if(devices.begin(), devices.end(), fits);
                 if (it == devices.end())
                     it = devices.insert(devices.end(), TDevice {});
@@ -640,6 +628,367 @@ void AddZigbee2MqttCases(std::vector<TCase>& cases)
                 "deconz": ["$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR"]}})" } });
 }
 
+// ---- Mixes of several rows of one kind and of rows beside every UART mode: each value keeps its
+// endpoint, each host shows what the README says it shows. ----
+
+// The bind command of a button input (editor 1 of its row carries the code).
+void SetBind(TFakeConfigForm& form, int row, int code)
+{
+    TEditorState e;
+    if (auto editor = form.Editor(row, 1))
+        e = *editor;
+    else {
+        e.Kind = TEditorKind::Text;
+        e.Row = uint8_t(row);
+        e.ParamNo = 1;
+    }
+    e.HelpContext = code;
+    if (form.Editor(row, 1))
+        form.SetEditor(row, 1, e);
+    else
+        form.PutEditor(e);
+}
+
+void AddMixCases(std::vector<TCase>& cases)
+{
+    // Two CO2 sensors of different models, the chip's own temperature, a DS18B20 in both modes, a
+    // BME280 and a counter: every temperature under its own endpoint, from the cluster it arrives on.
+    cases.push_back({ "mix_co2_temperatures", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 21, 1, "P01");
+            PutRow(f, 2, 51, 1, "P02");
+            PutRow(f, 3, 3, 1, "P03");
+            PutRow(f, 4, 7, 1, "P04");
+            PutRow(f, 5, 7, 1, "P05");
+            SetParam(f, 5, 2, "1");
+            PutRow(f, 6, 23, 1, "P06");
+            SetParamCaption(f, 6, 2, "BMx280");
+            PutRow(f, 7, 11, 1, "P07");
+        },
+        { { "co2_l1", "co2_l2", "temperature_l1", "temperature_l2", "humidity_l2", "temperature_l3", "temperature_l4",
+              "temperature_l5", "temperature_l6", "humidity_l6", "pressure_l6", "l7" },
+            { "CarbonDioxideConcentration", "TemperatureMeasurement", "ZorvAnalogInputEp7" },
+            { "$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR", "$TYPE_PRESSURE_SENSOR" },
+            R"({"reports": [
+              {"ep": 1, "cluster": 1037, "attrs": [[0, "single", 0.0005]], "z2m": {"co2_l1": 500},
+               "zha": [["CarbonDioxideConcentration", 0, 0.0005]]},
+              {"ep": 2, "cluster": 1037, "attrs": [[0, "single", 0.0012]], "z2m": {"co2_l2": 1200},
+               "zha": [["CarbonDioxideConcentration", 0, 0.0012]]},
+              {"ep": 1, "cluster": 1026, "attrs": [[0, "int16", 2150]], "z2m": {"temperature_l1": 21.5},
+               "zha": [["TemperatureMeasurement", 0, 2150]]},
+              {"ep": 2, "cluster": 1026, "attrs": [[0, "int16", 2250]], "z2m": {"temperature_l2": 22.5},
+               "zha": [["TemperatureMeasurement", 0, 2250]]},
+              {"ep": 3, "cluster": 1026, "attrs": [[0, "int16", 3512]], "z2m": {"temperature_l3": 35.12},
+               "z2mUnits": {"temperature_l3": "°C"}, "zha": [["TemperatureMeasurement", 0, 3512]]},
+              {"ep": 4, "cluster": 12, "attrs": [[85, "single", 19.5]], "z2m": {"temperature_l4": 19.5},
+               "zha": [["TemperatureMeasurement", 0, 1950]]},
+              {"ep": 5, "cluster": 1026, "attrs": [[0, "int16", 1999]], "z2m": {"temperature_l5": 19.99},
+               "zha": [["TemperatureMeasurement", 0, 1999]]},
+              {"ep": 6, "cluster": 1029, "attrs": [[0, "uint16", 4550]], "z2m": {"humidity_l6": 45.5},
+               "zha": [["RelativeHumidity", 0, 4550]]},
+              {"ep": 7, "cluster": 12, "attrs": [[85, "single", 42]], "z2m": {"l7": 42},
+               "zha": [["ZorvAnalogInputEp7", 0, 42]]}],
+              "absent": {"z2m": ["co2", "temperature", "cpu_temperature_l3"]}})" } });
+    // Two energy meters and a DC meter: each one's energy, voltage and power under its endpoint, in
+    // kWh, V and W in every host that shows them.
+    cases.push_back({ "mix_meters", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 30, 1, "P01");
+            PutRow(f, 2, 42, 1, "P02");
+            PutRow(f, 3, 28, 1, "P03");
+        },
+        { { "energy_l1", "energy_l2", "voltage_l1", "voltage_l2", "power_factor_l1", "power_factor_l2", "current_l3",
+              "voltage_l3", "power_l3" },
+            { "ZorvMetering", "ZorvElMeasEp1", "ZorvElMeasEp2", "ZorvElMeasEp3" }, {},
+            R"({"reports": [
+              {"ep": 2, "cluster": 2820, "attrs": [[1285, "uint16", 23012]], "z2m": {"voltage_l2": 230.12},
+               "zha": [["ZorvElMeasEp2", 1285, 230.12]]},
+              {"ep": 3, "cluster": 2820, "attrs": [[256, "int16", 500], [262, "int16", 125]],
+               "z2m": {"voltage_l3": 5, "power_l3": 12.5},
+               "zha": [["ZorvElMeasEp3", 256, 5], ["ZorvElMeasEp3", 262, 12.5]]}],
+              "z2mReports": [
+              {"ep": 1, "cluster": 1794, "attrs": [[0, "uint48", 1500]], "z2m": {"energy_l1": 1.5},
+               "z2mUnits": {"energy_l1": "kWh"}},
+              {"ep": 2, "cluster": 1794, "attrs": [[0, "uint48", 2500]], "z2m": {"energy_l2": 2.5},
+               "z2mUnits": {"energy_l2": "kWh"}}],
+              "zhaReports": [{"ep": 1, "cluster": 1794, "attrs": [[0, "uint48", 1500]], "zha": [["Metering", 0, 1500]]},
+              {"ep": 2, "cluster": 1794, "attrs": [[0, "uint48", 2500]], "zha": [["Metering", 0, 2500]]}],
+              "zhaShown": [["Metering", 1, 0, 1.5, "kWh"], ["Metering", 2, 0, 2.5, "kWh"]],
+              "absent": {"z2m": ["energy", "voltage", "power"]}})" } });
+    // Two scales: each one's weight, scale factor and tare switch on its own endpoint.
+    cases.push_back({ "mix_two_hx711", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 55, 1, "P01");
+            PutRow(f, 2, 55, 1, "P02");
+        },
+        { { "l1", "l2", "scale_factor_l1", "scale_factor_l2", "state_l1", "state_l2" },
+            { "ZorvAnalogInputEp1", "ZorvAnalogInputEp2" }, {},
+            R"({"reports": [
+              {"ep": 2, "cluster": 14, "attrs": [[85, "single", 420.5]], "z2m": {"scale_factor_l2": 420.5}},
+              {"ep": 1, "cluster": 12, "attrs": [[85, "single", 1.25]], "z2m": {"l1": 1.25},
+               "zha": [["ZorvAnalogInputEp1", 0, 1.25]]},
+              {"ep": 2, "cluster": 12, "attrs": [[85, "single", 2.5]], "z2m": {"l2": 2.5},
+               "zha": [["ZorvAnalogInputEp2", 0, 2.5]]}],
+              "sets": [
+              {"property": "scale_factor_l1", "value": 100, "ep": 1, "what": "write", "cluster": "genAnalogValue",
+               "payload": {"presentValue": 100}},
+              {"property": "state_l2", "value": "ON", "ep": 2, "what": "command", "cluster": "genOnOff",
+               "command": "on"}]})" } });
+    // Every kind of level output of the regular edition on one device: each a dimmable light.
+    cases.push_back({ "mix_dimmers", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 25, 1, "P01");
+            PutRow(f, 2, 26, 1, "P02");
+            PutRow(f, 3, 40, 1, "P03");
+            PutRow(f, 4, 56, 1, "P04");
+            PutRow(f, 5, 58, 1, "P05");
+            SetParam(f, 5, 1, "2");
+            SetParam(f, 5, 2, "3");
+        },
+        { { "state_l1", "brightness_l1", "brightness_l2", "brightness_l3", "brightness_l4", "state_l5",
+              "brightness_l5" },
+            { "LevelControl" }, { "$TYPE_DIMMABLE_LIGHT" },
+            R"({"reports": [
+              {"ep": 5, "cluster": 8, "attrs": [[0, "uint8", 77]], "z2m": {"brightness_l5": 77},
+               "zha": [["LevelControl", 0, 77]]},
+              {"ep": 2, "cluster": 8, "attrs": [[0, "uint8", 100]], "z2m": {"brightness_l2": 100},
+               "zha": [["LevelControl", 0, 100]]}],
+              "sets": [{"property": "brightness_l4", "value": 100, "ep": 4, "what": "command",
+                "cluster": "genLevelCtrl", "command": "moveToLevelWithOnOff", "payload": {"level": 100}},
+              {"property": "state_l3", "value": "OFF", "ep": 3, "what": "command", "cluster": "genOnOff",
+               "command": "off"}],
+              "zhaDeviceTypes": {"1": 257, "2": 257, "3": 257, "4": 257, "5": 257}})" } });
+    // Buttons with every kind of bind command, one beside a relay on its endpoint, one linked to its
+    // relay: clicks as actions and triggers, and no button shown as a sensor of another kind.
+    cases.push_back({ "mix_buttons", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 12, 1, "P01");
+            PutRow(f, 17, 0, 1, "P11");
+            PutRow(f, 18, 0, 1, "P12");
+            SetBind(f, 18, 2);
+            PutRow(f, 19, 0, 1, "P13");
+            SetBind(f, 19, 6);
+            PutRow(f, 4, 12, 1, "P04");
+            PutRow(f, 20, 0, 1, "P14");
+            f.SetChecked("chkLink20", true);
+            PutRow(f, 21, 0, 1, "P15");
+            SetBind(f, 21, 32);
+            PutRow(f, 22, 0, 1, "P16");
+            SetBind(f, 22, 13);
+            PutRow(f, 23, 0, 1, "P17");
+            SetBind(f, 23, 1);
+        },
+        { { "action", "state_l1", "state_l4", "switch_type_l1", "switch_type_l2", "switch_actions_l7" },
+            { "ZorvMultistateInput", "OnOffConfiguration", "OnOff" }, { "$TYPE_SWITCH", "$TYPE_ON_OFF_OUTPUT" },
+            R"({"reports": [
+              {"ep": 1, "cluster": 18, "attrs": [[85, "uint16", 1]], "z2m": {"action": "single"},
+               "zhaEvents": ["single"], "zha": []},
+              {"ep": 7, "cluster": 18, "attrs": [[85, "uint16", 4]], "z2m": {"action": "hold"}, "zhaEvents": ["hold"],
+               "zha": []},
+              {"ep": 1, "cluster": 6, "attrs": [[0, "bool", 1]], "z2m": {"state_l1": "ON"}, "zha": [["OnOff", 0, 1]]}],
+              "sets": [{"property": "state_l4", "value": "ON", "ep": 4, "what": "command", "cluster": "genOnOff",
+                "command": "on"}],
+              "zhaDeviceTypes": {"1": 6, "7": 6}})" } });
+    // A battery device of the regular edition: battery, a counter, a contact, a button, a light sensor.
+    cases.push_back({ "mix_battery", 1, TBoard::Cc26xxPsm,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 39, 1, "P01");
+            PutRow(f, 2, 7, 1, "P02");
+            SetParam(f, 2, 2, "1");
+            PutRow(f, 3, 0, 1, "P03");
+            SetRole(f, 3, "1");
+            PutRow(f, 20, 0, 1, "P14");
+            PutRow(f, 5, 31, 1, "P05");
+        },
+        { { "battery", "voltage", "l1", "temperature_l2", "contact_l3", "action", "illuminance_l5" },
+            { "ZorvAnalogInputEp1", "ZorvIasContact", "ZorvMultistateInput" },
+            { "$TYPE_TEMPERATURE_SENSOR", "$TYPE_OPEN_CLOSE_SENSOR", "$TYPE_SWITCH", "$TYPE_LIGHT_LEVEL_SENSOR" },
+            R"({"reports": [
+              {"ep": 1, "cluster": 1, "attrs": [[33, "uint8", 150], [32, "uint8", 30]],
+               "z2m": {"battery": 75, "voltage": 3000}, "z2mUnits": {"voltage": "mV"},
+               "zha": [["PowerConfiguration", 33, 150], ["PowerConfiguration", 32, 30]]},
+              {"ep": 5, "cluster": 1024, "attrs": [[0, "uint16", 30001]], "z2m": {"illuminance_l5": 1000},
+               "z2mUnits": {"illuminance_l5": "lx"}, "z2mDescriptions": {"illuminance_l5": "Measured illuminance"},
+               "zha": [["IlluminanceMeasurement", 0, 30001]]},
+              {"ep": 3, "cluster": 6, "attrs": [[0, "bool", 1]], "z2m": {"contact_l3": true},
+               "zha": [["ZorvIasContact", 2, 1]]},
+              {"ep": 1, "cluster": 12, "attrs": [[85, "single", 12]], "z2m": {"l1": 12},
+               "zha": [["ZorvAnalogInputEp1", 0, 12]]}]})" } });
+    // Two particulate sensors, two UART sensor values of different units and MODBUS registers on
+    // one device: each value named by its endpoint and description, in its unit.
+    cases.push_back({ "mix_uart_values", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 27, 1, "P01");
+            PutRow(f, 2, 59, 1, "P02");
+            SetParamCaption(f, 2, 1, "PMS5000ST");
+            PutRow(f, 3, 58, 1, "P03");
+            SetParam(f, 3, 1, "1");
+            SetParam(f, 3, 2, "1");
+            SetParam(f, 3, 3, "62");
+            PutRow(f, 4, 58, 1, "P04");
+            SetParam(f, 4, 1, "1");
+            SetParam(f, 4, 2, "1");
+            SetParam(f, 4, 3, "16");
+            PutRow(f, 5, 34, 1, "P05");
+            SetParam(f, 5, 6, "2");
+        },
+        { { "mcpm2_l1", "mcpm2_l2", "temperature_l2", "temperature_l3", "energy_l4", "val1_l5", "val2_l5" },
+            { "ZorvAnalogInputEp1", "ZorvAnalogInputEp2", "ZorvAnalogInputEp4", "ZorvAnalogInputEp5" }, {},
+            R"({"reports": [
+              {"ep": 1, "cluster": 12, "attrs": [[28, "string", "mcpm2"], [85, "single", 12.5]],
+               "z2m": {"mcpm2_l1": 12.5},
+               "zha": [["ZorvAnalogInputEp1", 1, 12.5]]},
+              {"ep": 2, "cluster": 12, "attrs": [[28, "string", "mcpm2"], [85, "single", 7]], "z2m": {"mcpm2_l2": 7},
+               "zha": [["ZorvAnalogInputEp2", 1, 7]]},
+              {"ep": 2, "cluster": 1026, "attrs": [[0, "int16", 2150]], "z2m": {"temperature_l2": 21.5},
+               "zha": [["TemperatureMeasurement", 0, 2150]]},
+              {"ep": 3, "cluster": 12, "attrs": [[85, "single", 23.5]], "z2m": {"temperature_l3": 23.5},
+               "zha": [["ZorvAnalogInputEp3", 0, 23.5]]},
+              {"ep": 4, "cluster": 12, "attrs": [[85, "single", 1500]], "z2m": {"energy_l4": 1.5},
+               "z2mUnits": {"energy_l4": "kWh"}, "zha": [["ZorvAnalogInputEp4", 0, 1500]]},
+              {"ep": 5, "cluster": 12, "attrs": [[28, "string", "val2"], [85, "single", -4]], "z2m": {"val2_l5": -4},
+               "zha": [["ZorvAnalogInputEp5", 1, -4]]}],
+              "absent": {"z2m": ["val3_l5", "energy", "temperature"]}})" } });
+    // Two schedules after a relay: each one's schedule, on time and state go to its own endpoint.
+    cases.push_back({ "mix_schedules", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 12, 1, "P01");
+            PutRow(f, 2, 47, 1, "P02");
+            PutRow(f, 3, 47, 1, "P03");
+        },
+        { { "state_l1", "schedule_l2", "schedule_l3", "on_time_l2", "on_time_l3", "state_l2", "state_l3" },
+            { "BinaryValue", "OnOff" }, { "$TYPE_ON_OFF_OUTPUT" },
+            R"({"reports": [
+              {"ep": 3, "cluster": 17, "attrs": [[28, "string", "0 */5 * * * *"]],
+               "z2m": {"schedule_l3": "0 */5 * * * *"}},
+              {"ep": 2, "cluster": 6, "attrs": [[0, "bool", 1]], "z2m": {"state_l2": true}, "zha": [["OnOff", 0, 1]]}],
+              "sets": [
+              {"property": "on_time_l3", "value": 5, "ep": 3, "what": "write", "cluster": "genOnOff",
+               "payload": {"onTime": 50}},
+              {"property": "schedule_l2", "value": "0 */2 * * * *", "ep": 2, "what": "write",
+               "cluster": "genBinaryValue", "payload": {"description": "0 */2 * * * *"}},
+              {"property": "state_l1", "value": "ON", "ep": 1, "what": "command", "cluster": "genOnOff",
+               "command": "on"}]})" } });
+    // Every UART sensor mode beside a relay, a CO2 sensor on the UART, a button and a counter.
+    struct TUartMix {
+        const char* Name;
+        const char* Mode;
+        const char* Access;
+        const char* Unit;
+        std::vector<std::string> Properties;
+        const char* Behaviour;
+    };
+    const TUartMix uartMixes[] = {
+        { "mix_uart_contact", "0", "0", "62", { "contact_l2" },
+            R"({"reports": [{"ep": 2, "cluster": 6, "attrs": [[0, "bool", 1]], "z2m": {"contact_l2": true},
+                "zha": [["ZorvIasContact", 2, 1]]}]})" },
+        { "mix_uart_switch", "0", "3", "62", { "state_l2" },
+            R"({"reports": [{"ep": 2, "cluster": 6, "attrs": [[0, "bool", 1]], "z2m": {"state_l2": "ON"},
+                "zha": [["OnOff", 0, 1]]}],
+              "sets": [{"property": "state_l2", "value": "ON", "ep": 2, "what": "command", "cluster": "genOnOff",
+                "command": "on"}]})" },
+        { "mix_uart_value", "1", "3", "62", { "temperature_l2" },
+            R"({"reports": [{"ep": 2, "cluster": 12, "attrs": [[85, "single", 23.5]], "z2m": {"temperature_l2": 23.5},
+                "zha": [["ZorvAnalogInputEp2", 0, 23.5]]}],
+              "sets": [{"property": "temperature_l2", "value": 20, "ep": 2, "what": "write",
+                "cluster": "genAnalogInput", "payload": {"presentValue": 20}}]})" },
+        // A unit shown without its symbol: a plain number under the endpoint's name.
+        { "mix_uart_power_factor", "1", "1", "15", { "l2" },
+            R"({"reports": [{"ep": 2, "cluster": 12, "attrs": [[85, "single", 0.95]], "z2m": {"l2": 0.95},
+                "z2mUnits": {"l2": ""}, "zha": [["ZorvAnalogInputEp2", 0, 0.95]]}],
+              "absent": {"z2m": ["power_factor_l2"]}})" },
+        { "mix_uart_level", "2", "3", "62", { "state_l2", "brightness_l2" },
+            R"({"reports": [{"ep": 2, "cluster": 8, "attrs": [[0, "uint8", 50]], "z2m": {"brightness_l2": 50},
+                "zha": [["LevelControl", 0, 50]]}],
+              "zhaDeviceTypes": {"2": 257}})" },
+        { "mix_uart_clicks", "3", "3", "62", {},
+            R"({"reports": [{"ep": 2, "cluster": 18, "attrs": [[85, "uint16", 3]], "z2m": {"action": "triple"},
+                "zhaEvents": ["triple"], "zha": []}]})" },
+    };
+    for (const TUartMix& m : uartMixes) {
+        TCase c;
+        c.Name = m.Name;
+        c.Board = TBoard::Cc26xxRouter;
+        c.Fill = [m](TFakeConfigForm& f) {
+            PutRow(f, 1, 12, 1, "P01");
+            PutRow(f, 2, 58, 1, "P02");
+            SetParam(f, 2, 1, m.Mode);
+            SetParam(f, 2, 2, m.Access);
+            SetParam(f, 2, 3, m.Unit);
+            PutRow(f, 3, 21, 1, "P03");
+            PutRow(f, 20, 0, 1, "P14");
+            PutRow(f, 5, 11, 1, "P05");
+        };
+        c.Expect.Z2MProperties = m.Properties;
+        for (const char* p : { "state_l1", "co2_l3", "temperature_l3", "action", "l5" })
+            c.Expect.Z2MProperties.push_back(p);
+        c.Expect.ZhaClasses = { "MultistateValue", "CarbonDioxideConcentration", "ZorvAnalogInputEp5" };
+        c.Expect.Behaviour = m.Behaviour;
+        cases.push_back(c);
+    }
+    // Keypad edition: keys beside a light sensor, a temperature sensor, the RF level and a button.
+    cases.push_back({ "mix_keypad", 4, TBoard::Cc26xxPsm,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 1, 31, 4, "P01");
+            PutRow(f, 2, 19, 4, "P02");
+            PutRow(f, 3, 48, 4, "P03");
+            PutRow(f, 17, 0, 4, "P07");
+            PutRow(f, 13, 60, 4, "P13");
+            SetParam(f, 13, 1, "0");
+            for (int n = 2; n <= 4; ++n)
+                SetParam(f, 13, n, "P2" + std::to_string(n - 2));
+            PutRow(f, 14, 60, 4, "P14");
+            SetParam(f, 14, 1, "1");
+            for (int n = 2; n <= 3; ++n)
+                SetParam(f, 14, n, "P1" + std::to_string(n - 2));
+        },
+        { { "battery", "illuminance_l1", "temperature_l2", "l3", "action" }, { "ZorvMultistateInput" },
+            { "$TYPE_SWITCH", "$TYPE_LIGHT_LEVEL_SENSOR", "$TYPE_TEMPERATURE_SENSOR" },
+            R"({"reports": [
+              {"ep": 22, "cluster": 18, "attrs": [[85, "uint16", 2]], "z2m": {"action": "double"},
+               "zhaEvents": ["double"], "zha": []},
+              {"ep": 1, "cluster": 18, "attrs": [[85, "uint16", 1]], "z2m": {"action": "single"},
+               "zhaEvents": ["single"], "zha": []},
+              {"ep": 1, "cluster": 1024, "attrs": [[0, "uint16", 10001]], "z2m": {"illuminance_l1": 10},
+               "zha": [["IlluminanceMeasurement", 0, 10001]]},
+              {"ep": 2, "cluster": 1026, "attrs": [[0, "int16", 2150]], "z2m": {"temperature_l2": 21.5},
+               "zha": [["TemperatureMeasurement", 0, 2150]]}]})" } });
+    // LED edition: two colour lights apart, a strip, its pattern, brightness, shortcut and remote
+    // configuration rows, a plain dimmer, a current sensor and a light sensor.
+    cases.push_back({ "mix_led", 2, TBoard::Cc2530EndDevice,
+        [](TFakeConfigForm& f) {
+            for (int r = 1; r <= 3; ++r) {
+                PutRow(f, r, 25, 2, "P0" + std::to_string(r));
+                SetRole(f, r, std::to_string(r + 1));
+            }
+            PutRow(f, 4, 16, 2, "P04");
+            for (int r = 5; r <= 7; ++r) {
+                PutRow(f, r, 40, 2, "P1" + std::to_string(r - 5));
+                SetRole(f, r, std::to_string(r - 3));
+            }
+            PutRow(f, 8, 17, 2, "P13");
+            PutRow(f, 9, 20, 2, "P14");
+            PutRow(f, 10, 34, 2, "P15");
+            PutRow(f, 11, 18, 2, "P16");
+            PutRow(f, 12, 25, 2, "P17");
+            SetRole(f, 12, "0");
+            PutRow(f, 13, 14, 2, "P20");
+            PutRow(f, 14, 31, 2, "P21");
+        },
+        { { "state_l1", "color_l1", "brightness_l5", "color_l5", "state_l4", "state_l8", "state_l9", "state_l10", "l11",
+              "brightness_l12", "current_l13", "illuminance_l14" },
+            { "Color", "LightLink" }, { "$TYPE_EXTENDED_COLOR_LIGHT", "$TYPE_DIMMABLE_LIGHT" },
+            R"({"reports": [
+              {"ep": 5, "cluster": 768, "attrs": [[7, "uint16", 300]], "z2m": {"color_temp_l5": 300}},
+              {"ep": 1, "cluster": 768, "attrs": [[3, "uint16", 20000], [4, "uint16", 21000]],
+               "z2m": {"color_l1": {"x": 0.3052, "y": 0.3204}}},
+              {"ep": 12, "cluster": 8, "attrs": [[0, "uint8", 100]], "z2m": {"brightness_l12": 100},
+               "zha": [["LevelControl", 0, 100]]},
+              {"ep": 13, "cluster": 2820, "attrs": [[1288, "uint16", 1500]], "z2m": {"current_l13": 1.5},
+               "zha": [["ZorvElMeasEp13", 1288, 1.5]]}],
+              "zhaDeviceTypes": {"1": 258, "5": 258, "12": 257}})" } });
+}
+
 // The manufacturer name every case reports.
 const std::string Manufacturer = "Brenn Hosts";
 
@@ -718,6 +1067,7 @@ int main(int argc, char** argv)
     AddVariantCases(cases);
     AddBehaviourCases(cases);
     AddZigbee2MqttCases(cases);
+    AddMixCases(cases);
 
     const TMsgLookup msg = EnglishLookup();
     // (edition, input row, type) of rows alone on their device and beside others.

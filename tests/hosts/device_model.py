@@ -281,14 +281,23 @@ def _flush_lights(layout, held):
 
 def binary_input_endpoints(case):
     """Endpoints whose row is an input set up as a binary sensor: a GPIO output row with a
-    binary role (1..10), or a UART sensor in on/off mode with reporting or read access."""
+    binary role (1..10), or a UART sensor (output or input row) in on/off mode with reporting
+    or read access."""
     found = set()
     for row in case.get("rows", []):
         params = row.get("params", {})
-        if row["row"] > 16:
-            continue
-        if row["type"] == 0 and 1 <= _int(row.get("role", "")) <= 10:
-            found.add(row["row"])
+        ep = row["row"] - 16 if row["row"] > 16 else row["row"]
+        if row["type"] == 0 and row["row"] <= 16 and 1 <= _int(row.get("role", "")) <= 10:
+            found.add(ep)
         if row["type"] == 58 and _int(params.get("1", "")) == 0 and _int(params.get("2", "")) in (0, 1):
-            found.add(row["row"])
+            found.add(ep)
     return found
+
+
+if __name__ == "__main__":
+    # python3 device_model.py <cases.json>: each case's device, as {name: {endpoint: [inputs, outputs]}}.
+    import json
+    import sys
+
+    with open(sys.argv[1], encoding="utf-8") as f:
+        json.dump({case["name"]: device_layout(case) for case in json.load(f)}, sys.stdout)

@@ -38,6 +38,9 @@ ZORV_DEVICE_TYPE_COLORED_DIMMABLE_LIGHT = 0xFFFF
 # "Opening" binary sensor of an OnOff client cluster unless the endpoint is a remote's, so
 # the endpoint says it is an on/off switch and ZHA shows the input's zone or occupancy alone.
 ZORV_DEVICE_TYPE_BINARY_INPUT = zha.DeviceType.ON_OFF_SWITCH
+# A button's endpoint has the cluster its bind command drives as a client cluster too; as a
+# remote's endpoint it shows its clicks and no "Opening" binary sensor of that OnOff cluster.
+ZORV_DEVICE_TYPE_BUTTON = zha.DeviceType.REMOTE_CONTROL
 
 # Names under which the per-endpoint value clusters appear on an endpoint.
 CLUSTER_NAME_ZORV_ANALOG_INPUT_VALUE2 = "zorv_analog_input_value2"
@@ -181,8 +184,8 @@ class ZorvDeviceBase(CustomDevice):
     The firmware reports device type 0xFFFF everywhere, and the signature says the same;
     ZHA however picks lights and switches by the replacement's device type. An endpoint
     still at 0xFFFF gets the type its clusters ask for: a colour light, a dimmable light
-    for LevelControl, an on/off output for OnOff alone. An endpoint whose device reports
-    analog values gets the cluster that passes them on.
+    for LevelControl, a remote for a button, an on/off output for OnOff alone. An endpoint
+    whose device reports analog values gets the cluster that passes them on.
     """
 
     def __init_subclass__(cls, **kwargs):
@@ -197,6 +200,8 @@ class ZorvDeviceBase(CustomDevice):
                     ep[DEVICE_TYPE] = zha.DeviceType.COLOR_DIMMABLE_LIGHT
                 elif LevelControl.cluster_id in ids:
                     ep[DEVICE_TYPE] = zha.DeviceType.DIMMABLE_LIGHT
+                elif any(getattr(c, "__name__", "") == "ZorvMultistateInput" for c in inputs):
+                    ep[DEVICE_TYPE] = ZORV_DEVICE_TYPE_BUTTON
                 elif OnOff.cluster_id in ids:
                     ep[DEVICE_TYPE] = zha.DeviceType.ON_OFF_OUTPUT
             reported = AnalogInput.cluster_id in signature.get(ep_id, {}).get(INPUT_CLUSTERS, [])

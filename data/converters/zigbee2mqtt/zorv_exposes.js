@@ -116,6 +116,19 @@ function zorvTargetEndpoint(entity, key, meta) {
     return entity;
 }
 
+// The binary expose (or feature) that declares a property: a switch's state is "ON"/"OFF", a
+// schedule's output state true/false.
+function zorvBinaryExpose(model, property) {
+    let found;
+    const walk = (x) => {
+        if (found) return;
+        if (x.type === 'binary' && x.property === property) found = x;
+        for (const feature of x.features || []) walk(feature);
+    };
+    (Array.isArray(model.exposes) ? model.exposes : []).forEach(walk);
+    return found;
+}
+
 // Binary values of the firmware's GPIO inputs and on/off outputs (genOnOff).
 fz.zorv_on_off = {
     cluster: 'genOnOff',
@@ -129,7 +142,9 @@ fz.zorv_on_off = {
             // A closed contact keeps the input on.
             return {[zorvProperty(binary, endpointName)]: on};
         }
-        return {[zorvProperty('state', endpointName)]: on ? 'ON' : 'OFF'};
+        const property = zorvProperty('state', endpointName);
+        const expose = zorvBinaryExpose(model, property);
+        return {[property]: expose ? (on ? expose.value_on : expose.value_off) : (on ? 'ON' : 'OFF')};
     },
 };
 

@@ -13,9 +13,9 @@ type of their own. The reports a case lists go as ZCL attribute-report frames th
 device's message handling, and the value must land in the attribute cache of the cluster
 that carries it. The value clusters, triggers, binary inputs and buttons work as written;
 ZHA's discovery rules (below) make one binary sensor and nothing else of an input set up as
-a binary sensor, and values ZHA scales by a cluster's multiplier and divisor show in the unit
-the case names. Every failure names the case, the endpoint or row and the value that went
-wrong.
+a binary sensor and no binary sensor of any other row, and values ZHA scales by a cluster's
+multiplier and divisor show in the unit the case names. Every failure names the case, the
+endpoint or row and the value that went wrong.
 """
 import asyncio
 import importlib.util
@@ -225,13 +225,22 @@ def zha_entities(ep):
 
 
 def check_binary_inputs(quirk, case, errors):
-    """An input set up as a binary sensor shows as one binary sensor and nothing else."""
-    for ep_id in sorted(binary_input_endpoints(case)):
+    """An input set up as a binary sensor shows as one binary sensor and nothing else; no other
+    endpoint shows one (a button's or an output's OnOff client cluster is no opening sensor)."""
+    binary = binary_input_endpoints(case)
+    for ep_id in sorted(binary):
         ep = quirk.endpoints.get(ep_id)
         entities = zha_entities(ep) if ep else []
         if entities != ["binary_sensor"]:
             errors.append("binary input on endpoint %d: ZHA makes %s of it, expected one binary_sensor"
                           % (ep_id, entities))
+    for ep_id, ep in sorted(quirk.endpoints.items()):
+        if ep_id in binary or ep_id in (0, 242):
+            continue
+        entities = zha_entities(ep)
+        if "binary_sensor" in entities:
+            errors.append("endpoint %d (device type 0x%04X): ZHA makes %s of it, a binary sensor of a row that "
+                          "is no binary input" % (ep_id, ep.device_type, entities))
 
 
 # Zigbee's Metering units of measure (unit_of_measure 0x0300) as ZHA shows them.

@@ -280,10 +280,12 @@ async function checkSetCommands(definition, device, calls, exposed, templates) {
 
 // Cluster and attribute names of the reports the cases list, by ZCL id.
 const CLUSTERS = {
+    1: ['genPowerCfg', {0x20: 'batteryVoltage', 0x21: 'batteryPercentageRemaining'}],
     6: ['genOnOff', {0: 'onOff'}],
     8: ['genLevelCtrl', {0: 'currentLevel'}],
     12: ['genAnalogInput', {0x1C: 'description', 0x55: 'presentValue'}],
     14: ['genAnalogValue', {0x55: 'presentValue', 0x6A: 'resolution'}],
+    17: ['genBinaryValue', {0x1C: 'description', 0x51: 'outOfService', 0x55: 'presentValue', 0x6F: 'statusFlags'}],
     18: ['genMultistateInput', {0x55: 'presentValue'}],
     20: ['genMultistateValue', {0x1C: 'description', 0x55: 'presentValue'}],
     1024: ['msIlluminanceMeasurement', {0: 'measuredValue'}],
@@ -330,17 +332,37 @@ function checkReports(definition, device, exposed, behaviour) {
             }
         }
         for (const [key, value] of Object.entries(report.z2m || {})) {
-            if (state[key] !== value) {
+            // A colour is an object of its coordinates.
+            const same = typeof value === 'object' ? JSON.stringify(state[key]) === JSON.stringify(value) :
+                state[key] === value;
+            if (!same) {
                 errors.push(`${what}: publishes ${key} = ${JSON.stringify(state[key])}, expected ${JSON.stringify(value)} ` +
                     `(published: ${JSON.stringify(state)})`);
             } else if (!exposed.has(key)) {
                 errors.push(`${what}: publishes ${key}, which no expose declares`);
             }
         }
+        // A binary value is published as one of the two values its expose declares.
+        for (const [key, value] of Object.entries(state)) {
+            const item = exposed.get(key);
+            if (item && item.type === 'binary' && value !== item.value_on && value !== item.value_off) {
+                errors.push(`${what}: publishes ${key} = ${JSON.stringify(value)}, which its expose does not ` +
+                    `know (${JSON.stringify(item.value_on)} / ${JSON.stringify(item.value_off)})`);
+            }
+        }
+        // An empty unit: the value is shown as a plain number.
         for (const [key, unit] of Object.entries(report.z2mUnits || {})) {
             const item = exposed.get(key);
-            if (!item || item.unit !== unit) {
-                errors.push(`${what}: ${key} is shown in ${item ? item.unit : 'nothing'}, expected ${unit}`);
+            if (!item || (item.unit || '') !== unit) {
+                errors.push(`${what}: ${key} is shown in ${item ? JSON.stringify(item.unit) : 'nothing'}, ` +
+                    `expected ${JSON.stringify(unit)}`);
+            }
+        }
+        for (const [key, description] of Object.entries(report.z2mDescriptions || {})) {
+            const item = exposed.get(key);
+            if (!item || item.description !== description) {
+                errors.push(`${what}: ${key} is described as ${JSON.stringify(item ? item.description : undefined)}, ` +
+                    `expected ${JSON.stringify(description)}`);
             }
         }
     }
@@ -351,10 +373,23 @@ function checkReports(definition, device, exposed, behaviour) {
 const SHOWN_UNIT_FACTORS = {kWh: 1000, hPa: 100};
 let analogValuesFollowed = 0;
 
-// Every numeric value an endpoint exposes outside a light, reported as an analog value the way
-// the device reports it (named by the description), is published under its property, in the
-// expose's unit. A setting the device keeps in AnalogValue is reported there.
-function checkEveryAnalogValue(definition, device, exposed, templates) {
+// The device each case configures, {name: {endpoint: [input cluster ids, output cluster ids]}}, as
+// device_model.py builds it from the case's rows by the README's wire format.
+function deviceLayouts(folder) {
+    const script = path.join(__dirname, '..', 'device_model.py');
+    const python = process.env.BRENN_PYTHON || 'python3';
+    return JSON.parse(require('child_process').execFileSync(python, [script, path.join(folder, 'cases.json')],
+        {encoding: 'utf8', maxBuffer: 64 * 1024 * 1024}));
+}
+const ANALOG_INPUT_ID = 0x000C;
+const ANALOG_VALUE_ID = 0x000E;
+
+// Every numeric value an endpoint exposes outside a light, on an endpoint where the device has
+// AnalogInput, reported as an analog value the way the device reports it (named by the
+// description), is published under its property, in the expose's unit. A setting the device keeps
+// in AnalogValue is reported there. Values of endpoints without the cluster (the chip's own
+// temperature, say) never arrive as analog values.
+function checkEveryAnalogValue(definition, device, exposed, templates, layout) {
     const errors = [];
     const analog = definition.fromZigbee.filter((c, i) => templates[i] && c.cluster === 'genAnalogInput');
     if (!analog.length) return errors;
@@ -367,6 +402,8 @@ function checkEveryAnalogValue(definition, device, exposed, templates) {
         if (item.type !== 'numeric' || !item.endpoint || !/^l\d+$/.test(item.endpoint) || lights.has(property)) continue;
         const value = 1234.5;
         const setting = ANALOG_VALUE_SETTINGS[item.name];
+        const inputs = (layout[item.endpoint.substring(1)] || [[]])[0];
+        if (!inputs.includes(setting ? ANALOG_VALUE_ID : ANALOG_INPUT_ID)) continue;
         const msg = {data: setting ? {[setting]: value} : {presentValue: value, description: item.name}, device,
             type: 'attributeReport', cluster: setting ? 'genAnalogValue' : 'genAnalogInput',
             endpoint: device.getEndpoint(Number(item.endpoint.substring(1))), meta: {}};
@@ -427,7 +464,7 @@ async function checkSets(definition, device, calls, exposed, behaviour) {
 // Shadowed properties by case, reported after the case's failures (see shadowedProperties).
 const shadowedByCase = new Map();
 
-async function checkCase(folder, testCase) {
+async function checkCase(folder, testCase, layout) {
     const errors = [];
     const file = path.join(folder, testCase.name + '.js');
     const text = fs.readFileSync(file, 'utf8');
@@ -508,7 +545,7 @@ async function checkCase(folder, testCase) {
     errors.push(...await checkSets(found, device, calls, seen, behaviour));
     const templates = fzNames.map((name) => new RegExp(`\\b${name.replace('.', '\\.')}\\s*=[^=]`).test(text));
     errors.push(...checkConverters(found, device, endpointMap, seen, templates));
-    errors.push(...checkEveryAnalogValue(found, device, seen, templates));
+    errors.push(...checkEveryAnalogValue(found, device, seen, templates, layout));
     // The library's toZigbee converters keep their identity in both versions; the rest are the templates'.
     const libraryTzSet = new Set(Object.values(libraryTz));
     const tzTemplates = new Set(found.toZigbee.filter((c) => !libraryTzSet.has(c)));
@@ -533,9 +570,10 @@ async function checkCase(folder, testCase) {
 async function main() {
     const folder = path.resolve(process.argv[2] || '.');
     const cases = JSON.parse(fs.readFileSync(path.join(folder, 'cases.json'), 'utf8'));
+    const layouts = deviceLayouts(folder);
     let failed = 0;
     for (const testCase of cases) {
-        const errors = await checkCase(folder, testCase);
+        const errors = await checkCase(folder, testCase, layouts[testCase.name] || {});
         for (const error of errors) console.log(`FAIL ${testCase.name}: ${error}`);
         if (errors.length) failed++;
     }
