@@ -382,6 +382,20 @@ TEST(ValidationRules, PaControlPins)
         { 4, "P14", true }, { 4, "P13", false }, { 9, "P12", true }, { 7, "P12", false }, { 12, "P07", false } };
     for (const auto& c : cases)
         EXPECT_EQ(IsPaControlPin(w, c.Chip, c.Pin), c.Want) << c.Chip << " " << c.Pin;
+
+    // Amplifier combos without a pin: the firmware drives its default pins, which count.
+    struct {
+        int Chip;
+        const char* Pin;
+        bool Want;
+    } defaults[] { { 4, "P12", true }, { 4, "P14", true }, { 4, "P13", false }, { 9, "P28", true }, { 9, "P29", true },
+        { 9, "P12", false }, { 10, "P29", true }, { 7, "P28", false } };
+    for (const auto& c : defaults) {
+        w.SelectBoard(c.Chip, 0);
+        w.SetItemIndex("comboPA_TX_EN", -1);
+        w.SetItemIndex("comboPA_RX_EN", -1);
+        EXPECT_EQ(IsPaControlPin(w, c.Chip, c.Pin), c.Want) << "without PA pins: " << c.Chip << " " << c.Pin;
+    }
 }
 
 TEST(ValidationRules, SixteenChannelLimitsOnRegularEditionOnly)
