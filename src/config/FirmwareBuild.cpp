@@ -180,8 +180,7 @@ void TFirmwareBuild::AddHeadLines(TPassLists& lists, const TBuiltConfig& built, 
     }
     sblPin = 0;
     uint8_t code = 0;
-    if (IsChipCC26xx(chip) && form.Visible("gbSBL") && form.Checked("chkSBL") && form.ItemIndex("comboSBL") >= 0
-        && PinNameToCode(form, form.Text("comboSBL"), code)) {
+    if (GetSblPinCode(form, code)) {
         sblPin = code;
         lists.Summary.push_back(Caption("gbSBL") + ": " + form.Text("comboSBL"));
     }

@@ -81,6 +81,23 @@ bool GetRowPinCode(const TConfigForm& form, int row, uint8_t& code)
     return PinNameToCode(form, form.Text(combo), code);
 }
 
+uint8_t GetPaPinCode(const TConfigForm& form, bool transmit)
+{
+    const bool cc26xx = IsChipCC26xx(form.ChipIndex());
+    uint8_t code = 0;
+    if (PinNameToCode(form, form.Text(transmit ? "comboPA_TX_EN" : "comboPA_RX_EN"), code))
+        return code;
+    if (transmit)
+        return cc26xx ? 0x9C : 0x92;
+    return cc26xx ? 0x9D : 0x94;
+}
+
+bool GetSblPinCode(const TConfigForm& form, uint8_t& code)
+{
+    return IsChipCC26xx(form.ChipIndex()) && form.Visible("gbSBL") && form.Checked("chkSBL")
+        && form.ItemIndex("comboSBL") >= 0 && PinNameToCode(form, form.Text("comboSBL"), code);
+}
+
 uint8_t GetRowType(const TConfigForm& form, int row)
 {
     auto item = form.SelectedItem(RowName("comboOutType", row));

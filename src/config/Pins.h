@@ -31,6 +31,16 @@ bool SelectPin(TConfigForm& form, const std::string& combo, uint8_t pinCode);
 // and checked and its pin combo has a selection.
 bool GetRowPinCode(const TConfigForm& form, int row, uint8_t& code);
 
+// False (code untouched) unless the board is a CC26xx whose SBL group is shown, its box
+// is checked and its pin combo has a selection: the pin the saved firmware's bootloader
+// is activated with.
+bool GetSblPinCode(const TConfigForm& form, uint8_t& code);
+
+// The amplifier pin the firmware gets: transmit enable (`comboPA_TX_EN`) or receive enable /
+// high PA (`comboPA_RX_EN`), the code of the combo's pin, else the default 0x9C / 0x9D on
+// CC26xx and 0x92 / 0x94 on CC2530.
+uint8_t GetPaPinCode(const TConfigForm& form, bool transmit);
+
 // Type code of the row's selected type item; 0 when nothing is selected, the
 // row has no type combo or the item carries no code.
 uint8_t GetRowType(const TConfigForm& form, int row);

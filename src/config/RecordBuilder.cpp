@@ -58,12 +58,6 @@ void SetBit(TDeviceConfig& record, int offset, int bit, bool on)
         record.SetU16(offset, uint16_t(record.U16(offset) | 1u << bit));
 }
 
-uint8_t PaPin(const TConfigForm& form, const char* combo, uint8_t fallback)
-{
-    uint8_t code = 0;
-    return PinNameToCode(form, form.Text(combo), code) ? code : fallback;
-}
-
 // Pin and function byte of a row, shared by output and input rows.
 void WriteRowPin(const TConfigForm& form, TDeviceConfig& record, int row, int index, uint8_t pinCode, uint8_t type,
     int pinArray, int functionArray)
@@ -158,15 +152,14 @@ TBuiltConfig TRecordBuilder::Build(const TConfigForm& form) const
     const int deviceType = form.DeviceType();
     const bool psm = deviceType == DeviceTypePsm;
     const bool sixteen = Is16Channels(form);
-    const bool cc26xx = IsChipCC26xx(chip);
     // One reading of the clock, so the date code and the build time agree.
     const TLocalTime now = FClock();
 
     // Chip and power amplifier.
     rec.SetU8(R::ChipByte, uint8_t(uint8_t(chip) | (ChipHasPaHighGain(chip) ? 0x80 : 0)));
     if (ChipHasPaControl(chip)) {
-        rec.SetU8(R::PaTxPin, PaPin(form, "comboPA_TX_EN", cc26xx ? 0x9C : 0x92));
-        rec.SetU8(R::PaRxPin, PaPin(form, "comboPA_RX_EN", cc26xx ? 0x9D : 0x94));
+        rec.SetU8(R::PaTxPin, GetPaPinCode(form, true));
+        rec.SetU8(R::PaRxPin, GetPaPinCode(form, false));
     }
 
     // Identity.

@@ -1,19 +1,10 @@
 #include "config/TemplateProblem.h"
 
+#include "support/Integer.h"
 #include "support/SafeFormat.h"
 
 namespace
 {
-
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-int HexValue(char c)
-{
-    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-}
 
 // ":" and the digits of length, address, type, data and checksum, as many as the length says.
 bool IsRecord(std::string_view line)
@@ -23,9 +14,9 @@ bool IsRecord(std::string_view line)
     if (line.size() < 11 || line[0] != ':')
         return false;
     for (char c : line.substr(1))
-        if (!IsHexDigit(c))
+        if (HexDigitValue(c) < 0)
             return false;
-    const size_t length = size_t(HexValue(line[1]) * 16 + HexValue(line[2]));
+    const size_t length = size_t(HexDigitValue(line[1]) * 16 + HexDigitValue(line[2]));
     return line.size() == 11 + 2 * length;
 }
 
@@ -38,28 +29,18 @@ std::string Text(const TMsgLookup& msg, const std::string& key)
 
 std::string TemplateProblemText(std::string_view text, const TTemplateFault& fault, const TMsgLookup& msg)
 {
-    // Lines as the patcher splits them: at CR LF, LF or CR.
+    // Lines as the patcher splits them, so that the numbers match the file's.
     int number = 0;
     int firstBad = 0;
     bool anyRecord = false;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(pos, end - pos);
+    for (const std::string& line : HexSplitLines(text)) {
         ++number;
-        if (line.find_first_not_of(" \t") != std::string_view::npos) {
+        if (line.find_first_not_of(" \t") != std::string::npos) {
             if (IsRecord(line))
                 anyRecord = true;
             else if (firstBad == 0)
                 firstBad = number;
         }
-        pos = end;
-        if (pos < text.size() && text[pos] == '\r')
-            ++pos;
-        if (pos < text.size() && text[pos] == '\n')
-            ++pos;
     }
     if (firstBad != 0)
         return SafeFormat(Text(msg, "MsgTplNotHex"), { firstBad });

@@ -8,6 +8,7 @@
 #include "support/Integer.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 namespace
@@ -379,18 +380,29 @@ void CheckPaControlPins(TConfigWindow& window)
     if (window.Issues().Loading())
         return;
     const int chip = window.ChipIndex();
-    for (int r = FirstRow; r <= LastRow; ++r) {
-        uint8_t code = 0;
-        const std::string pin = window.Text(PinCombo(r));
-        if (!GetRowPinCode(window, r, code) || !IsPaControlPin(window, chip, pin))
-            continue;
+    // Row -2 is the SBL pin and -3 a flash pin, as ReportConfigIssue names them.
+    auto check = [&](int row, const std::string& pin) {
+        if (!IsPaControlPin(window, chip, pin))
+            return;
         std::string use = "gbPaControl";
-        if (ChipHasPaHighGain(chip) && pin == window.Text("comboPA_TX_EN"))
+        if (ChipHasPaHighGain(chip) && pin == PinName(window, GetPaPinCode(window, true)))
             use = "lblPA_TX_EN";
-        else if (ChipHasPaHighGain(chip) && pin == window.Text("comboPA_RX_EN"))
+        else if (ChipHasPaHighGain(chip) && pin == PinName(window, GetPaPinCode(window, false)))
             use = "lblPA_RX_EN";
-        ReportConfigIssue(window, r, Msg(window, "MsgPinPaErr", { pin, window.Caption(use) }), false);
-    }
+        ReportConfigIssue(window, row, Msg(window, "MsgPinPaErr", { pin, window.Caption(use) }), false);
+    };
+    uint8_t code = 0;
+    for (int r = FirstRow; r <= LastRow; ++r)
+        if (GetRowPinCode(window, r, code))
+            check(r, window.Text(PinCombo(r)));
+    // The bootloader's and the external flash's pins count only where the firmware takes them.
+    if (GetSblPinCode(window, code))
+        check(-2, window.Text("comboSBL"));
+    std::array<uint8_t, 17> flash {};
+    GetExtFlashPins(window, flash);
+    if (flash[13] != 0xFF)
+        for (const char* combo : FlashPinCombos)
+            check(-3, window.Text(combo));
 }
 
 bool IsPaControlPin(const TConfigForm& form, int chipIndex, const std::string& pinName)
@@ -400,5 +412,5 @@ bool IsPaControlPin(const TConfigForm& form, int chipIndex, const std::string& p
     if (PinInList(pinName, ChipLimits[size_t(chipIndex)].PaControlPins, true))
         return true;
     return ChipHasPaHighGain(chipIndex)
-        && (pinName == form.Text("comboPA_TX_EN") || pinName == form.Text("comboPA_RX_EN"));
+        && (pinName == PinName(form, GetPaPinCode(form, true)) || pinName == PinName(form, GetPaPinCode(form, false)));
 }

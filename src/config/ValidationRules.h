@@ -67,16 +67,17 @@ void ValidateRow(TConfigWindow& window, int row);
 void CheckPinInUse(TConfigWindow& window, const std::string& combo, const std::string& pinName, int row);
 
 /**
- * Reports every row (0..32) whose pin, as the build takes it, the power amplifier's control
- * drives too (IsPaControlPin): "MsgPinPaErr" with the pin and what else uses it, the caption of
- * the amplifier combo that holds it, else of the amplifier group. Errors, like picking such a
- * pin; nothing while settings load.
+ * Reports every row (0..32), the SBL pin and each external flash pin whose pin, as the build
+ * takes it, the power amplifier's control drives too (IsPaControlPin): "MsgPinPaErr" with the
+ * pin and what else uses it, the caption of the amplifier combo that holds it, else of the
+ * amplifier group. Errors, like picking such a pin; nothing while settings load.
  */
 void CheckPaControlPins(TConfigWindow& window);
 
 // Whether the pin usually drives the board's power amplifier: in the chip's PA pin
-// list ("*" counts as none), or on a high-gain PA chip one of the two PA combos'
-// pins. False for an unknown chip index.
+// list ("*" counts as none), or on a high-gain PA chip one of the two pins the firmware
+// gets for the amplifier (GetPaPinCode: a PA combo's pin, else its default). False for
+// an unknown chip index.
 bool IsPaControlPin(const TConfigForm& form, int chipIndex, const std::string& pinName);
 
 #endif

@@ -107,7 +107,9 @@ bool Fail(std::error_code* error, int code)
     return false;
 }
 
-bool WriteAll(int fd, std::string_view bytes)
+} // namespace
+
+bool WriteAllToFile(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -120,8 +122,6 @@ bool WriteAll(int fd, std::string_view bytes)
     }
     return true;
 }
-
-} // namespace
 
 bool FileExistsNotDir(const std::string& path)
 {
@@ -225,7 +225,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
     bool ok = true;
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, bytes) && DurableSync(fd) == 0;
+    ok = ok && WriteAllToFile(fd, bytes) && DurableSync(fd) == 0;
     // The first failing step's errno, kept before the clean-up calls can change it.
     int code = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
@@ -248,7 +248,7 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::error_co
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return Fail(error, errno);
-    bool ok = WriteAll(fd, bytes);
+    bool ok = WriteAllToFile(fd, bytes);
     int code = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

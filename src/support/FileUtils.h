@@ -82,4 +82,8 @@ bool RemoveOwnFolder(const std::string& path, const std::optional<TFolderId>& ex
 // RemoveOwnFolder for the folder `name` inside the open folder `parentFd`.
 bool RemoveOwnFolderAt(int parentFd, const std::string& name, const std::optional<TFolderId>& expected);
 
+// Writes all of `bytes` to the open file `fd`, going on after an interrupted or partial
+// write; false when a write fails.
+bool WriteAllToFile(int fd, std::string_view bytes);
+
 #endif

@@ -1,5 +1,7 @@
 #include "support/WorkFolder.h"
 
+#include "support/FileUtils.h"
+
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
@@ -30,20 +32,6 @@ bool IsWorkFolderName(std::string_view name)
     for (char c : name.substr(Prefix.size()))
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             return false;
-    return true;
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(size_t(written));
-    }
     return true;
 }
 
@@ -100,7 +88,7 @@ TWorkFolder::TWorkFolder(const std::string& parent)
         // marker either, then leaves the folder alone.
         if (FLock >= 0)
             ::flock(FLock, LOCK_EX | LOCK_NB);
-        if (FLock < 0 || !WriteAll(FLock, MarkerText(name, info)))
+        if (FLock < 0 || !WriteAllToFile(FLock, MarkerText(name, info)))
             code = errno != 0 ? errno : EIO;
     }
     if (dirFd >= 0)

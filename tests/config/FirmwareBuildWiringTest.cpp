@@ -8,6 +8,7 @@
 #include "config/EditionScope.h"
 #include "config/FakeConfigWindow.h"
 #include "config/HexPatcher.h"
+#include "config/Pins.h"
 #include "config/ScriptedRunner.h"
 #include "fixtures/TemplateGenerator.h"
 #include "scripts/ExportScripts.h"
@@ -87,11 +88,15 @@ struct TPaPinCase {
     std::vector<std::tuple<int, std::string>> Rows; // row, pin
     // Expected texts: row caption, pin, the control whose caption names the other use.
     std::vector<std::tuple<std::string, std::string, std::string>> Conflicts;
+    const char* SblPin = nullptr; // the SBL box checked with this pin
+    std::vector<std::string> FlashPins = {}; // MOSI, MISO, CLK, CS
+    bool NoPaPins = false; // both amplifier combos without a pin: the firmware gets the defaults
 };
 
-// A row on a pin that the amplifier's control drives too (its TXEN and RXEN / high-PA combos, or a
-// fixed amplifier pin of the board) is named in the check pass's question with the pin and that
-// use, so the user can say No and change it; a pin the amplifier does not use asks nothing.
+// A row, the SBL pin or an external flash pin on a pin that the amplifier's control drives too
+// (its TXEN and RXEN / high-PA combos, or a fixed amplifier pin of the board) is named in the
+// check pass's question with the pin and that use, so the user can say No and change it; a pin
+// the amplifier does not use asks nothing.
 TEST(FirmwareBuildWiring, PinsOfTheAmplifierControlGoIntoTheCheckPassQuestion)
 {
     TEditionScope edition(EditionRegular);
@@ -104,6 +109,21 @@ TEST(FirmwareBuildWiring, PinsOfTheAmplifierControlGoIntoTheCheckPassQuestion)
             { { "Output 2", "P07", "gbPaControl" } } },
         { "CC2530 without an amplifier", 0, { { 3, "P12" }, { 20, "P14" } }, {} },
         { "CC2652R1 without an amplifier", 7, { { 3, "P12" } }, {} },
+        { "CC2530 + CC2591, a fixed amplifier pin", 2, { { 1, "P14" }, { 3, "P10" } },
+            { { "Output 1", "P14", "gbPaControl" } } },
+        { "CC2530 + CC2592, a fixed amplifier pin", 3, { { 1, "P10" }, { 2, "P14" } },
+            { { "Output 1", "P10", "gbPaControl" } } },
+        { "CC2530 + RFX2401 without the 32 kHz crystal", 6, { { 17, "P12" }, { 2, "P11" } },
+            { { "Input 1", "P12", "lblPA_TX_EN" } } },
+        { "CC2652P7, its high-PA pin", 10, { { 8, "P14" } }, { { "Output 8", "P14", "lblPA_RX_EN" } } },
+        { "CC2652P, the SBL pin on TXEN", 9, {}, { { "SBL", "P12", "lblPA_TX_EN" } }, "P12" },
+        { "CC2652P7, a flash pin on the high-PA pin", 10, {}, { { "OTA flash", "P14", "lblPA_RX_EN" } }, nullptr,
+            { "P09", "P10", "P11", "P14" } },
+        { "CC2652P, SBL and flash pins apart from the amplifier's", 9, {}, {}, "P15", { "P09", "P10", "P11", "P20" } },
+        { "CC2530 + RFX2401, rows on the default amplifier pins", 4, { { 3, "P12" }, { 20, "P14" }, { 5, "P13" } },
+            { { "Output 3", "P12", "lblPA_TX_EN" }, { "Input 4", "P14", "lblPA_RX_EN" } }, nullptr, {}, true },
+        { "CC2652P, a row and the SBL pin on the default amplifier pins", 9, { { 2, "P28" }, { 4, "P12" } },
+            { { "Output 2", "P28", "lblPA_TX_EN" }, { "SBL", "P29", "lblPA_RX_EN" } }, "P29", {}, true },
     };
     for (const TPaPinCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -114,8 +134,18 @@ TEST(FirmwareBuildWiring, PinsOfTheAmplifierControlGoIntoTheCheckPassQuestion)
         rig.Window.SelectBoard(c.Chip, 0);
         ASSERT_EQ(rig.Window.Text("comboPA_TX_EN"), "P12");
         ASSERT_EQ(rig.Window.Text("comboPA_RX_EN"), "P14");
+        if (c.NoPaPins) {
+            rig.Window.SetItemIndex("comboPA_TX_EN", -1);
+            rig.Window.SetItemIndex("comboPA_RX_EN", -1);
+        }
         for (const auto& [row, pin] : c.Rows)
             rig.Window.SetRow(row, pin, 0);
+        if (c.SblPin) {
+            rig.Window.SetChecked("chkSBL", true);
+            rig.Window.SetText("comboSBL", c.SblPin);
+        }
+        for (size_t i = 0; i < c.FlashPins.size(); ++i)
+            rig.Window.SetText(FlashPinCombos[i], c.FlashPins[i]);
         rig.Window.FPrompts.SetDefaultAnswer(TAnswer::No);
         TFirmwareOutput out;
         TFirmwareBuild build(rig.Host());

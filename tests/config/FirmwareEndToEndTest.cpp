@@ -151,6 +151,29 @@ protected:
         return names;
     }
 
+    // Saves the CC26xx set-up as one Intel HEX file and checks what every such firmware holds:
+    // srec_cat reads it, the SBL is activated with DIO15, the flash pin block holds LED none,
+    // MOSI, MISO, CLK and CS, and the record is the one built. The file's lines, for more checks.
+    std::vector<std::string> SaveMergedCc26xxHex()
+    {
+        EXPECT_EQ(Save(TSaveButton::Save, "fw.hex"), TStepCode::Ok) << FPrompts.Calls().back().Text;
+        EXPECT_EQ(FPrompts.Calls().back().Key, "MsgSuccess");
+        const std::string merged = FOut + "fw.hex";
+        EXPECT_TRUE(SrecCatAccepts(merged));
+        auto lines = HexSplitLines(ReadText(merged));
+        const std::string body = "107FD800C50FFEC5FFFFFFFF00FFFFFF00C5C5FF";
+        const std::string activated = ":" + body + BytesToHex(std::vector<uint8_t> { HexRecordChecksum(body) });
+        EXPECT_NE(std::find(lines.begin(), lines.end(), activated), lines.end());
+        EXPECT_EQ(HexReadBetweenMarkers(
+                      lines, BytesToHex(std::string_view("ZORVSIGN5")), BytesToHex(std::string_view("ZORVSIGN6"))),
+            "FF090A0B14");
+        EXPECT_EQ(HexReadBetweenMarkers(
+                      lines, BytesToHex(std::string_view("DEDURUVO1")), BytesToHex(std::string_view("ZORVSIGN2"))),
+            BytesToHex(std::span(FOutput.MainBlock).subspan(9, 439)));
+        EXPECT_EQ(OutEntries(), (std::vector<std::string> { "fw.hex", "fw.txt" }));
+        return lines;
+    }
+
     TTempFolder FTemp { "brenn-e2e-" };
     std::string FApp;
     std::string FOut;
@@ -188,24 +211,10 @@ TEST_F(FirmwareEndToEnd, Cc2530HexAndBinary)
 TEST_F(FirmwareEndToEnd, Cc26xxFirmwareMergedWithTheBootloader)
 {
     SetupCc26xx();
-    ASSERT_EQ(Save(TSaveButton::Save, "fw.hex"), TStepCode::Ok) << FPrompts.Calls().back().Text;
-    const std::string merged = FOut + "fw.hex";
-    EXPECT_TRUE(SrecCatAccepts(merged));
-    auto lines = HexSplitLines(ReadText(merged));
-    // SBL activated with DIO15.
-    const std::string body = "107FD800C50FFEC5FFFFFFFF00FFFFFF00C5C5FF";
-    const std::string activated = ":" + body + BytesToHex(std::vector<uint8_t> { HexRecordChecksum(body) });
-    EXPECT_NE(std::find(lines.begin(), lines.end(), activated), lines.end());
-    // Flash pin block: LED none, MOSI, MISO, CLK, CS.
-    EXPECT_EQ(HexReadBetweenMarkers(
-                  lines, BytesToHex(std::string_view("ZORVSIGN5")), BytesToHex(std::string_view("ZORVSIGN6"))),
-        "FF090A0B14");
-    // The OAD image from address 0 was completed by the tool and still carries the record.
+    const auto lines = SaveMergedCc26xxHex();
+    // The OAD image from address 0 was completed by the tool.
+    ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1].substr(9, 16), BytesToHex(std::string_view("CC26x2R1")));
-    EXPECT_EQ(HexReadBetweenMarkers(
-                  lines, BytesToHex(std::string_view("DEDURUVO1")), BytesToHex(std::string_view("ZORVSIGN2"))),
-        BytesToHex(std::span(FOutput.MainBlock).subspan(9, 439)));
-    EXPECT_EQ(OutEntries(), (std::vector<std::string> { "fw.hex", "fw.txt" }));
 }
 
 TEST_F(FirmwareEndToEnd, Cc26xxFirmwareAsBinary)
@@ -270,22 +279,7 @@ TEST_F(FirmwareEndToEnd, GeneratorTemplatesSaveAnSblFirmware)
     TScriptedRunner::WriteFile(
         FApp + "hex/bootloader/cc2652r1_bim_offchip.hex", HexJoinLines(MakeBootloaderTemplate().Lines));
     SetupCc26xx();
-    ASSERT_EQ(Save(TSaveButton::Save, "fw.hex"), TStepCode::Ok) << FPrompts.Calls().back().Text;
-    EXPECT_EQ(FPrompts.Calls().back().Key, "MsgSuccess");
-    const std::string merged = FOut + "fw.hex";
-    EXPECT_TRUE(SrecCatAccepts(merged));
-    auto lines = HexSplitLines(ReadText(merged));
-    // SBL activated with DIO15.
-    const std::string body = "107FD800C50FFEC5FFFFFFFF00FFFFFF00C5C5FF";
-    const std::string activated = ":" + body + BytesToHex(std::vector<uint8_t> { HexRecordChecksum(body) });
-    EXPECT_NE(std::find(lines.begin(), lines.end(), activated), lines.end());
-    EXPECT_EQ(HexReadBetweenMarkers(
-                  lines, BytesToHex(std::string_view("ZORVSIGN5")), BytesToHex(std::string_view("ZORVSIGN6"))),
-        "FF090A0B14");
-    EXPECT_EQ(HexReadBetweenMarkers(
-                  lines, BytesToHex(std::string_view("DEDURUVO1")), BytesToHex(std::string_view("ZORVSIGN2"))),
-        BytesToHex(std::span(FOutput.MainBlock).subspan(9, 439)));
-    EXPECT_EQ(OutEntries(), (std::vector<std::string> { "fw.hex", "fw.txt" }));
+    SaveMergedCc26xxHex();
 }
 
 // Without the bootloader image the firmware save names the missing file, as a missing

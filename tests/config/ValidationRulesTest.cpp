@@ -373,15 +373,26 @@ TEST(ValidationRules, PaControlPins)
 {
     TEditionScope edition(EditionRegular);
     TFakeConfigWindow w;
-    w.SelectBoard(4, 0); // RFX2401: every pin is listed as "*", and its PA combos hold P12 / P14
+    // On board 4 (RFX2401) every pin is listed as "*" and its PA combos hold P12 / P14. With no pin
+    // in the PA combos the firmware drives the default pins, which count then.
     struct {
         int Chip;
         const char* Pin;
         bool Want;
+        bool NoPaPins = false; // on board Chip, both PA combos without a pin
     } cases[] { { 1, "P07", true }, { 1, "P10", false }, { 3, "P10", true }, { 0, "P07", false }, { 4, "P12", true },
-        { 4, "P14", true }, { 4, "P13", false }, { 9, "P12", true }, { 7, "P12", false }, { 12, "P07", false } };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsPaControlPin(w, c.Chip, c.Pin), c.Want) << c.Chip << " " << c.Pin;
+        { 4, "P14", true }, { 4, "P13", false }, { 9, "P12", true }, { 7, "P12", false }, { 12, "P07", false },
+        { 4, "P12", true, true }, { 4, "P14", true, true }, { 4, "P13", false, true }, { 9, "P28", true, true },
+        { 9, "P29", true, true }, { 9, "P12", false, true }, { 10, "P29", true, true }, { 7, "P28", false, true } };
+    for (const auto& c : cases) {
+        w.SelectBoard(c.NoPaPins ? c.Chip : 4, 0);
+        if (c.NoPaPins) {
+            w.SetItemIndex("comboPA_TX_EN", -1);
+            w.SetItemIndex("comboPA_RX_EN", -1);
+        }
+        EXPECT_EQ(IsPaControlPin(w, c.Chip, c.Pin), c.Want)
+            << c.Chip << " " << c.Pin << (c.NoPaPins ? " without PA pins" : "");
+    }
 }
 
 TEST(ValidationRules, SixteenChannelLimitsOnRegularEditionOnly)
