@@ -110,7 +110,7 @@ std::optional<TScriptError> TCustomExposePrepare::DeviceTemplateError() const
 {
     if (!Templates[0].empty())
         return std::nullopt;
-    return TScriptError { "MsgJsErr", "MsgTplMissing", TemplatePath(0) };
+    return TScriptError { "MsgJsErr", "MsgTplMissing", TemplatePath(0), {} };
 }
 
 bool TCustomExposePrepare::LoadTemplates(const std::string& folder, std::string* failedPath)

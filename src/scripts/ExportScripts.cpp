@@ -42,7 +42,7 @@ std::optional<TScriptError> LoadHostTemplates(TCustomExposePrepare& g, const std
 {
     std::string failed;
     if (!g.LoadTemplates(templateFolder, &failed))
-        return TScriptError { "MsgJsErr", "MsgTplMissing", failed };
+        return TScriptError { "MsgJsErr", "MsgTplMissing", failed, {} };
     return g.DeviceTemplateError();
 }
 
@@ -123,7 +123,7 @@ std::optional<TScriptError> BuildZ2MScript(const TConfigForm& form, const TExpos
     const std::string folder = Folder(templateFolder);
     const auto templ = LoadTemplateText(folder + "zorv_exposes.js");
     if (!templ)
-        return TScriptError { "MsgJsErr", "MsgTplMissing", folder + "zorv_exposes.js" };
+        return TScriptError { "MsgJsErr", "MsgTplMissing", folder + "zorv_exposes.js", {} };
 
     TZ2MExposePrepare g(context);
     TExposeData data;
@@ -243,9 +243,9 @@ std::optional<TScriptError> SaveScriptFile(const std::string& path, const std::s
     if (const std::optional<TReplaceRefusal> refusal = ReplaceRefusal(path)) {
         switch (*refusal) {
         case TReplaceRefusal::ReadOnly:
-            return TScriptError { "MsgJsErr", "MsgFileReadOnly", path };
+            return TScriptError { "MsgJsErr", "MsgFileReadOnly", path, {} };
         case TReplaceRefusal::NotRegular:
-            return TScriptError { "MsgJsErr", "MsgNotRegularFile", path };
+            return TScriptError { "MsgJsErr", "MsgNotRegularFile", path, {} };
         case TReplaceRefusal::Folder:
             break; // the system's words say it
         }

@@ -137,7 +137,7 @@ TEST_F(LoadTemplatesTest, MissingDeviceTemplateIsAnErrorNamingTheFile)
     ASSERT_TRUE(zha.LoadTemplates(FDir.string()));
     const auto error = zha.DeviceTemplateError();
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(*error, (TScriptError { "MsgJsErr", "MsgTplMissing", FDir.string() + "/zorv_device.py" }));
+    EXPECT_EQ(*error, (TScriptError { "MsgJsErr", "MsgTplMissing", FDir.string() + "/zorv_device.py", {} }));
 
     Write("zorv_device.json", "{}");
     TDeconzExposePrepare deconz(TExposeContext {});

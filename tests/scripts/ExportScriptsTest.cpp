@@ -197,7 +197,7 @@ TEST(ExportScripts, MissingDeviceTemplatesAreErrors)
     std::string text = "unchanged";
     auto z2m = BuildZ2MScript(form, {}, empty, Msg, text);
     ASSERT_TRUE(z2m.has_value());
-    EXPECT_EQ(*z2m, (TScriptError { "MsgJsErr", "MsgTplMissing", empty + "/zorv_exposes.js" }));
+    EXPECT_EQ(*z2m, (TScriptError { "MsgJsErr", "MsgTplMissing", empty + "/zorv_exposes.js", {} }));
     auto zha = BuildZhaScript(form, {}, empty, Msg, text);
     ASSERT_TRUE(zha.has_value());
     EXPECT_EQ(zha->Path, empty + "/zorv_device.py");
@@ -234,8 +234,8 @@ TEST(ExportScripts, SaveRefusesWhatItMustNotReplace)
         std::string File;
         TScriptError Want;
     } cases[] = {
-        { readOnly, { "MsgJsErr", "MsgFileReadOnly", readOnly } },
-        { temp.FilePath("pipe.js"), { "MsgJsErr", "MsgNotRegularFile", temp.FilePath("pipe.js") } },
+        { readOnly, { "MsgJsErr", "MsgFileReadOnly", readOnly, {} } },
+        { temp.FilePath("pipe.js"), { "MsgJsErr", "MsgNotRegularFile", temp.FilePath("pipe.js"), {} } },
         { temp.FilePath("folder.js"),
             { "MsgJsErr", "", temp.FilePath("folder.js"), std::make_error_code(std::errc::is_a_directory).message() } },
     };
