@@ -255,6 +255,9 @@ void TfrmMain::btnReadIniClick()
     if (refusal.empty()) {
         btnResetClick(true);
         WithSettingsFile(*FWreg1, *FWreg2, file, [&] { refusal = SettingsFailureReason(file, LoadSettings(false)); });
+        // Loaded: the window holds settings the user chose, which the close saves. Reset but not
+        // loaded (the file changed in between): the close keeps the settings file.
+        FSettingsUnread = !refusal.empty();
     }
     if (!refusal.empty())
         FMessageBox->ShowText(TMsgKind::Error, Msg("MsgReadErr") + "\n" + file + ": " + refusal);

@@ -432,6 +432,51 @@ TEST_F(TMainWindowSettings, AFailedLoadAtStartIsReportedWithTheFileAndTheReason)
     }
 }
 
+// A settings file the start could not load (its lock was not to be had then) is not replaced
+// by the window's defaults when the window closes: the box says it was kept. Settings read from
+// a file afterwards are the user's choice and are saved as usual.
+TEST_F(TMainWindowSettings, ASettingsFileNotLoadedAtStartIsKeptAtClose)
+{
+    const std::string stored = "[Common]\r\nBoard=3\r\nDevice type=1\r\n";
+    const std::string chosen = Path("chosen.ini");
+    ASSERT_TRUE(WriteFileAtomically(chosen, "[Common]\r\nBoard=5\r\n"));
+    const std::string kept = TWindowTest::NewWindow()->Msg("MsgIniKeptUnread");
+    for (const bool readAfterwards : { false, true }) {
+        SCOPED_TRACE(readAfterwards ? "read from a file afterwards" : "closed at once");
+        IniFileName = Path(readAfterwards ? "read.ini" : "kept.ini");
+        ASSERT_TRUE(WriteFileAtomically(IniFileName, stored));
+        TMessageBox::ClearShown();
+        {
+            std::unique_ptr<TfrmMain> window;
+            {
+                const TRefusedLocks refused(Path("open locks"));
+                window = NewWindow();
+            }
+            ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+            EXPECT_EQ(TMessageBox::Shown()[0].Key, "MsgIniLoadErr");
+            if (readAfterwards) {
+                TQtFileDialog::SetNextFile(chosen);
+                Find<QPushButton>(*window, "btnReadIni")->click();
+                EXPECT_EQ(window->ItemIndex("comboBoard"), 5);
+            }
+            TMessageBox::ClearShown();
+            window->close();
+        }
+        const std::string text = ReadFileBytes(IniFileName).value_or("<gone>");
+        if (readAfterwards) {
+            EXPECT_TRUE(TMessageBox::Shown().empty());
+            EXPECT_NE(text.find("Board=5"), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text, stored);
+            ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+            const TMessageBox::TShown& box = TMessageBox::Shown()[0];
+            EXPECT_EQ(box.Key, "MsgIniSaveErr");
+            EXPECT_NE(box.Text.find(IniFileName), std::string::npos) << box.Text;
+            EXPECT_NE(box.Text.find(kept), std::string::npos) << box.Text;
+        }
+    }
+}
+
 // The user's part of the check below: without any private folder for locks, "theirs.ini" in
 // `folder` cannot be read; the start names it and the system's reason.
 void ExpectUnreadableAtStart(const std::string& folder)
