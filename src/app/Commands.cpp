@@ -15,6 +15,7 @@
 #include "config/StartupSettings.h"
 #include "config/ValidationRules.h"
 #include "config/WindowBuildValidation.h"
+#include "platform/IniFileLock.h"
 #include "platform/MessageBox.h"
 #include "platform/QtProgramRunner.h"
 #include "settings/ShellOpener.h"
@@ -313,6 +314,13 @@ void TfrmMain::mLangENClick(const std::string& code)
 {
     std::error_code error = std::make_error_code(std::errc::io_error);
     bool written = false;
+    // Under the settings file's lock, as every save of the window: another instance's save
+    // between this read and this write would otherwise be lost.
+    TIniFileLock lock(IniFileName);
+    if (!lock.Enter()) {
+        ShowSettingsSaveError(IniFileName, lock.Error());
+        return;
+    }
     try {
         TBigIniFile ini(IniFileName);
         ini.WriteText("Common", "Language", code);

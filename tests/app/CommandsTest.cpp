@@ -1,6 +1,7 @@
 #include "app/WindowTestSupport.h"
 
 #include "app/QtFileDialog.h"
+#include "platform/IniFileLock.h"
 #include "platform/QtProgramRunner.h"
 #include "settings/RecordingOpener.h"
 #include "config/EditorValue.h"
@@ -15,7 +16,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace
 {
@@ -287,6 +291,34 @@ TEST_F(TMainWindowCommands, LanguageChoiceIsStoredForTheNextStart)
     EXPECT_EQ(TMessageBox::Shown()[0].Text, "Please, restart the program.");
     TBigIniFile ini(IniFileName);
     EXPECT_EQ(ini.ReadString("Common", "Language", ""), "DE");
+}
+
+// Another instance saving the settings file meanwhile keeps its update and the language choice
+// is added to it: the choice is written under the settings file's lock.
+TEST_F(TMainWindowCommands, LanguageChoiceWaitsForAnotherSaveOfTheSettingsFile)
+{
+    auto window = NewWindow();
+    TMessageBox::ClearShown();
+    std::atomic<bool> holding { false };
+    std::thread other([&] {
+        TIniFileLock lock(IniFileName);
+        ASSERT_TRUE(lock.Enter());
+        TBigIniFile ini(IniFileName);
+        holding = true;
+        // Read, then written a while later, as a save of another instance does it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ini.WriteString("Common", "Board", "7");
+        EXPECT_TRUE(ini.UpdateFile());
+    });
+    while (!holding)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    window->mLangENClick("DE");
+    other.join();
+    ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+    EXPECT_EQ(TMessageBox::Shown()[0].Text, "Please, restart the program.");
+    const TBigIniFile ini(IniFileName);
+    EXPECT_EQ(ini.ReadString("Common", "Language", ""), "DE");
+    EXPECT_EQ(ini.ReadString("Common", "Board", ""), "7");
 }
 
 TEST_F(TMainWindowCommands, DisablePeriodicReports)
