@@ -121,6 +121,29 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+// Rewrites the existing regular file `path` in place with `bytes`: for a file the user may
+// write in a folder where they may make nothing, which no rename can replace. The room for the
+// new content is taken first, so a full disk leaves the old content whole. 0 when written, else
+// the errno of the failing step (ENOENT when there is no such file).
+int RewriteInPlace(const std::string& path, std::string_view bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat info {
+    };
+    int code = ::fstat(fd, &info) != 0 ? errno : !S_ISREG(info.st_mode) ? EINVAL : 0;
+    if (code == 0 && off_t(bytes.size()) > info.st_size)
+        code = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+    if (code == 0 && ::lseek(fd, 0, SEEK_SET) != 0)
+        code = errno;
+    if (code == 0 && !(WriteAll(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && DurableSync(fd) == 0))
+        code = errno != 0 ? errno : EIO;
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    return code;
+}
+
 } // namespace
 
 bool FileExistsNotDir(const std::string& path)
@@ -213,8 +236,16 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
     // ends half-way leaves only that folder, which a later save can tell for ours.
     const size_t slash = path.rfind('/');
     const TWorkFolder work(slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
-    if (!work.Ok())
-        return Fail(error, work.Error().value());
+    if (!work.Ok()) {
+        const int code = work.Error().value();
+        // A folder where nothing may be made, holding a file the user may write (a program folder
+        // with a settings file opened to its users): the file itself is rewritten. Not in one
+        // step, but the only way to save there at all.
+        if (code != EACCES && code != EPERM)
+            return Fail(error, code);
+        const int inPlace = RewriteInPlace(path, bytes);
+        return inPlace == 0 || Fail(error, inPlace == ENOENT ? code : inPlace);
+    }
     const std::string tempName = work.FilePath("content");
     // 0666 lets the umask decide the mode of a new file, as for any other file we create.
     const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

@@ -35,6 +35,9 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::error_cod
 // What ReplaceRefusal names is refused, so it is never silently replaced: a folder
 // (EISDIR), a pipe or device (EINVAL), a read-only target — no write bit, or not
 // writable by this user — (EACCES).
+// In a folder where nothing may be made (EACCES, EPERM), an existing file the user may write
+// is rewritten in place instead: the room is taken first, so only a failure while writing
+// (not a full disk) can leave it damaged.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::error_code* error = nullptr);
 
 // Writes `bytes` to a new file `path` (an existing entry, a link included, is refused)

@@ -526,6 +526,68 @@ TEST_F(TMainWindowSettings, AnUnreadableSettingsFileWithoutALockFolderIsNamedAtS
     RemoveFolderEverybodyMayRead(folder);
 }
 
+// The user's part of the check below: "shared.ini" in `folder` may be written, the folder may
+// not; without any private folder for locks, the window loads it and its close saves it there.
+void ExpectSavedInPlace(const std::string& folder)
+{
+    const char* saved = std::getenv("BRENN_LOCK_DIR");
+    const std::string lockFolder = saved ? saved : "";
+    ::unsetenv("BRENN_LOCK_DIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    IniFileName = folder + "/shared.ini";
+    struct stat before {};
+    ASSERT_EQ(::stat(IniFileName.c_str(), &before), 0);
+    TMessageBox::ClearShown();
+    {
+        auto window = std::make_unique<TfrmMain>();
+        EXPECT_EQ(window->ItemIndex("comboBoard"), 3);
+        window->SetItemIndex("comboBoard", 5);
+        window->comboBoardChange(true);
+        window->close();
+    }
+    for (const TMessageBox::TShown& box : TMessageBox::Shown())
+        ADD_FAILURE() << box.Text;
+    const std::string text = ReadFileBytes(IniFileName).value_or("");
+    EXPECT_NE(text.find("Board=5\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Pin active 3="), std::string::npos) << text;
+    struct stat after {};
+    ASSERT_EQ(::stat(IniFileName.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string> { "shared.ini" });
+    ::setenv("BRENN_LOCK_DIR", lockFolder.c_str(), 1);
+}
+
+// A settings file the user may write, in a folder where they may make nothing (a program folder
+// with a settings file opened to its users), loads and saves. As root the check runs again as
+// the user nobody, whose home does not exist.
+TEST_F(TMainWindowSettings, AWritableSettingsFileInAFolderTheUserCannotWriteIsSaved)
+{
+    if (const char* folder = NobodyRerunFolder()) {
+        ExpectSavedInPlace(folder);
+        return;
+    }
+    const std::string folder = MakeFolderEverybodyMayRead();
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(WriteFileAtomically(folder + "/shared.ini", "[Common]\r\nBoard=3\r\n"));
+    std::filesystem::permissions(folder + "/shared.ini", std::filesystem::perms(0666));
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(folder, std::filesystem::perms(0555));
+        const char* cache = std::getenv("XDG_CACHE_HOME");
+        const std::string savedCache = cache ? cache : "";
+        ::setenv("XDG_CACHE_HOME", (folder + "/shared.ini/cache").c_str(), 1); // nothing can be made there
+        ExpectSavedInPlace(folder);
+        cache ? ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
+    } else {
+        RerunAsNobody(folder, "TMainWindowSettings.AWritableSettingsFileInAFolderTheUserCannotWriteIsSaved",
+            "QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 HOME=/nonexistent");
+    }
+    RemoveFolderEverybodyMayRead(folder);
+}
+
 // "Read settings from a file" refuses a file it cannot load, or one that holds none of the
 // program's items, with a box naming it; the window stays as it was, so the next close saves the
 // user's state and not a reset window.
