@@ -144,6 +144,16 @@ int RewriteInPlace(const std::string& path, std::string_view bytes)
     return code;
 }
 
+// True when `path` is a symbolic link that leads round in a circle: replacing it would put a
+// file in the link's place, not write through it.
+bool IsLinkLoop(const std::string& path)
+{
+    struct stat info {
+    };
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0
+        && errno == ELOOP;
+}
+
 } // namespace
 
 bool FileExistsNotDir(const std::string& path)
@@ -232,6 +242,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
         return Fail(error, *refusal == TReplaceRefusal::Folder ? EISDIR
                 : *refusal == TReplaceRefusal::NotRegular      ? EINVAL
                                                                : EACCES);
+    if (IsLinkLoop(path))
+        return Fail(error, ELOOP);
     // The new content is written in a work folder of ours beside the target: a run that
     // ends half-way leaves only that folder, which a later save can tell for ours.
     const size_t slash = path.rfind('/');
@@ -301,6 +313,8 @@ bool ReplaceWithFile(const std::string& from, const std::string& to, std::error_
     const bool exists = ::lstat(to.c_str(), &target) == 0;
     if (exists && IsReadOnlyFile(to, target))
         return Fail(error, EACCES);
+    if (IsLinkLoop(to))
+        return Fail(error, ELOOP);
     const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return Fail(error, errno);
@@ -348,9 +362,13 @@ std::string ResolveChosenFile(const std::string& path)
         return path;
     // Link by link, so that a link to a file not made yet still gives that file's name.
     std::filesystem::path current(path);
-    for (int hop = 0; hop < 40; ++hop) {
+    for (int hop = 0;; ++hop) {
         if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             break;
+        // Links that never end (a loop) name no file: the chosen name stays, and saving there
+        // is refused.
+        if (hop == 40)
+            return path;
         std::error_code ec;
         const std::filesystem::path next = std::filesystem::read_symlink(current, ec);
         if (ec)

@@ -201,6 +201,9 @@ TEST_F(TMainWindowCommands, ExportFollowsALinkAndSaysWhyItFailed)
         const std::string folder = Path(std::string("folder-") + c.File);
         std::filesystem::create_directory(folder);
         const std::string missing = Path(std::string("no-such-folder/") + c.File);
+        const std::string loop = Path(std::string("loop-") + c.File);
+        std::filesystem::create_symlink(std::string("round-") + c.File, loop);
+        std::filesystem::create_symlink(std::string("loop-") + c.File, Path(std::string("round-") + c.File));
         const struct {
             std::string File;
             std::string Reason;
@@ -208,6 +211,7 @@ TEST_F(TMainWindowCommands, ExportFollowsALinkAndSaysWhyItFailed)
             { readOnly, window->Msg("MsgFileReadOnly") },
             { folder, std::make_error_code(std::errc::is_a_directory).message() },
             { missing, std::make_error_code(std::errc::no_such_file_or_directory).message() },
+            { loop, std::make_error_code(std::errc::too_many_symbolic_link_levels).message() },
         };
         for (const auto& f : failures) {
             SCOPED_TRACE(f.File);
@@ -220,6 +224,7 @@ TEST_F(TMainWindowCommands, ExportFollowsALinkAndSaysWhyItFailed)
         }
         EXPECT_EQ(ReadFileBytes(readOnly), "kept");
         EXPECT_TRUE(std::filesystem::is_empty(folder));
+        EXPECT_TRUE(std::filesystem::is_symlink(loop));
     }
 }
 
