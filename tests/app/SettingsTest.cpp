@@ -528,6 +528,7 @@ TEST_F(TMainWindowSettings, AnUnreadableSettingsFileWithoutALockFolderIsNamedAtS
 
 // The user's part of the check below: "shared.ini" in `folder` may be written, the folder may
 // not; without any private folder for locks, the window loads it and its close saves it there.
+// "missing.ini" is not there and cannot be made.
 void ExpectSavedInPlace(const std::string& folder)
 {
     const char* saved = std::getenv("BRENN_LOCK_DIR");
@@ -558,13 +559,32 @@ void ExpectSavedInPlace(const std::string& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string> { "shared.ini" });
+
+    // A settings file that is not there cannot be made there: the close names it and the
+    // system's reason, not a lock file the user never asked for.
+    IniFileName = folder + "/missing.ini";
+    TMessageBox::ClearShown();
+    {
+        auto window = std::make_unique<TfrmMain>();
+        EXPECT_TRUE(TMessageBox::Shown().empty());
+        window->close();
+    }
+    ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+    const TMessageBox::TShown& box = TMessageBox::Shown()[0];
+    EXPECT_EQ(box.Key, "MsgIniSaveErr");
+    EXPECT_NE(box.Text.find(IniFileName + ": " + std::make_error_code(std::errc::permission_denied).message()),
+        std::string::npos)
+        << box.Text;
+    EXPECT_EQ(box.Text.find(".lock"), std::string::npos) << box.Text;
+    EXPECT_FALSE(std::filesystem::exists(IniFileName));
     ::setenv("BRENN_LOCK_DIR", lockFolder.c_str(), 1);
 }
 
 // A settings file the user may write, in a folder where they may make nothing (a program folder
-// with a settings file opened to its users), loads and saves. As root the check runs again as
-// the user nobody, whose home does not exist.
-TEST_F(TMainWindowSettings, AWritableSettingsFileInAFolderTheUserCannotWriteIsSaved)
+// with a settings file opened to its users), loads and saves; one that is not there is named
+// with the reason it cannot be made. As root the check runs again as the user nobody, whose
+// home does not exist.
+TEST_F(TMainWindowSettings, SettingsInAFolderTheUserCannotWriteAreSavedOrNamed)
 {
     if (const char* folder = NobodyRerunFolder()) {
         ExpectSavedInPlace(folder);
@@ -582,7 +602,7 @@ TEST_F(TMainWindowSettings, AWritableSettingsFileInAFolderTheUserCannotWriteIsSa
         ExpectSavedInPlace(folder);
         cache ? ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
     } else {
-        RerunAsNobody(folder, "TMainWindowSettings.AWritableSettingsFileInAFolderTheUserCannotWriteIsSaved",
+        RerunAsNobody(folder, "TMainWindowSettings.SettingsInAFolderTheUserCannotWriteAreSavedOrNamed",
             "QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 HOME=/nonexistent");
     }
     RemoveFolderEverybodyMayRead(folder);
