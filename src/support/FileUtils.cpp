@@ -278,6 +278,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
     if (ok && std::rename(tempName.c_str(), path.c_str()) != 0) {
         ok = false;
         code = errno;
+        // A folder that keeps each file to its owner (sticky, as /tmp) refuses to replace
+        // another user's file that this user may still write: that file is rewritten.
+        if ((code == EPERM || code == EACCES) && RewriteInPlace(path, bytes) == 0)
+            return true;
     }
     if (!ok)
         return Fail(error, code);

@@ -526,15 +526,11 @@ TEST_F(TMainWindowSettings, AnUnreadableSettingsFileWithoutALockFolderIsNamedAtS
     RemoveFolderEverybodyMayRead(folder);
 }
 
-// The user's part of the check below: "shared.ini" in `folder` may be written, the folder may
-// not; without any private folder for locks, the window loads it and its close saves it there.
-// "missing.ini" is not there and cannot be made.
-void ExpectSavedInPlace(const std::string& folder)
+// Loads "shared.ini" in `folder`, which the user may write, and saves a change there: in place,
+// keeping its owner and mode, with nothing else left in the folder.
+void ExpectSharedFileSaved(const std::string& folder)
 {
-    const char* saved = std::getenv("BRENN_LOCK_DIR");
-    const std::string lockFolder = saved ? saved : "";
-    ::unsetenv("BRENN_LOCK_DIR");
-    ::unsetenv("XDG_RUNTIME_DIR");
+    SCOPED_TRACE(folder);
     IniFileName = folder + "/shared.ini";
     struct stat before {};
     ASSERT_EQ(::stat(IniFileName.c_str(), &before), 0);
@@ -556,9 +552,26 @@ void ExpectSavedInPlace(const std::string& folder)
     EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
     EXPECT_EQ(after.st_uid, before.st_uid);
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_directory())
+            names.push_back(entry.path().filename().string());
+    }
     EXPECT_EQ(names, std::vector<std::string> { "shared.ini" });
+}
+
+// The user's part of the check below: "shared.ini" in `folder` may be written, the folder may
+// not; without any private folder for locks, the window loads it and its close saves it there.
+// "missing.ini" is not there and cannot be made. As root the folder also holds "sticky", open
+// to all but keeping each file to its owner, with a "shared.ini" of root's everybody may write.
+void ExpectSavedInPlace(const std::string& folder)
+{
+    const char* saved = std::getenv("BRENN_LOCK_DIR");
+    const std::string lockFolder = saved ? saved : "";
+    ::unsetenv("BRENN_LOCK_DIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ExpectSharedFileSaved(folder);
+    if (std::filesystem::exists(folder + "/sticky"))
+        ExpectSharedFileSaved(folder + "/sticky");
 
     // A settings file that is not there cannot be made there: the close names it and the
     // system's reason, not a lock file the user never asked for.
@@ -581,7 +594,8 @@ void ExpectSavedInPlace(const std::string& folder)
 }
 
 // A settings file the user may write, in a folder where they may make nothing (a program folder
-// with a settings file opened to its users), loads and saves; one that is not there is named
+// with a settings file opened to its users) or may not replace another's file (a shared folder
+// such as /tmp), loads and saves; one that is not there is named
 // with the reason it cannot be made. As root the check runs again as the user nobody, whose
 // home does not exist.
 TEST_F(TMainWindowSettings, SettingsInAFolderTheUserCannotWriteAreSavedOrNamed)
@@ -594,6 +608,12 @@ TEST_F(TMainWindowSettings, SettingsInAFolderTheUserCannotWriteAreSavedOrNamed)
     ASSERT_FALSE(folder.empty());
     ASSERT_TRUE(WriteFileAtomically(folder + "/shared.ini", "[Common]\r\nBoard=3\r\n"));
     std::filesystem::permissions(folder + "/shared.ini", std::filesystem::perms(0666));
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(std::filesystem::create_directory(folder + "/sticky"));
+        std::filesystem::permissions(folder + "/sticky", std::filesystem::perms(01777));
+        ASSERT_TRUE(WriteFileAtomically(folder + "/sticky/shared.ini", "[Common]\r\nBoard=3\r\n"));
+        std::filesystem::permissions(folder + "/sticky/shared.ini", std::filesystem::perms(0666));
+    }
     if (::geteuid() != 0) {
         std::filesystem::permissions(folder, std::filesystem::perms(0555));
         const char* cache = std::getenv("XDG_CACHE_HOME");
