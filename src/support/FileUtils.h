@@ -36,8 +36,9 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::error_cod
 // (EISDIR), a pipe or device (EINVAL), a read-only target — no write bit, or not
 // writable by this user — (EACCES), a link that leads round in a circle (ELOOP).
 // In a folder where nothing may be made (EACCES, EPERM), or that refuses to replace another
-// user's file (sticky), an existing file the user may write is rewritten in place instead: the room is taken first, so only a failure while writing
-// (not a full disk) can leave it damaged.
+// user's file (sticky), an existing file the user may write is rewritten in place instead:
+// the room is taken first, so only a failure while writing (not a full disk) can leave it
+// damaged.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::error_code* error = nullptr);
 
 // Writes `bytes` to a new file `path` (an existing entry, a link included, is refused)
