@@ -256,7 +256,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
         if (code != EACCES && code != EPERM)
             return Fail(error, code);
         const int inPlace = RewriteInPlace(path, bytes);
-        return inPlace == 0 || Fail(error, inPlace == ENOENT ? code : inPlace);
+        // No file there (or a link, which the caller resolves first): the folder's reason.
+        return inPlace == 0 || Fail(error, inPlace == ENOENT || inPlace == ELOOP ? code : inPlace);
     }
     const std::string tempName = work.FilePath("content");
     // 0666 lets the umask decide the mode of a new file, as for any other file we create.
