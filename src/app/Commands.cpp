@@ -15,6 +15,7 @@
 #include "config/StartupSettings.h"
 #include "config/ValidationRules.h"
 #include "config/WindowBuildValidation.h"
+#include "platform/IniFileLock.h"
 #include "platform/MessageBox.h"
 #include "platform/QtProgramRunner.h"
 #include "settings/ShellOpener.h"
@@ -255,6 +256,9 @@ void TfrmMain::btnReadIniClick()
     if (refusal.empty()) {
         btnResetClick(true);
         WithSettingsFile(*FWreg1, *FWreg2, file, [&] { refusal = SettingsFailureReason(file, LoadSettings(false)); });
+        // Loaded: the window holds settings the user chose, which the close saves. Reset but not
+        // loaded (the file changed in between): the close keeps the settings file.
+        FSettingsUnread = !refusal.empty();
     }
     if (!refusal.empty())
         FMessageBox->ShowText(TMsgKind::Error, Msg("MsgReadErr") + "\n" + file + ": " + refusal);
@@ -310,6 +314,13 @@ void TfrmMain::mLangENClick(const std::string& code)
 {
     std::error_code error = std::make_error_code(std::errc::io_error);
     bool written = false;
+    // Under the settings file's lock, as every save of the window: another instance's save
+    // between this read and this write would otherwise be lost.
+    TIniFileLock lock(IniFileName);
+    if (!lock.Enter()) {
+        ShowSettingsSaveError(IniFileName, lock.Error());
+        return;
+    }
     try {
         TBigIniFile ini(IniFileName);
         ini.WriteText("Common", "Language", code);

@@ -757,8 +757,10 @@ void TfrmMain::FormCreate()
     btnPA_P12_P14Click(0);
     // A settings file the window cannot take is reported; the window still opens.
     Guard([this, newSettings] {
-        if (const std::string failure = LoadSettings(newSettings); !failure.empty())
+        if (const std::string failure = LoadSettings(newSettings); !failure.empty()) {
+            FSettingsUnread = true;
             ShowSettingsLoadError(IniFileName, failure);
+        }
     });
     FitWindowHeight(FInputCount != 16);
     if (newSettings) {
@@ -1092,6 +1094,10 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     // A settings file that cannot be written is said, not lost silently; the window closes anyway.
     // The user chose no file here: the box names the settings file and the system's reason.
     Guard([this] {
+        if (FSettingsUnread) {
+            FMessageBox->ShowMessage(TMsgKind::Error, "MsgIniSaveErr", { IniFileName, Msg("MsgIniKeptUnread") });
+            return;
+        }
         if (SaveSettings())
             return;
         const TWreg& failed = FWreg2->LastError().empty() ? *FWreg1 : *FWreg2;

@@ -244,6 +244,9 @@ private:
 
     TMsgArray FMessages;
     std::unique_ptr<TMessageBox> FMessageBox;
+    // The settings file's items did not reach the window (its load failed): the close keeps the
+    // file rather than replace it with defaults. A later successful read of settings clears it.
+    bool FSettingsUnread { false };
     std::unique_ptr<TConfigIssues> FIssues;
     TWreg* FWreg1 { nullptr };
     TWreg* FWreg2 { nullptr };

@@ -123,6 +123,44 @@ bool WriteAllToFile(int fd, std::string_view bytes)
     return true;
 }
 
+namespace
+{
+
+// Rewrites the existing regular file `path` in place with `bytes`: for a file the user may
+// write in a folder where they may make nothing, which no rename can replace. The room for the
+// new content is taken first, so a full disk leaves the old content whole. 0 when written, else
+// the errno of the failing step (ENOENT when there is no such file).
+int RewriteInPlace(const std::string& path, std::string_view bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat info {
+    };
+    int code = ::fstat(fd, &info) != 0 ? errno : !S_ISREG(info.st_mode) ? EINVAL : 0;
+    if (code == 0 && off_t(bytes.size()) > info.st_size)
+        code = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+    if (code == 0 && ::lseek(fd, 0, SEEK_SET) != 0)
+        code = errno;
+    if (code == 0 && !(WriteAllToFile(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && DurableSync(fd) == 0))
+        code = errno != 0 ? errno : EIO;
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    return code;
+}
+
+// True when `path` is a symbolic link that leads round in a circle: replacing it would put a
+// file in the link's place, not write through it.
+bool IsLinkLoop(const std::string& path)
+{
+    struct stat info {
+    };
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0
+        && errno == ELOOP;
+}
+
+} // namespace
+
 bool FileExistsNotDir(const std::string& path)
 {
     struct stat info {
@@ -209,12 +247,23 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
         return Fail(error, *refusal == TReplaceRefusal::Folder ? EISDIR
                 : *refusal == TReplaceRefusal::NotRegular      ? EINVAL
                                                                : EACCES);
+    if (IsLinkLoop(path))
+        return Fail(error, ELOOP);
     // The new content is written in a work folder of ours beside the target: a run that
     // ends half-way leaves only that folder, which a later save can tell for ours.
     const size_t slash = path.rfind('/');
     const TWorkFolder work(slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
-    if (!work.Ok())
-        return Fail(error, work.Error().value());
+    if (!work.Ok()) {
+        const int code = work.Error().value();
+        // A folder where nothing may be made, holding a file the user may write (a program folder
+        // with a settings file opened to its users): the file itself is rewritten. Not in one
+        // step, but the only way to save there at all.
+        if (code != EACCES && code != EPERM)
+            return Fail(error, code);
+        const int inPlace = RewriteInPlace(path, bytes);
+        // No file there (or a link, which the caller resolves first): the folder's reason.
+        return inPlace == 0 || Fail(error, inPlace == ENOENT || inPlace == ELOOP ? code : inPlace);
+    }
     const std::string tempName = work.FilePath("content");
     // 0666 lets the umask decide the mode of a new file, as for any other file we create.
     const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -235,6 +284,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
     if (ok && std::rename(tempName.c_str(), path.c_str()) != 0) {
         ok = false;
         code = errno;
+        // A folder that keeps each file to its owner (sticky, as /tmp) refuses to replace
+        // another user's file that this user may still write: that file is rewritten.
+        if ((code == EPERM || code == EACCES) && RewriteInPlace(path, bytes) == 0)
+            return true;
     }
     if (!ok)
         return Fail(error, code);
@@ -270,6 +323,8 @@ bool ReplaceWithFile(const std::string& from, const std::string& to, std::error_
     const bool exists = ::lstat(to.c_str(), &target) == 0;
     if (exists && IsReadOnlyFile(to, target))
         return Fail(error, EACCES);
+    if (IsLinkLoop(to))
+        return Fail(error, ELOOP);
     const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return Fail(error, errno);
@@ -317,9 +372,13 @@ std::string ResolveChosenFile(const std::string& path)
         return path;
     // Link by link, so that a link to a file not made yet still gives that file's name.
     std::filesystem::path current(path);
-    for (int hop = 0; hop < 40; ++hop) {
+    for (int hop = 0;; ++hop) {
         if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             break;
+        // Links that never end (a loop) name no file: the chosen name stays, and saving there
+        // is refused.
+        if (hop == 40)
+            return path;
         std::error_code ec;
         const std::filesystem::path next = std::filesystem::read_symlink(current, ec);
         if (ec)

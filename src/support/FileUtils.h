@@ -34,7 +34,11 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::error_cod
 // failing step's errno.
 // What ReplaceRefusal names is refused, so it is never silently replaced: a folder
 // (EISDIR), a pipe or device (EINVAL), a read-only target — no write bit, or not
-// writable by this user — (EACCES).
+// writable by this user — (EACCES), a link that leads round in a circle (ELOOP).
+// In a folder where nothing may be made (EACCES, EPERM), or that refuses to replace another
+// user's file (sticky), an existing file the user may write is rewritten in place instead:
+// the room is taken first, so only a failure while writing (not a full disk) can leave it
+// damaged.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::error_code* error = nullptr);
 
 // Writes `bytes` to a new file `path` (an existing entry, a link included, is refused)
@@ -44,8 +48,9 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::error_co
 
 // Makes the finished file `from` durable, then renames it over `to` in one step and
 // makes the rename durable: readers of `to` see the old or the whole new file, and
-// the old one survives every failure. A read-only `to` is refused with EACCES; an
-// existing `to` lends its permission bits. Returns false, and sets `error`, on failure.
+// the old one survives every failure. A read-only `to` is refused with EACCES, a link loop
+// with ELOOP; an existing `to` lends its permission bits. Returns false, and sets `error`, on
+// failure.
 bool ReplaceWithFile(const std::string& from, const std::string& to, std::error_code* error = nullptr);
 
 // How many times these helpers asked the system to make a file or a folder durable
@@ -59,8 +64,8 @@ std::optional<TReplaceRefusal> ReplaceRefusal(const std::string& path);
 
 // The file a save chosen as `path` writes to: a symbolic link there is followed to
 // the file it names (through a chain of links, also when that file does not exist
-// yet); any other path is returned as it is. Resolved once, when the user confirms
-// the name, so that no later step follows a link.
+// yet); any other path, and a link loop, is returned as it is. Resolved once, when the user
+// confirms the name, so that no later step follows a link.
 std::string ResolveChosenFile(const std::string& path);
 
 // Identity of a folder, to check that a path still names the folder we made.

@@ -1,6 +1,7 @@
 #include "app/WindowTestSupport.h"
 
 #include "app/QtFileDialog.h"
+#include "platform/IniFileLock.h"
 #include "platform/QtProgramRunner.h"
 #include "settings/RecordingOpener.h"
 #include "config/EditorValue.h"
@@ -15,7 +16,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace
 {
@@ -197,6 +201,9 @@ TEST_F(TMainWindowCommands, ExportFollowsALinkAndSaysWhyItFailed)
         const std::string folder = Path(std::string("folder-") + c.File);
         std::filesystem::create_directory(folder);
         const std::string missing = Path(std::string("no-such-folder/") + c.File);
+        const std::string loop = Path(std::string("loop-") + c.File);
+        std::filesystem::create_symlink(std::string("round-") + c.File, loop);
+        std::filesystem::create_symlink(std::string("loop-") + c.File, Path(std::string("round-") + c.File));
         const struct {
             std::string File;
             std::string Reason;
@@ -204,6 +211,7 @@ TEST_F(TMainWindowCommands, ExportFollowsALinkAndSaysWhyItFailed)
             { readOnly, window->Msg("MsgFileReadOnly") },
             { folder, std::make_error_code(std::errc::is_a_directory).message() },
             { missing, std::make_error_code(std::errc::no_such_file_or_directory).message() },
+            { loop, std::make_error_code(std::errc::too_many_symbolic_link_levels).message() },
         };
         for (const auto& f : failures) {
             SCOPED_TRACE(f.File);
@@ -216,6 +224,7 @@ TEST_F(TMainWindowCommands, ExportFollowsALinkAndSaysWhyItFailed)
         }
         EXPECT_EQ(ReadFileBytes(readOnly), "kept");
         EXPECT_TRUE(std::filesystem::is_empty(folder));
+        EXPECT_TRUE(std::filesystem::is_symlink(loop));
     }
 }
 
@@ -287,6 +296,34 @@ TEST_F(TMainWindowCommands, LanguageChoiceIsStoredForTheNextStart)
     EXPECT_EQ(TMessageBox::Shown()[0].Text, "Please, restart the program.");
     TBigIniFile ini(IniFileName);
     EXPECT_EQ(ini.ReadString("Common", "Language", ""), "DE");
+}
+
+// Another instance saving the settings file meanwhile keeps its update and the language choice
+// is added to it: the choice is written under the settings file's lock.
+TEST_F(TMainWindowCommands, LanguageChoiceWaitsForAnotherSaveOfTheSettingsFile)
+{
+    auto window = NewWindow();
+    TMessageBox::ClearShown();
+    std::atomic<bool> holding { false };
+    std::thread other([&] {
+        TIniFileLock lock(IniFileName);
+        ASSERT_TRUE(lock.Enter());
+        TBigIniFile ini(IniFileName);
+        holding = true;
+        // Read, then written a while later, as a save of another instance does it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ini.WriteString("Common", "Board", "7");
+        EXPECT_TRUE(ini.UpdateFile());
+    });
+    while (!holding)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    window->mLangENClick("DE");
+    other.join();
+    ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+    EXPECT_EQ(TMessageBox::Shown()[0].Text, "Please, restart the program.");
+    const TBigIniFile ini(IniFileName);
+    EXPECT_EQ(ini.ReadString("Common", "Language", ""), "DE");
+    EXPECT_EQ(ini.ReadString("Common", "Board", ""), "7");
 }
 
 TEST_F(TMainWindowCommands, DisablePeriodicReports)

@@ -432,6 +432,51 @@ TEST_F(TMainWindowSettings, AFailedLoadAtStartIsReportedWithTheFileAndTheReason)
     }
 }
 
+// A settings file the start could not load (its lock was not to be had then) is not replaced
+// by the window's defaults when the window closes: the box says it was kept. Settings read from
+// a file afterwards are the user's choice and are saved as usual.
+TEST_F(TMainWindowSettings, ASettingsFileNotLoadedAtStartIsKeptAtClose)
+{
+    const std::string stored = "[Common]\r\nBoard=3\r\nDevice type=1\r\n";
+    const std::string chosen = Path("chosen.ini");
+    ASSERT_TRUE(WriteFileAtomically(chosen, "[Common]\r\nBoard=5\r\n"));
+    const std::string kept = TWindowTest::NewWindow()->Msg("MsgIniKeptUnread");
+    for (const bool readAfterwards : { false, true }) {
+        SCOPED_TRACE(readAfterwards ? "read from a file afterwards" : "closed at once");
+        IniFileName = Path(readAfterwards ? "read.ini" : "kept.ini");
+        ASSERT_TRUE(WriteFileAtomically(IniFileName, stored));
+        TMessageBox::ClearShown();
+        {
+            std::unique_ptr<TfrmMain> window;
+            {
+                const TRefusedLocks refused(Path("open locks"));
+                window = NewWindow();
+            }
+            ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+            EXPECT_EQ(TMessageBox::Shown()[0].Key, "MsgIniLoadErr");
+            if (readAfterwards) {
+                TQtFileDialog::SetNextFile(chosen);
+                Find<QPushButton>(*window, "btnReadIni")->click();
+                EXPECT_EQ(window->ItemIndex("comboBoard"), 5);
+            }
+            TMessageBox::ClearShown();
+            window->close();
+        }
+        const std::string text = ReadFileBytes(IniFileName).value_or("<gone>");
+        if (readAfterwards) {
+            EXPECT_TRUE(TMessageBox::Shown().empty());
+            EXPECT_NE(text.find("Board=5"), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text, stored);
+            ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+            const TMessageBox::TShown& box = TMessageBox::Shown()[0];
+            EXPECT_EQ(box.Key, "MsgIniSaveErr");
+            EXPECT_NE(box.Text.find(IniFileName), std::string::npos) << box.Text;
+            EXPECT_NE(box.Text.find(kept), std::string::npos) << box.Text;
+        }
+    }
+}
+
 // The user's part of the check below: without any private folder for locks, "theirs.ini" in
 // `folder` cannot be read; the start names it and the system's reason.
 void ExpectUnreadableAtStart(const std::string& folder)
@@ -476,6 +521,108 @@ TEST_F(TMainWindowSettings, AnUnreadableSettingsFileWithoutALockFolderIsNamedAtS
         cache ? ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
     } else {
         RerunAsNobody(folder, "TMainWindowSettings.AnUnreadableSettingsFileWithoutALockFolderIsNamedAtStart",
+            "QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 HOME=/nonexistent");
+    }
+    RemoveFolderEverybodyMayRead(folder);
+}
+
+// Loads "shared.ini" in `folder`, which the user may write, and saves a change there: in place,
+// keeping its owner and mode, with nothing else left in the folder.
+void ExpectSharedFileSaved(const std::string& folder)
+{
+    SCOPED_TRACE(folder);
+    IniFileName = folder + "/shared.ini";
+    struct stat before {};
+    ASSERT_EQ(::stat(IniFileName.c_str(), &before), 0);
+    TMessageBox::ClearShown();
+    {
+        auto window = std::make_unique<TfrmMain>();
+        EXPECT_EQ(window->ItemIndex("comboBoard"), 3);
+        window->SetItemIndex("comboBoard", 5);
+        window->comboBoardChange(true);
+        window->close();
+    }
+    for (const TMessageBox::TShown& box : TMessageBox::Shown())
+        ADD_FAILURE() << box.Text;
+    const std::string text = ReadFileBytes(IniFileName).value_or("");
+    EXPECT_NE(text.find("Board=5\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Pin active 3="), std::string::npos) << text;
+    struct stat after {};
+    ASSERT_EQ(::stat(IniFileName.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_directory())
+            names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string> { "shared.ini" });
+}
+
+// The user's part of the check below: "shared.ini" in `folder` may be written, the folder may
+// not; without any private folder for locks, the window loads it and its close saves it there.
+// "missing.ini" is not there and cannot be made. As root the folder also holds "sticky", open
+// to all but keeping each file to its owner, with a "shared.ini" of root's everybody may write.
+void ExpectSavedInPlace(const std::string& folder)
+{
+    const char* saved = std::getenv("BRENN_LOCK_DIR");
+    const std::string lockFolder = saved ? saved : "";
+    ::unsetenv("BRENN_LOCK_DIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ExpectSharedFileSaved(folder);
+    if (std::filesystem::exists(folder + "/sticky"))
+        ExpectSharedFileSaved(folder + "/sticky");
+
+    // A settings file that is not there cannot be made there: the close names it and the
+    // system's reason, not a lock file the user never asked for.
+    IniFileName = folder + "/missing.ini";
+    TMessageBox::ClearShown();
+    {
+        auto window = std::make_unique<TfrmMain>();
+        EXPECT_TRUE(TMessageBox::Shown().empty());
+        window->close();
+    }
+    ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+    const TMessageBox::TShown& box = TMessageBox::Shown()[0];
+    EXPECT_EQ(box.Key, "MsgIniSaveErr");
+    EXPECT_NE(box.Text.find(IniFileName + ": " + std::make_error_code(std::errc::permission_denied).message()),
+        std::string::npos)
+        << box.Text;
+    EXPECT_EQ(box.Text.find(".lock"), std::string::npos) << box.Text;
+    EXPECT_FALSE(std::filesystem::exists(IniFileName));
+    ::setenv("BRENN_LOCK_DIR", lockFolder.c_str(), 1);
+}
+
+// A settings file the user may write, in a folder where they may make nothing (a program folder
+// with a settings file opened to its users) or may not replace another's file (a shared folder
+// such as /tmp), loads and saves; one that is not there is named
+// with the reason it cannot be made. As root the check runs again as the user nobody, whose
+// home does not exist.
+TEST_F(TMainWindowSettings, SettingsInAFolderTheUserCannotWriteAreSavedOrNamed)
+{
+    if (const char* folder = NobodyRerunFolder()) {
+        ExpectSavedInPlace(folder);
+        return;
+    }
+    const std::string folder = MakeFolderEverybodyMayRead();
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(WriteFileAtomically(folder + "/shared.ini", "[Common]\r\nBoard=3\r\n"));
+    std::filesystem::permissions(folder + "/shared.ini", std::filesystem::perms(0666));
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(std::filesystem::create_directory(folder + "/sticky"));
+        std::filesystem::permissions(folder + "/sticky", std::filesystem::perms(01777));
+        ASSERT_TRUE(WriteFileAtomically(folder + "/sticky/shared.ini", "[Common]\r\nBoard=3\r\n"));
+        std::filesystem::permissions(folder + "/sticky/shared.ini", std::filesystem::perms(0666));
+    }
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(folder, std::filesystem::perms(0555));
+        const char* cache = std::getenv("XDG_CACHE_HOME");
+        const std::string savedCache = cache ? cache : "";
+        ::setenv("XDG_CACHE_HOME", (folder + "/shared.ini/cache").c_str(), 1); // nothing can be made there
+        ExpectSavedInPlace(folder);
+        cache ? ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
+    } else {
+        RerunAsNobody(folder, "TMainWindowSettings.SettingsInAFolderTheUserCannotWriteAreSavedOrNamed",
             "QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 HOME=/nonexistent");
     }
     RemoveFolderEverybodyMayRead(folder);

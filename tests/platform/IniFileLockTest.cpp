@@ -423,6 +423,24 @@ TEST(IniFileLock, UserWithoutAPrivateFolderKeepsSettings)
 
     EXPECT_EQ(RunWorker({ readOnlyIni, "0" }, env, nobody), 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
+
+    // A file there that everybody may write: rewritten in place under the file's own lock, and
+    // still no update is lost.
+    const std::string openIni = shared + "/Open.ini";
+    ::chmod(shared.c_str(), 0755);
+    {
+        std::ofstream write(openIni);
+        write << "[Common]\r\nCounter=7\r\n";
+    }
+    ASSERT_EQ(::chmod(openIni.c_str(), 0666), 0);
+    if (!nobody)
+        ASSERT_EQ(::chmod(shared.c_str(), 0555), 0);
+    auto third = std::async(std::launch::async, [&] { return RunWorkerAt(worker.Path, { openIni, "50" }, env, nobody); });
+    auto fourth = std::async(std::launch::async, [&] { return RunWorkerAt(worker.Path, { openIni, "50" }, env, nobody); });
+    EXPECT_EQ(third.get(), 0);
+    EXPECT_EQ(fourth.get(), 0);
+    EXPECT_EQ(TBigIniFile(openIni).ReadInteger("Common", "Counter", -1), 107);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 2);
     EXPECT_FALSE(home == "/nonexistent" && std::filesystem::exists(home));
     ::chmod(shared.c_str(), 0755);
 }

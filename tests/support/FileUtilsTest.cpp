@@ -391,4 +391,26 @@ TEST(ResolveChosenFile, FollowsLinksAtTheNameOnly)
     EXPECT_EQ(ResolveChosenFile(folder.FilePath("missing")), folder.FilePath("missing"));
 }
 
+// Links that lead round in a circle name no file: the chosen name stays, and a save there is
+// refused with the system's reason instead of putting a file in the link's place.
+TEST(ResolveChosenFile, ALinkLoopIsRefusedAndStays)
+{
+    TTempFolder folder("brenn-test-");
+    ASSERT_TRUE(folder.Ok());
+    const std::string loop = folder.FilePath("loop");
+    fs::create_symlink("round", loop);
+    fs::create_symlink("loop", folder.FilePath("round"));
+    EXPECT_EQ(ResolveChosenFile(loop), loop);
+    std::error_code error;
+    EXPECT_FALSE(WriteFileAtomically(loop, "text", &error));
+    EXPECT_EQ(error, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    MakeFile(folder.FilePath("made"), "made");
+    error.clear();
+    EXPECT_FALSE(ReplaceWithFile(folder.FilePath("made"), loop, &error));
+    EXPECT_EQ(error, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    EXPECT_TRUE(fs::is_symlink(loop));
+    EXPECT_EQ(fs::read_symlink(loop), "round");
+    EXPECT_TRUE(fs::is_symlink(folder.FilePath("round")));
+}
+
 } // namespace

@@ -137,9 +137,12 @@ using TClock = std::chrono::steady_clock;
 // Opens (creating it when missing) the lock file: never through a link, and without waiting,
 // so that a pipe put there cannot stall the open. -1, with `error` set, when that fails, the
 // path names no regular file or, with `ownOnly`, a file of another user.
-int OpenLockFile(const std::string& path, std::string& error, bool ownOnly)
+// `openError` (when given) receives the open's errno, 0 when the open itself succeeded.
+int OpenLockFile(const std::string& path, std::string& error, bool ownOnly, int* openError = nullptr)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (openError)
+        *openError = fd < 0 ? errno : 0;
     if (fd < 0) {
         error = errno == ELOOP ? path + " is a symbolic link, not a lock file"
                                : "cannot open lock file " + path + ": " + std::strerror(errno);
@@ -232,8 +235,9 @@ bool TIniFileLock::Enter(int timeoutMs)
     const auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         bool missing = false;
+        int lockOpenError = 0;
         int fd = FLockingSettingsFile ? OpenSettingsFile(FSettingsFile, FError, missing)
-                                      : OpenLockFile(FLockPath, FError, !FSettingsFile.empty());
+                                      : OpenLockFile(FLockPath, FError, !FSettingsFile.empty(), &lockOpenError);
         if (fd < 0 && !FSettingsFile.empty() && !FLockingSettingsFile) {
             // No lock file of ours can be made beside the settings file (a folder the user may
             // not write, or something else in its place): the settings file itself is locked.
@@ -245,6 +249,13 @@ bool TIniFileLock::Enter(int timeoutMs)
             // for a missing one, why no lock file could be made beside it.
             if (fd < 0 && !missing)
                 FError = fileError;
+            // A missing one whose folder takes no new file (not there, not writable, full) cannot
+            // be made either: that is the settings file's reason.
+            const bool folderRefuses = lockOpenError == EACCES || lockOpenError == EPERM || lockOpenError == EROFS
+                || lockOpenError == ENOENT || lockOpenError == ENOTDIR || lockOpenError == ENOSPC
+                || lockOpenError == EDQUOT;
+            if (fd < 0 && missing && folderRefuses)
+                FError = "cannot create " + FSettingsFile + ": " + std::strerror(lockOpenError);
         }
         if (fd < 0)
             return false;
