@@ -1024,7 +1024,7 @@ void TfrmMain::Wire()
             r.Pull, &QComboBox::activated, this, [this, row] { Guard([this, row] { comboPullType1Change(row); }); });
         for (QCheckBox* box : { r.Link, r.Switch, r.Hold, r.Double, r.Triple }) {
             if (box)
-                connect(box, &QCheckBox::clicked, this, [this, row, box] { Guard([=] { chkHoldClick(row, box); }); });
+                connect(box, &QCheckBox::clicked, this, [this, row, box] { Guard([this, row, box] { chkHoldClick(row, box); }); });
         }
         if (row > 16) {
             auto* bind = qobject_cast<QComboBox*>(r.Editors[1]);

@@ -31,7 +31,7 @@ struct TFirmwareBuildHost {
     TMsgLookup Msg; // text of a message key in the interface language
     std::string FirmwareDir; // the template folder, with a trailing "/"
     TBuildValidation* Validation { nullptr }; // nullptr: no rules run
-    TDescriptionLinesSource DescriptionLines; // empty: no description text
+    TDescriptionLinesSource DescriptionLines {}; // empty: no description text
     TRecordBuilder::TClock Clock {}; // empty: the system clock
 };
 

@@ -87,8 +87,9 @@ TEST_F(TMainWindowCreation, ListsFollowTheEdition)
         EXPECT_EQ(window->OutputCount(), c.Rows);
         EXPECT_EQ(window->Visible("chkOut16"), c.Rows == 16);
         // Flower and Keypad offer CC2530 and the five CC26xx boards.
-        if (c.Boards == 6)
+        if (c.Boards == 6) {
             EXPECT_EQ(window->Items("comboBoard")[1].Code, 7);
+        }
     }
 }
 
@@ -805,8 +806,9 @@ TEST_F(TMainWindowRows, ParameterChoicesAreCheckedAgainstTheBoard)
             EXPECT_TRUE(TMessageBox::Shown().empty());
         }
         EXPECT_EQ(list->currentIndex(), c.WantIndex);
-        if (c.WantParam1)
+        if (c.WantParam1) {
             EXPECT_EQ(GetRowParam(*window, 3, 1), c.WantParam1);
+        }
     }
 }
 

@@ -413,8 +413,9 @@ TEST(SaveCommand, ChosenNameHoldsThePreviousFileUntilTheResultIsReady)
             rig.Runner.FActions[tool] = [&seen, &rig, file, inner](const TScriptedRunner::TCall& call) {
                 seen.push_back(ReadText(file));
                 for (const std::string& arg : call.Args) {
-                    if (fs::path(arg).is_absolute() && arg.rfind(rig.Out, 0) == 0)
+                    if (fs::path(arg).is_absolute() && arg.rfind(rig.Out, 0) == 0) {
                         EXPECT_NE(arg.find("/.brenn-work-"), std::string::npos) << arg;
+                    }
                 }
                 inner(call);
             };

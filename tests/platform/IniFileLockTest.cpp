@@ -433,8 +433,9 @@ TEST(IniFileLock, UserWithoutAPrivateFolderKeepsSettings)
         write << "[Common]\r\nCounter=7\r\n";
     }
     ASSERT_EQ(::chmod(openIni.c_str(), 0666), 0);
-    if (!nobody)
+    if (!nobody) {
         ASSERT_EQ(::chmod(shared.c_str(), 0555), 0);
+    }
     auto third = std::async(std::launch::async, [&] { return RunWorkerAt(worker.Path, { openIni, "50" }, env, nobody); });
     auto fourth = std::async(std::launch::async, [&] { return RunWorkerAt(worker.Path, { openIni, "50" }, env, nobody); });
     EXPECT_EQ(third.get(), 0);
