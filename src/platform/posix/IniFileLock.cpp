@@ -134,6 +134,17 @@ std::string ShortName(std::string name)
 
 using TClock = std::chrono::steady_clock;
 
+// True when the open `fd` is a regular file; else closes it and sets `error`. `info` receives
+// what fstat found.
+bool IsRegularOrClose(int fd, const std::string& path, std::string& error, struct stat& info)
+{
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        return true;
+    error = path + " is not a regular file";
+    ::close(fd);
+    return false;
+}
+
 // Opens (creating it when missing) the lock file: never through a link, and without waiting,
 // so that a pipe put there cannot stall the open. -1, with `error` set, when that fails, the
 // path names no regular file or, with `ownOnly`, a file of another user.
@@ -149,11 +160,8 @@ int OpenLockFile(const std::string& path, std::string& error, bool ownOnly, int*
         return -1;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = path + " is not a regular file";
-        ::close(fd);
+    if (!IsRegularOrClose(fd, path, error, info))
         return -1;
-    }
     if (ownOnly && info.st_uid != ::geteuid()) {
         error = path + " belongs to another user";
         ::close(fd);
@@ -174,11 +182,8 @@ int OpenSettingsFile(const std::string& path, std::string& error, bool& missing)
         return -1;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = path + " is not a regular file";
-        ::close(fd);
+    if (!IsRegularOrClose(fd, path, error, info))
         return -1;
-    }
     return fd;
 }
 
