@@ -335,6 +335,13 @@ bool ReplaceWithFile(const std::string& from, const std::string& to, std::error_
     if (ok && std::rename(from.c_str(), to.c_str()) != 0) {
         ok = false;
         code = errno;
+        // As when writing a file: a sticky folder refuses to replace another user's file that
+        // this user may still write, so that file is rewritten with the finished content.
+        if (code == EPERM || code == EACCES) {
+            const std::optional<std::string> bytes = ReadFileBytes(from);
+            if (bytes && RewriteInPlace(to, *bytes) == 0)
+                return true;
+        }
     }
     if (!ok)
         return Fail(error, code);

@@ -49,8 +49,9 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::error_co
 // Makes the finished file `from` durable, then renames it over `to` in one step and
 // makes the rename durable: readers of `to` see the old or the whole new file, and
 // the old one survives every failure. A read-only `to` is refused with EACCES, a link loop
-// with ELOOP; an existing `to` lends its permission bits. Returns false, and sets `error`, on
-// failure.
+// with ELOOP; an existing `to` lends its permission bits. Another user's `to` that this user
+// may write, in a sticky folder where no rename may replace it, is rewritten in place, as
+// WriteFileAtomically does. Returns false, and sets `error`, on failure.
 bool ReplaceWithFile(const std::string& from, const std::string& to, std::error_code* error = nullptr);
 
 // How many times these helpers asked the system to make a file or a folder durable

@@ -945,4 +945,51 @@ TEST(FirmwareBuildUnprivileged, SaveIntoAFolderTheUserMayNotWriteSaysWhy)
     RemoveFolderEverybodyMayRead(folder);
 }
 
+
+// A folder that keeps each file to its owner (sticky, as /tmp) holding another user's firmware
+// that everybody may write: the user may save over it, the plain HEX as well as the result of
+// the tool steps, which is put in place from the work folder.
+void SaveOverAnotherUsersFileInAStickyFolder(const std::string& folder)
+{
+    const std::string hex = folder + "/fw.hex";
+    const std::string bin = folder + "/fw.bin";
+    TBuildRig rig;
+    SetupCc2530Router(rig.Form);
+    rig.WriteTemplate("cc2530.hex", MakeCc2530RouterTemplate().Lines);
+    rig.Dialog.FAnswers.push_back(hex);
+    TFirmwareOutput out;
+    TFirmwareBuild build(rig.Host());
+    EXPECT_TRUE(build.BuildFirmware(false, out));
+    EXPECT_EQ(ReadText(hex).substr(0, 1), ":");
+
+    TScriptedRunner runner;
+    TFileOps files;
+    TFirmwareSteps steps(runner, files, MakeProgramFolders(folder));
+    TStagedSave save(files, bin);
+    ASSERT_TRUE(save.Stage("new firmware"));
+    EXPECT_EQ(steps.Publish(save, TStepCode::BinaryNotRenamed), TStepCode::Ok);
+    EXPECT_EQ(ReadText(bin), "new firmware");
+    EXPECT_TRUE(save.Published());
+}
+
+TEST(FirmwareBuildStickyFolder, SaveOverAnotherUsersFileInAStickyFolder)
+{
+    if (const char* folder = NobodyRerunFolder()) {
+        SaveOverAnotherUsersFileInAStickyFolder(folder);
+        return;
+    }
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a file of another user";
+    const std::string folder = MakeFolderEverybodyMayRead();
+    ASSERT_FALSE(folder.empty());
+    fs::permissions(folder, fs::perms(01777));
+    for (const char* name : { "/fw.hex", "/fw.bin" }) {
+        TScriptedRunner::WriteFile(folder + name, "root's");
+        fs::permissions(folder + name, fs::perms(0666));
+    }
+    RerunAsNobody(folder, "FirmwareBuildStickyFolder.SaveOverAnotherUsersFileInAStickyFolder");
+    EXPECT_EQ(ReadText(folder + "/fw.bin"), "new firmware");
+    RemoveFolderEverybodyMayRead(folder);
+}
+
 } // namespace
