@@ -83,6 +83,12 @@ function properties(expose) {
     return list;
 }
 
+// An identity text as zigbee-herdsman reads it from the device: the record keeps single-byte
+// characters (Latin-1, "?" for any other), which the library decodes as UTF-8.
+function reportedText(typed) {
+    return Buffer.from(typed.replace(/[^\x00-\xff]/gu, '?'), 'latin1').toString('utf8');
+}
+
 // A device as zigbee-herdsman presents it, recording what configure asks of it.
 function fakeDevice(modelID, endpointIds) {
     const calls = [];
@@ -498,7 +504,8 @@ async function checkCase(folder, testCase, layout) {
     if (errors.length) return errors;
 
     const endpointMap = definition.endpoint ? definition.endpoint({}) : {};
-    const {device, calls} = fakeDevice(testCase.model, Object.values(endpointMap).filter((x) => x > 0));
+    const endpointIds = Object.values(endpointMap).filter((x) => x > 0);
+    const {device, calls} = fakeDevice(reportedText(testCase.model), endpointIds);
     try {
         register(definition);
     } catch (err) {
@@ -506,7 +513,7 @@ async function checkCase(folder, testCase, layout) {
     }
     const found = await zhc.findByDevice(device);
     if (!found || found.model !== testCase.model) {
-        return [`findByDevice does not find model '${testCase.model}'`];
+        return [`findByDevice does not find model '${testCase.model}' by the model ID '${device.modelID}'`];
     }
 
     const exposes = Array.isArray(found.exposes) ? found.exposes : found.exposes(device, {});
