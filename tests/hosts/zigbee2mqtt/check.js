@@ -512,7 +512,7 @@ async function checkCase(folder, testCase, layout) {
         return [`does not register: ${err.message}`];
     }
     const found = await zhc.findByDevice(device);
-    if (!found || found.model !== testCase.model) {
+    if (!found || found.model !== device.modelID) {
         return [`findByDevice does not find model '${testCase.model}' by the model ID '${device.modelID}'`];
     }
 
