@@ -181,9 +181,13 @@ std::string IdentityAsHostsReadIt(const std::string& typed)
             ++i;
             continue;
         }
-        const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-            : lead >= 0xF0 && lead <= 0xF4                                                    ? 4
-                                                                                              : 0;
+        size_t length = 0; // a byte that starts no sequence
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4;
         // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
         const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
         const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
