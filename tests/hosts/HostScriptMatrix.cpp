@@ -40,7 +40,7 @@ namespace
 {
 
 // The boards and device types the cases run on.
-enum class TBoard { Cc2530Router, Cc26xxRouter, Cc2530EndDevice, Cc26xxPsm };
+enum class TBoard { Cc2530Router, Cc26xxRouter, Cc2530EndDevice, Cc26xxPsm, Cc26xxRouterNoFlash };
 
 TExposeContext ContextOf(TBoard board, uint8_t edition)
 {
@@ -60,6 +60,9 @@ TExposeContext ContextOf(TBoard board, uint8_t edition)
         ctx.ChipIndex = 9;
         ctx.FlashPinIndex = { 0, 1, 2, 3 };
         ctx.DeviceType = 3;
+        break;
+    case TBoard::Cc26xxRouterNoFlash: // no external flash: no OTA client
+        ctx.ChipIndex = 9;
         break;
     }
     return ctx;
@@ -1048,6 +1051,17 @@ void AddBoardIdentityCases(std::vector<TCase>& cases)
               "sets": [{"property": "state_l4", "value": "OFF", "ep": 4, "what": "command", "cluster": "genOnOff",
                 "command": "off"}]})" },
         "rd\"q'`x\\y", "Brenn \"Q\" \\ 'x'" });
+    // A CC26xx router without external flash (so without the OTA client) whose first row is an input.
+    cases.push_back({ "rd_cc26xx_no_flash", 1, TBoard::Cc26xxRouterNoFlash,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 17, 0, 1, "P11");
+            PutRow(f, 6, 12, 1, "P06");
+        },
+        { { "action", "state_l6" }, { "ZorvMultistateInput", "OnOff" }, { "$TYPE_SWITCH", "$TYPE_ON_OFF_OUTPUT" },
+            R"({"reports": [
+              {"ep": 1, "cluster": 18, "attrs": [[85, "uint16", 4]], "z2m": {"action": "hold"}, "zhaEvents": ["hold"],
+               "zha": []}],
+              "zhaDeviceTypes": {"1": 6, "6": 2}})" } });
     // Letters beyond ASCII in both names (the window's text is UTF-8), on a CC2530 router.
     cases.push_back({ "rd_latin_identity", 1, TBoard::Cc2530Router,
         [](TFakeConfigForm& f) {

@@ -537,8 +537,13 @@ async function checkCase(folder, testCase, layout) {
         }
     }
 
-    // OTA as the library offers it: an update checker (15.x) or "true" (26.x).
-    if (/\bota: ota\.zigbeeOTA\b/.test(text)) {
+    // OTA as the library offers it: an update checker (15.x) or "true" (26.x), where the device
+    // has the OTA client.
+    const otaLine = /\bota: ota\.zigbeeOTA\b/.test(text);
+    if (otaLine !== Boolean(testCase.ota)) {
+        errors.push(otaLine ? 'asks for updates, but the device has no OTA client' : 'the device\'s OTA client is unused');
+    }
+    if (otaLine) {
         const ota = found.ota;
         if (!(ota === true || (ota && typeof ota === 'object' && typeof ota.isUpdateAvailable === 'function'))) {
             errors.push(`the definition's ota is ${JSON.stringify(ota)}, which the library does not take for updates`);
