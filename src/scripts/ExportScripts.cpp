@@ -168,7 +168,8 @@ std::optional<TScriptError> BuildZ2MScript(const TConfigForm& form, const TExpos
         manufacturerId = std::to_string(uint16_t(ParseIntegerOr(form.Text("edtManufacturerId"), 65534)));
     text = FillPlaceholders(*templ,
         {
-            { "_model_", EscapeJs(form.Text("edtModelId")) },
+            // The definition matches the model ID the device reports.
+            { "_model_", EscapeJs(IdentityAsHostsReadIt(form.Text("edtModelId"))) },
             { "_manufacturer_id_", manufacturerId },
             { "_manufacturer_",
                 EscapeJs(
@@ -198,10 +199,11 @@ std::optional<TScriptError> BuildZhaScript(const TConfigForm& form, const TExpos
     g.BeginDevice();
     const TIdentity id = RecordIdentity(form);
     g.IdentityPlaceholders = {
-        { "_model_", EscapePython(id.ModelId) },
+        // The quirk's signature matches the identity the device reports.
+        { "_model_", EscapePython(IdentityAsHostsReadIt(id.ModelId)) },
         { "_manufacturer_id_hex_", HexPrefixed(id.ManufacturerId, 4) },
         { "_manufacturer_id_", std::to_string(id.ManufacturerId) },
-        { "_manufacturer_", EscapePython(id.Manufacturer) },
+        { "_manufacturer_", EscapePython(IdentityAsHostsReadIt(id.Manufacturer)) },
         { "_description_", EscapePython(id.Description) },
     };
     TExposeData data;

@@ -1,5 +1,6 @@
 #include "scripts/ScriptText.h"
 
+#include "config/SingleByteText.h"
 #include "support/FileUtils.h"
 #include "support/StrUtils.h"
 
@@ -163,6 +164,42 @@ std::string EscapePython(const std::string& text)
                              : "\\x" + HexUpper(c, 2);
         else
             out += char(c);
+    }
+    return out;
+}
+
+std::string IdentityAsHostsReadIt(const std::string& typed)
+{
+    const std::string bytes = ToSingleByteText(typed);
+    const char* const replacement = "\xEF\xBF\xBD";
+    std::string out;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            out += char(lead);
+            ++i;
+            continue;
+        }
+        size_t length = 0; // a byte that starts no sequence
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4;
+        // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
+        const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        size_t n = 1;
+        while (length && n < length && i + n < bytes.size()) {
+            const auto c = static_cast<unsigned char>(bytes[i + n]);
+            if (n == 1 ? c < low || c > high : (c & 0xC0) != 0x80)
+                break;
+            ++n;
+        }
+        out += n == length ? bytes.substr(i, n) : replacement;
+        i += n;
     }
     return out;
 }

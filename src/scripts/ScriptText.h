@@ -46,6 +46,11 @@ std::string EscapeJson(const std::string& text);
 // Text placed between single or double quotes in Python.
 std::string EscapePython(const std::string& text);
 
+// An identity text (model ID, manufacturer name) as zigpy and zigbee-herdsman read it from the
+// device: the record's single-byte characters decoded as UTF-8, each maximal invalid part
+// replaced by U+FFFD. ASCII text comes out unchanged.
+std::string IdentityAsHostsReadIt(const std::string& typed);
+
 // Splits at every occurrence of `separator` (non-empty); an empty text gives one empty item.
 std::vector<std::string> SplitText(const std::string& text, const std::string& separator);
 

@@ -40,7 +40,7 @@ namespace
 {
 
 // The boards and device types the cases run on.
-enum class TBoard { Cc2530Router, Cc26xxRouter, Cc2530EndDevice, Cc26xxPsm };
+enum class TBoard { Cc2530Router, Cc26xxRouter, Cc2530EndDevice, Cc26xxPsm, Cc26xxRouterNoFlash };
 
 TExposeContext ContextOf(TBoard board, uint8_t edition)
 {
@@ -60,6 +60,9 @@ TExposeContext ContextOf(TBoard board, uint8_t edition)
         ctx.ChipIndex = 9;
         ctx.FlashPinIndex = { 0, 1, 2, 3 };
         ctx.DeviceType = 3;
+        break;
+    case TBoard::Cc26xxRouterNoFlash: // no external flash: no OTA client
+        ctx.ChipIndex = 9;
         break;
     }
     return ctx;
@@ -103,6 +106,9 @@ struct TCase {
     TBoard Board { TBoard::Cc2530Router };
     std::function<void(TFakeConfigForm&)> Fill;
     TExpect Expect;
+    // The identity typed into the window; empty: "brenn." + the case's name and the common maker.
+    std::string Model {};
+    std::string Manufacturer {};
 };
 
 void SetParam(TFakeConfigForm& form, int row, int n, const std::string& text)
@@ -989,6 +995,85 @@ void AddMixCases(std::vector<TCase>& cases)
               "zhaDeviceTypes": {"1": 258, "5": 258, "12": 257}})" } });
 }
 
+// ---- Boards and identities: battery and end devices, devices whose first row is an input,
+// model IDs and manufacturer names with quotes, backslashes and letters beyond ASCII. Each
+// script must still load in its host and match the device by what the device reports. ----
+void AddBoardIdentityCases(std::vector<TCase>& cases)
+{
+    // A battery-powered Flower device: battery and voltage on endpoint 1, a button on an input
+    // row before any output, a light sensor and a DS18B20, and a button on the last input row.
+    cases.push_back({ "rd_flower_battery", 3, TBoard::Cc26xxPsm,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 18, 0, 3, "P12");
+            PutRow(f, 5, 31, 3, "P05");
+            PutRow(f, 7, 7, 3, "P07");
+            PutRow(f, 32, 0, 3, "P13");
+        },
+        { { "battery", "voltage", "action", "illuminance_l5", "temperature_l7" },
+            { "ZorvMultistateInput", "TemperatureMeasurement" }, { "$TYPE_SWITCH", "$TYPE_LIGHT_LEVEL_SENSOR" },
+            R"({"reports": [
+              {"ep": 1, "cluster": 1, "attrs": [[33, "uint8", 200], [32, "uint8", 29]],
+               "z2m": {"battery": 100, "voltage": 2900},
+               "zha": [["PowerConfiguration", 33, 200], ["PowerConfiguration", 32, 29]]},
+              {"ep": 16, "cluster": 18, "attrs": [[85, "uint16", 3]], "z2m": {"action": "triple"},
+               "zhaEvents": ["triple"], "zha": []},
+              {"ep": 2, "cluster": 18, "attrs": [[85, "uint16", 0]], "z2m": {"action": "release"},
+               "zhaEvents": ["release"], "zha": []},
+              {"ep": 7, "cluster": 12, "attrs": [[85, "single", 19.5]], "z2m": {"temperature_l7": 19.5},
+               "zha": [["TemperatureMeasurement", 0, 1950]]}],
+              "zhaDeviceTypes": {"2": 6, "16": 6}})" } });
+    // A CC2530 end device (no battery, no OTA) whose first row is an input: a button on endpoint 3
+    // beside a relay on endpoint 2.
+    cases.push_back({ "rd_end_device_input_first", 1, TBoard::Cc2530EndDevice,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 19, 0, 1, "P13");
+            PutRow(f, 2, 12, 1, "P02");
+        },
+        { { "action", "state_l2", "switch_type_l3" }, { "ZorvMultistateInput", "OnOffConfiguration" },
+            { "$TYPE_SWITCH", "$TYPE_ON_OFF_OUTPUT" },
+            R"({"reports": [
+              {"ep": 3, "cluster": 18, "attrs": [[85, "uint16", 1]], "z2m": {"action": "single"},
+               "zhaEvents": ["single"], "zha": []},
+              {"ep": 2, "cluster": 6, "attrs": [[0, "bool", 0]], "z2m": {"state_l2": "OFF"}, "zha": [["OnOff", 0, 0]]}],
+              "sets": [{"property": "state_l2", "value": "ON", "ep": 2, "what": "command", "cluster": "genOnOff",
+                "command": "on"}],
+              "zhaDeviceTypes": {"2": 2, "3": 6},
+              "absent": {"z2m": ["battery", "voltage"]}})" } });
+    // Quotes of every kind, a backtick and a backslash in both names, on a CC26xx router.
+    cases.push_back({ "rd_quoted_identity", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 17, 0, 1, "P11");
+            PutRow(f, 4, 12, 1, "P04");
+        },
+        { { "action", "state_l4" }, { "ZorvMultistateInput", "OnOff" }, { "$TYPE_SWITCH", "$TYPE_ON_OFF_OUTPUT" },
+            R"({"reports": [
+              {"ep": 4, "cluster": 6, "attrs": [[0, "bool", 1]], "z2m": {"state_l4": "ON"}, "zha": [["OnOff", 0, 1]]}],
+              "sets": [{"property": "state_l4", "value": "OFF", "ep": 4, "what": "command", "cluster": "genOnOff",
+                "command": "off"}]})" },
+        "rd\"q'`x\\y", "Brenn \"Q\" \\ 'x'" });
+    // A CC26xx router without external flash (so without the OTA client) whose first row is an input.
+    cases.push_back({ "rd_cc26xx_no_flash", 1, TBoard::Cc26xxRouterNoFlash,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 17, 0, 1, "P11");
+            PutRow(f, 6, 12, 1, "P06");
+        },
+        { { "action", "state_l6" }, { "ZorvMultistateInput", "OnOff" }, { "$TYPE_SWITCH", "$TYPE_ON_OFF_OUTPUT" },
+            R"({"reports": [
+              {"ep": 1, "cluster": 18, "attrs": [[85, "uint16", 4]], "z2m": {"action": "hold"}, "zhaEvents": ["hold"],
+               "zha": []}],
+              "zhaDeviceTypes": {"1": 6, "6": 2}})" } });
+    // Letters beyond ASCII in both names (the window's text is UTF-8), on a CC2530 router.
+    cases.push_back({ "rd_latin_identity", 1, TBoard::Cc2530Router,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 3, 12, 1, "P03");
+            PutRow(f, 20, 0, 1, "P14");
+        },
+        { { "state_l3", "action" }, { "OnOff", "ZorvMultistateInput" }, { "$TYPE_ON_OFF_OUTPUT", "$TYPE_SWITCH" },
+            R"({"reports": [
+              {"ep": 3, "cluster": 6, "attrs": [[0, "bool", 1]], "z2m": {"state_l3": "ON"}, "zha": [["OnOff", 0, 1]]}]})" },
+        "rd.caf\xC3\xA9", "Brenn Z\xC3\xBCrich" });
+}
+
 // The manufacturer name every case reports.
 const std::string Manufacturer = "Brenn Hosts";
 
@@ -1068,6 +1153,7 @@ int main(int argc, char** argv)
     AddBehaviourCases(cases);
     AddZigbee2MqttCases(cases);
     AddMixCases(cases);
+    AddBoardIdentityCases(cases);
 
     const TMsgLookup msg = EnglishLookup();
     // (edition, input row, type) of rows alone on their device and beside others.
@@ -1083,11 +1169,12 @@ int main(int argc, char** argv)
         form.FDeviceType = context.DeviceType;
         form.FOutputCount = 16;
         form.FInputCount = 16;
-        const std::string model = "brenn." + c.Name;
+        const std::string model = c.Model.empty() ? "brenn." + c.Name : c.Model;
+        const std::string manufacturer = c.Manufacturer.empty() ? Manufacturer : c.Manufacturer;
         form.SetChecked("chkModelId", true);
         form.SetText("edtModelId", model);
         form.SetChecked("chkManufacturerName", true);
-        form.SetText("edtManufacturerName", Manufacturer);
+        form.SetText("edtManufacturerName", manufacturer);
         c.Fill(form);
         const std::vector<TRowFacts> rows = RowFacts(form, c.Edition);
         std::string rowsJson;
@@ -1118,7 +1205,7 @@ int main(int argc, char** argv)
         }
 
         manifest += "  {\"name\": " + JsonString(c.Name) + ", \"model\": " + JsonString(model)
-            + ", \"manufacturer\": " + JsonString(Manufacturer) + ", \"edition\": " + std::to_string(c.Edition)
+            + ", \"manufacturer\": " + JsonString(manufacturer) + ", \"edition\": " + std::to_string(c.Edition)
             + ", \"battery\": " + (context.DeviceType == 3 ? "true" : "false")
             + ", \"ota\": "
             + (IsChipCC26xx(context.ChipIndex)

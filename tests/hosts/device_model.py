@@ -294,6 +294,13 @@ def binary_input_endpoints(case):
     return found
 
 
+def reported_text(typed):
+    """An identity text as a host reads it from the device: the record keeps single-byte
+    characters (Latin-1, "?" for any other), and zigpy and zigbee-herdsman decode the ZCL
+    character string as UTF-8, a replacement character for each invalid sequence."""
+    return typed.encode("latin-1", errors="replace").decode("utf-8", errors="replace")
+
+
 if __name__ == "__main__":
     # python3 device_model.py <cases.json>: each case's device, as {name: {endpoint: [inputs, outputs]}}.
     import json

@@ -280,3 +280,22 @@ TEST(ExportScripts, UserTextCannotInjectCode)
     EXPECT_NE(deconz.find("\"modelid\": \"m'_exposes_\\\\\","), std::string::npos) << deconz;
     EXPECT_NE(deconz.find("\"manufacturername\": \"_model_\\\"\","), std::string::npos);
 }
+
+// A model ID or manufacturer name beyond ASCII reaches Zigbee2MQTT and ZHA as the device's
+// single-byte characters read as UTF-8; their scripts match that, deCONZ's keeps the text.
+TEST(ExportScripts, IdentityBeyondAsciiAsTheHostsReadIt)
+{
+    TForm form;
+    form.SetText("edtModelId", "caf\xC3\xA9");
+    form.SetChecked("chkManufacturerName", true);
+    form.SetText("edtManufacturerName", "Z\xC3\xBCrich");
+    form.Row(1, "P01", 0);
+    std::string z2m, zha, deconz;
+    ASSERT_FALSE(BuildZ2MScript(form, {}, Fixtures + "zigbee2mqtt", Msg, z2m).has_value());
+    ASSERT_FALSE(BuildZhaScript(form, {}, Fixtures + "zha", Msg, zha).has_value());
+    ASSERT_FALSE(BuildDeconzScript(form, {}, Fixtures + "deconz", Msg, deconz).has_value());
+    EXPECT_NE(z2m.find("zigbeeModel: ['caf\xEF\xBF\xBD'],"), std::string::npos) << z2m;
+    EXPECT_NE(z2m.find("vendor: 'Z\xC3\xBCrich',"), std::string::npos);
+    EXPECT_NE(zha.find("(\"Z\xEF\xBF\xBDrich\", \"caf\xEF\xBF\xBD\")"), std::string::npos) << zha;
+    EXPECT_NE(deconz.find("\"modelid\": \"caf\xC3\xA9\","), std::string::npos) << deconz;
+}

@@ -33,6 +33,34 @@ TEST(ScriptText, FormatFloat3)
     }
 }
 
+// What the hosts read of an identity text: the record's single-byte characters, decoded as
+// UTF-8 with a replacement character for each maximal invalid part.
+TEST(ScriptText, IdentityAsHostsReadIt)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "rd\"q'`x\\y\t", "rd\"q'`x\\y\t" },
+        { "rd.caf\xC3\xA9", "rd.caf\xEF\xBF\xBD" },
+        { "Z\xC3\xBCrich", "Z\xEF\xBF\xBDrich" },
+        // Two Latin-1 characters whose bytes make one UTF-8 sequence.
+        { "\xC3\x83\xC2\xA9", "\xC3\xA9" },
+        // Beyond Latin-1: the record holds "?".
+        { "1\xE2\x82\xAC", "1?" },
+        // E0 80 80, ED A0 80 (a surrogate) and F4 90 80 80 (beyond U+10FFFF): one each byte.
+        { "\xC3\xA0\xC2\x80\xC2\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" },
+        { "\xC3\xAD\xC2\xA0\xC2\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" },
+        { "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" },
+        // A sequence cut by the end is one replacement; a good one after a bad lead survives.
+        { "\xC3\xB0\xC2\x9F\xC2\x98", "\xEF\xBF\xBD" },
+        { "a\xC3\x83", "a\xEF\xBF\xBD" },
+        { "\xC3\x83\xC3\x83\xC2\xA9", "\xEF\xBF\xBD\xC3\xA9" },
+        { "", "" },
+    };
+    for (const auto& [typed, read] : cases) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(IdentityAsHostsReadIt(typed), read);
+    }
+}
+
 TEST(ScriptText, Hex)
 {
     EXPECT_EQ(HexPrefixed(3, 2), "0x03");

@@ -29,7 +29,8 @@ import types
 from unittest import mock
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from device_model import binary_input_endpoints, device_layout, readme_clusters, use_readme  # noqa: E402
+from device_model import (  # noqa: E402
+    binary_input_endpoints, device_layout, readme_clusters, reported_text, use_readme)
 
 import zigpy.device
 import zigpy.profiles
@@ -281,8 +282,8 @@ def fake_device(case, index):
     of data/converters/README.md gives the case's pin rows (device_model.py)."""
     device = zigpy.device.Device(mock.MagicMock(), t.EUI64.convert("00:12:4b:00:00:00:%02x:%02x" % (
         index >> 8, index & 0xFF)), index + 1)
-    device.manufacturer = case["manufacturer"]
-    device.model = case["model"]
+    device.manufacturer = reported_text(case["manufacturer"])
+    device.model = reported_text(case["model"])
     for ep_id, (inputs, outputs) in device_layout(case).items():
         ep = device.add_endpoint(ep_id)
         ep.profile_id = zigpy.profiles.zha.PROFILE_ID

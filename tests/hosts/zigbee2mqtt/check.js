@@ -83,6 +83,12 @@ function properties(expose) {
     return list;
 }
 
+// An identity text as zigbee-herdsman reads it from the device: the record keeps single-byte
+// characters (Latin-1, "?" for any other), which the library decodes as UTF-8.
+function reportedText(typed) {
+    return Buffer.from(typed.replace(/[^\x00-\xff]/gu, '?'), 'latin1').toString('utf8');
+}
+
 // A device as zigbee-herdsman presents it, recording what configure asks of it.
 function fakeDevice(modelID, endpointIds) {
     const calls = [];
@@ -498,15 +504,16 @@ async function checkCase(folder, testCase, layout) {
     if (errors.length) return errors;
 
     const endpointMap = definition.endpoint ? definition.endpoint({}) : {};
-    const {device, calls} = fakeDevice(testCase.model, Object.values(endpointMap).filter((x) => x > 0));
+    const endpointIds = Object.values(endpointMap).filter((x) => x > 0);
+    const {device, calls} = fakeDevice(reportedText(testCase.model), endpointIds);
     try {
         register(definition);
     } catch (err) {
         return [`does not register: ${err.message}`];
     }
     const found = await zhc.findByDevice(device);
-    if (!found || found.model !== testCase.model) {
-        return [`findByDevice does not find model '${testCase.model}'`];
+    if (!found || found.model !== device.modelID) {
+        return [`findByDevice does not find model '${testCase.model}' by the model ID '${device.modelID}'`];
     }
 
     const exposes = Array.isArray(found.exposes) ? found.exposes : found.exposes(device, {});
@@ -530,8 +537,13 @@ async function checkCase(folder, testCase, layout) {
         }
     }
 
-    // OTA as the library offers it: an update checker (15.x) or "true" (26.x).
-    if (/\bota: ota\.zigbeeOTA\b/.test(text)) {
+    // OTA as the library offers it: an update checker (15.x) or "true" (26.x), where the device
+    // has the OTA client.
+    const otaLine = /\bota: ota\.zigbeeOTA\b/.test(text);
+    if (otaLine !== Boolean(testCase.ota)) {
+        errors.push(otaLine ? 'asks for updates, but the device has no OTA client' : 'the device\'s OTA client is unused');
+    }
+    if (otaLine) {
         const ota = found.ota;
         if (!(ota === true || (ota && typeof ota === 'object' && typeof ota.isUpdateAvailable === 'function'))) {
             errors.push(`the definition's ota is ${JSON.stringify(ota)}, which the library does not take for updates`);
