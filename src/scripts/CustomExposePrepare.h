@@ -73,6 +73,8 @@ public:
     virtual void AddLevelControl(int ep, int lightRole, bool withoutAnalog, const std::string& description);
     virtual void AddColorLight(int ep);
     virtual void AddColorTempLight(int ep);
+    /** `standardOnly`: the device presents the sensor's standard cluster but no value of its own
+        there; only a host that matches the device by its clusters lists it. */
     virtual void AddSensor(
         int ep, int kind, const std::string& name, bool standardOnly, double minValue, double maxValue);
     /** @return true when the row is fully handled; the base never handles one. */

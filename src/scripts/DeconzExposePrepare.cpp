@@ -155,8 +155,10 @@ void TDeconzExposePrepare::AddColorTempLight(int ep)
     AppendItem(FillItemTemplate(Templates[8], ep, 8, 0));
 }
 
-void TDeconzExposePrepare::AddSensor(int ep, int kind, const std::string&, bool, double, double)
+void TDeconzExposePrepare::AddSensor(int ep, int kind, const std::string&, bool standardOnly, double, double)
 {
+    if (standardOnly)
+        return;
     int cluster = 0;
     switch (kind) {
     case 9:

@@ -383,12 +383,9 @@ void BuildPinExposes(TExposeData& data, const TConfigForm& form, uint8_t type, u
             AppendEngUnitItem(d, e, "r", 14);
             g->AddEngUnitValue(e, "r", 14, "");
         }
-        // A model without temperature or humidity shows neither; ZHA keeps the device's standard
-        // clusters in the signature it matches the device by, without a value of its own.
-        if (measures.Temperature || data.HostKind == 2)
-            g->AddSensor(e, 9, "", !measures.Temperature, none, none);
-        if (measures.Humidity || data.HostKind == 2)
-            g->AddSensor(e, 10, "", !measures.Humidity, none, none);
+        // A model without temperature or humidity still presents their standard clusters.
+        g->AddSensor(e, 9, "", !measures.Temperature, none, none);
+        g->AddSensor(e, 10, "", !measures.Humidity, none, none);
         break;
     }
     default:

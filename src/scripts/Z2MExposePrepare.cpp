@@ -242,7 +242,8 @@ void TZ2MExposePrepare::AddColorTempLight(int ep)
     AddColorLightExpose(ep, "e.light_brightness_colortemp()");
 }
 
-void TZ2MExposePrepare::AddSensor(int, int kind, const std::string& name, bool, double minValue, double maxValue)
+void TZ2MExposePrepare::AddSensor(
+    int, int kind, const std::string& name, bool standardOnly, double minValue, double maxValue)
 {
     struct TRow {
         const char* FromZigbee;
@@ -270,7 +271,7 @@ void TZ2MExposePrepare::AddSensor(int, int kind, const std::string& name, bool, 
         // The device reports the power factor in hundredths; only older libraries give the preset a unit.
         { "fz.electrical_measurement", "e.power_factor().withUnit('%').withAccess(ea.STATE)", nullptr, true },
     };
-    if (kind < 9 || kind > 24)
+    if (standardOnly || kind < 9 || kind > 24)
         return;
     const TRow& row = rows[kind - 9];
     AddUnique(FromZigbee, row.FromZigbee);

@@ -173,6 +173,17 @@ std::function<void(TFakeConfigForm&)> OneRow(
     };
 }
 
+// Regular-edition rows 1, 2, ... of `types` (at most seven), each on the pin of its number, then `more`.
+std::function<void(TFakeConfigForm&)> Rows(std::vector<uint8_t> types, std::function<void(TFakeConfigForm&)> more = {})
+{
+    return [=](TFakeConfigForm& form) {
+        for (size_t i = 0; i < types.size(); ++i)
+            OneRow(int(i) + 1, types[i], 1)(form);
+        if (more)
+            more(form);
+    };
+}
+
 // Every type each edition offers, on an output row (endpoint 1) and an input row (17, endpoint 1).
 void AddCatalogueCases(std::vector<TCase>& cases)
 {
@@ -318,25 +329,13 @@ void AddVariantCases(std::vector<TCase>& cases)
     cases.push_back({ "var_modbus_five", 1, TBoard::Cc2530Router,
         OneRow(4, 34, 1, [](TFakeConfigForm& f) { SetParam(f, 4, 6, "5"); }),
         { { "val1_l4", "val5_l4" }, { "ZorvAnalogInputEp4" }, { "$TYPE_CONSUMPTION_SENSOR" } } });
-    cases.push_back({ "var_schedule_rtc", 1, TBoard::Cc26xxRouter,
-        [](TFakeConfigForm& f) {
-            PutRow(f, 1, 46, 1, "P01");
-            PutRow(f, 2, 47, 1, "P02");
-        },
+    cases.push_back({ "var_schedule_rtc", 1, TBoard::Cc26xxRouter, Rows({ 46, 47 }),
         { { "timeText_l1", "schedule_l2", "on_time_l2", "state_l2" }, {}, {} } });
-    cases.push_back({ "var_scd40_hx711", 1, TBoard::Cc26xxRouter,
-        [](TFakeConfigForm& f) {
-            PutRow(f, 1, 51, 1, "P01");
-            PutRow(f, 2, 55, 1, "P02");
-        },
-        { { "co2_l1", "command_l1", "set_pressure_l1", "scale_factor_l2", "state_l2" }, { "CarbonDioxideConcentration" },
-            { "$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR" } } });
+    cases.push_back({ "var_scd40_hx711", 1, TBoard::Cc26xxRouter, Rows({ 51, 55 }),
+        { { "co2_l1", "command_l1", "set_pressure_l1", "scale_factor_l2", "state_l2" },
+            { "CarbonDioxideConcentration" }, { "$TYPE_TEMPERATURE_SENSOR", "$TYPE_HUMIDITY_SENSOR" } } });
     // A CO2 sensor with commands after another UART row: its commands' cluster is its own.
-    cases.push_back({ "var_uart_s8", 1, TBoard::Cc26xxRouter,
-        [](TFakeConfigForm& f) {
-            PutRow(f, 1, 5, 1, "P01");
-            PutRow(f, 2, 22, 1, "P02");
-        },
+    cases.push_back({ "var_uart_s8", 1, TBoard::Cc26xxRouter, Rows({ 5, 22 }),
         { { "co2_l2", "action" }, { "MultistateValue", "CarbonDioxideConcentration" }, {} } });
     cases.push_back({ "var_dimmer", 1, TBoard::Cc2530Router, OneRow(3, 25, 1),
         { { "state_l3", "brightness_l3" }, { "LevelControl" }, { "$TYPE_DIMMABLE_LIGHT" } } });
@@ -551,12 +550,7 @@ void AddZigbee2MqttCases(std::vector<TCase>& cases)
               "absent": {"z2m": ["color_temp"]}})" } });
     // A relay, a light sensor and an energy meter: the meter's energy and the illuminance carry
     // their endpoint and unit in every Zigbee2MQTT version.
-    cases.push_back({ "z2m_relay_light_meter", 1, TBoard::Cc26xxRouter,
-        [](TFakeConfigForm& f) {
-            PutRow(f, 1, 12, 1, "P01");
-            PutRow(f, 2, 31, 1, "P02");
-            PutRow(f, 3, 30, 1, "P03");
-        },
+    cases.push_back({ "z2m_relay_light_meter", 1, TBoard::Cc26xxRouter, Rows({ 12, 31, 30 }),
         { { "state_l1", "illuminance_l2", "energy_l3", "voltage_l3", "power_factor_l3" }, {}, {},
             R"({"reports": [
               {"ep": 2, "cluster": 1024, "attrs": [[0, "uint16", 30001]], "z2m": {"illuminance_l2": 1000},
@@ -570,13 +564,7 @@ void AddZigbee2MqttCases(std::vector<TCase>& cases)
               "absent": {"z2m": ["energy", "illuminance"]}})" } });
     // Four CO2 sensors on one device, each under its own endpoint.
     cases.push_back({ "z2m_four_co2", 1, TBoard::Cc26xxRouter,
-        [](TFakeConfigForm& f) {
-            PutRow(f, 1, 22, 1, "P01");
-            PutRow(f, 2, 51, 1, "P02");
-            PutRow(f, 3, 24, 1, "P03");
-            SetParam(f, 3, 2, "1");
-            PutRow(f, 4, 21, 1, "P04");
-        },
+        Rows({ 22, 51, 24, 21 }, [](TFakeConfigForm& f) { SetParam(f, 3, 2, "1"); }),
         { { "co2_l1", "co2_l2", "co2_l3", "co2_l4" }, {}, {},
             R"({"reports": [
               {"ep": 1, "cluster": 1037, "attrs": [[0, "single", 0.0005]], "z2m": {"co2_l1": 500}},
@@ -585,11 +573,7 @@ void AddZigbee2MqttCases(std::vector<TCase>& cases)
               {"ep": 4, "cluster": 1037, "attrs": [[0, "single", 0.00125]], "z2m": {"co2_l4": 1250}}],
               "absent": {"z2m": ["co2"]}})" } });
     // An on/off row ahead of a schedule row: the schedule's on time still reaches the schedule.
-    cases.push_back({ "z2m_relay_schedule", 1, TBoard::Cc26xxRouter,
-        [](TFakeConfigForm& f) {
-            PutRow(f, 1, 12, 1, "P01");
-            PutRow(f, 2, 47, 1, "P02");
-        },
+    cases.push_back({ "z2m_relay_schedule", 1, TBoard::Cc26xxRouter, Rows({ 12, 47 }),
         { { "state_l1", "schedule_l2", "on_time_l2" }, {}, {},
             R"({"sets": [
               {"property": "on_time_l2", "value": 5, "ep": 2, "what": "write", "cluster": "genOnOff",
@@ -598,12 +582,7 @@ void AddZigbee2MqttCases(std::vector<TCase>& cases)
                "command": "on"}]})" } });
     // A counter ahead of a weight sensor and a CO2 sensor: their settings go to AnalogValue, the
     // counter's value to AnalogInput, and the settings the device reports back are shown.
-    cases.push_back({ "z2m_counter_hx711_scd40", 1, TBoard::Cc26xxRouter,
-        [](TFakeConfigForm& f) {
-            PutRow(f, 1, 11, 1, "P01");
-            PutRow(f, 2, 55, 1, "P02");
-            PutRow(f, 3, 51, 1, "P03");
-        },
+    cases.push_back({ "z2m_counter_hx711_scd40", 1, TBoard::Cc26xxRouter, Rows({ 11, 55, 51 }),
         { { "l1", "l2", "scale_factor_l2", "state_l2", "co2_l3", "set_pressure_l3", "set_temp_offset_l3" }, {}, {},
             R"({"reports": [
               {"ep": 2, "cluster": 14, "attrs": [[85, "single", 420.5]], "z2m": {"scale_factor_l2": 420.5}},
@@ -660,17 +639,11 @@ void AddMixCases(std::vector<TCase>& cases)
     // Two CO2 sensors of different models, the chip's own temperature, a DS18B20 in both modes, a
     // BME280 and a counter: every temperature under its own endpoint, from the cluster it arrives on.
     cases.push_back({ "mix_co2_temperatures", 1, TBoard::Cc26xxRouter,
-        [](TFakeConfigForm& f) {
-            PutRow(f, 1, 21, 1, "P01");
-            PutRow(f, 2, 51, 1, "P02");
-            PutRow(f, 3, 3, 1, "P03");
-            PutRow(f, 4, 7, 1, "P04");
-            PutRow(f, 5, 7, 1, "P05");
-            SetParam(f, 5, 2, "1");
-            PutRow(f, 6, 23, 1, "P06");
-            SetParamCaption(f, 6, 2, "BMx280");
-            PutRow(f, 7, 11, 1, "P07");
-        },
+        Rows({ 21, 51, 3, 7, 7, 23, 11 },
+            [](TFakeConfigForm& f) {
+                SetParam(f, 5, 2, "1");
+                SetParamCaption(f, 6, 2, "BMx280");
+            }),
         { { "co2_l1", "co2_l2", "temperature_l1", "temperature_l2", "humidity_l2", "temperature_l3", "temperature_l4",
               "temperature_l5", "temperature_l6", "humidity_l6", "pressure_l6", "l7" },
             { "CarbonDioxideConcentration", "TemperatureMeasurement", "ZorvAnalogInputEp7" },
@@ -697,12 +670,7 @@ void AddMixCases(std::vector<TCase>& cases)
               "absent": {"z2m": ["co2", "temperature", "cpu_temperature_l3"]}})" } });
     // Two energy meters and a DC meter: each one's energy, voltage and power under its endpoint, in
     // kWh, V and W in every host that shows them.
-    cases.push_back({ "mix_meters", 1, TBoard::Cc26xxRouter,
-        [](TFakeConfigForm& f) {
-            PutRow(f, 1, 30, 1, "P01");
-            PutRow(f, 2, 42, 1, "P02");
-            PutRow(f, 3, 28, 1, "P03");
-        },
+    cases.push_back({ "mix_meters", 1, TBoard::Cc26xxRouter, Rows({ 30, 42, 28 }),
         { { "energy_l1", "energy_l2", "voltage_l1", "voltage_l2", "power_factor_l1", "power_factor_l2", "current_l3",
               "voltage_l3", "power_l3" },
             { "ZorvMetering", "ZorvElMeasEp1", "ZorvElMeasEp2", "ZorvElMeasEp3" }, {},
@@ -722,11 +690,7 @@ void AddMixCases(std::vector<TCase>& cases)
               "zhaShown": [["Metering", 1, 0, 1.5, "kWh"], ["Metering", 2, 0, 2.5, "kWh"]],
               "absent": {"z2m": ["energy", "voltage", "power"]}})" } });
     // Two scales: each one's weight, scale factor and tare switch on its own endpoint.
-    cases.push_back({ "mix_two_hx711", 1, TBoard::Cc26xxRouter,
-        [](TFakeConfigForm& f) {
-            PutRow(f, 1, 55, 1, "P01");
-            PutRow(f, 2, 55, 1, "P02");
-        },
+    cases.push_back({ "mix_two_hx711", 1, TBoard::Cc26xxRouter, Rows({ 55, 55 }),
         { { "l1", "l2", "scale_factor_l1", "scale_factor_l2", "state_l1", "state_l2" },
             { "ZorvAnalogInputEp1", "ZorvAnalogInputEp2" }, {},
             R"({"reports": [
@@ -742,15 +706,11 @@ void AddMixCases(std::vector<TCase>& cases)
                "command": "on"}]})" } });
     // Every kind of level output of the regular edition on one device: each a dimmable light.
     cases.push_back({ "mix_dimmers", 1, TBoard::Cc26xxRouter,
-        [](TFakeConfigForm& f) {
-            PutRow(f, 1, 25, 1, "P01");
-            PutRow(f, 2, 26, 1, "P02");
-            PutRow(f, 3, 40, 1, "P03");
-            PutRow(f, 4, 56, 1, "P04");
-            PutRow(f, 5, 58, 1, "P05");
-            SetParam(f, 5, 1, "2");
-            SetParam(f, 5, 2, "3");
-        },
+        Rows({ 25, 26, 40, 56, 58 },
+            [](TFakeConfigForm& f) {
+                SetParam(f, 5, 1, "2");
+                SetParam(f, 5, 2, "3");
+            }),
         { { "state_l1", "brightness_l1", "brightness_l2", "brightness_l3", "brightness_l4", "state_l5",
               "brightness_l5" },
             { "LevelControl" }, { "$TYPE_DIMMABLE_LIGHT" },
@@ -823,21 +783,17 @@ void AddMixCases(std::vector<TCase>& cases)
     // Two particulate sensors, two UART sensor values of different units and MODBUS registers on
     // one device: each value named by its endpoint and description, in its unit.
     cases.push_back({ "mix_uart_values", 1, TBoard::Cc26xxRouter,
-        [](TFakeConfigForm& f) {
-            PutRow(f, 1, 27, 1, "P01");
-            PutRow(f, 2, 59, 1, "P02");
-            SetParamCaption(f, 2, 1, "PMS5000ST");
-            PutRow(f, 3, 58, 1, "P03");
-            SetParam(f, 3, 1, "1");
-            SetParam(f, 3, 2, "1");
-            SetParam(f, 3, 3, "62");
-            PutRow(f, 4, 58, 1, "P04");
-            SetParam(f, 4, 1, "1");
-            SetParam(f, 4, 2, "1");
-            SetParam(f, 4, 3, "16");
-            PutRow(f, 5, 34, 1, "P05");
-            SetParam(f, 5, 6, "2");
-        },
+        Rows({ 27, 59, 58, 58, 34 },
+            [](TFakeConfigForm& f) {
+                SetParamCaption(f, 2, 1, "PMS5000ST");
+                SetParam(f, 3, 1, "1");
+                SetParam(f, 3, 2, "1");
+                SetParam(f, 3, 3, "62");
+                SetParam(f, 4, 1, "1");
+                SetParam(f, 4, 2, "1");
+                SetParam(f, 4, 3, "16");
+                SetParam(f, 5, 6, "2");
+            }),
         { { "mcpm2_l1", "mcpm2_l2", "temperature_l2", "temperature_l3", "energy_l4", "val1_l5", "val2_l5" },
             { "ZorvAnalogInputEp1", "ZorvAnalogInputEp2", "ZorvAnalogInputEp4", "ZorvAnalogInputEp5" }, {},
             R"({"reports": [
@@ -856,12 +812,7 @@ void AddMixCases(std::vector<TCase>& cases)
                "zha": [["ZorvAnalogInputEp5", 1, -4]]}],
               "absent": {"z2m": ["val3_l5", "energy", "temperature"]}})" } });
     // Two schedules after a relay: each one's schedule, on time and state go to its own endpoint.
-    cases.push_back({ "mix_schedules", 1, TBoard::Cc26xxRouter,
-        [](TFakeConfigForm& f) {
-            PutRow(f, 1, 12, 1, "P01");
-            PutRow(f, 2, 47, 1, "P02");
-            PutRow(f, 3, 47, 1, "P03");
-        },
+    cases.push_back({ "mix_schedules", 1, TBoard::Cc26xxRouter, Rows({ 12, 47, 47 }),
         { { "state_l1", "schedule_l2", "schedule_l3", "on_time_l2", "on_time_l3", "state_l2", "state_l3" },
             { "BinaryValue", "OnOff" }, { "$TYPE_ON_OFF_OUTPUT" },
             R"({"reports": [

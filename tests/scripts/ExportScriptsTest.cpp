@@ -31,6 +31,29 @@ public:
     }
 };
 
+// One row and the given model ID and manufacturer name.
+TForm IdentityForm(const std::string& model, const std::string& manufacturer)
+{
+    TForm form;
+    form.SetText("edtModelId", model);
+    form.SetChecked("chkManufacturerName", true);
+    form.SetText("edtManufacturerName", manufacturer);
+    form.Row(1, "P01", 0);
+    return form;
+}
+
+struct TScripts {
+    std::string Z2M, Zha, Deconz;
+};
+
+// The three hosts' scripts of `form`, from the fixture templates.
+void BuildScripts(const TForm& form, const TExposeContext& context, TScripts& out)
+{
+    ASSERT_FALSE(BuildZ2MScript(form, context, Fixtures + "zigbee2mqtt", Msg, out.Z2M).has_value());
+    ASSERT_FALSE(BuildZhaScript(form, context, Fixtures + "zha", Msg, out.Zha).has_value());
+    ASSERT_FALSE(BuildDeconzScript(form, context, Fixtures + "deconz", Msg, out.Deconz).has_value());
+}
+
 struct TConfig {
     const char* Name;
     TExposeContext Context;
@@ -253,27 +276,19 @@ TEST(ExportScripts, GoldenScripts)
         SCOPED_TRACE(c.Name);
         TForm form;
         c.Fill(form);
-        std::string z2m, zha, deconz;
-        ASSERT_FALSE(BuildZ2MScript(form, c.Context, Fixtures + "zigbee2mqtt", Msg, z2m).has_value());
-        ASSERT_FALSE(BuildZhaScript(form, c.Context, Fixtures + "zha", Msg, zha).has_value());
-        ASSERT_FALSE(BuildDeconzScript(form, c.Context, Fixtures + "deconz", Msg, deconz).has_value());
-        ExpectGolden("scripts/e2e/" + std::string(c.Name) + ".js", z2m);
-        ExpectGolden("scripts/e2e/" + std::string(c.Name) + ".py", zha);
-        ExpectGolden("scripts/e2e/" + std::string(c.Name) + ".json", deconz);
+        TScripts s;
+        ASSERT_NO_FATAL_FAILURE(BuildScripts(form, c.Context, s));
+        ExpectGolden("scripts/e2e/" + std::string(c.Name) + ".js", s.Z2M);
+        ExpectGolden("scripts/e2e/" + std::string(c.Name) + ".py", s.Zha);
+        ExpectGolden("scripts/e2e/" + std::string(c.Name) + ".json", s.Deconz);
     }
 }
 
 TEST(ExportScripts, UserTextCannotInjectCode)
 {
-    TForm form;
-    form.SetText("edtModelId", "m'_exposes_\\");
-    form.SetChecked("chkManufacturerName", true);
-    form.SetText("edtManufacturerName", "_model_\"");
-    form.Row(1, "P01", 0);
-    std::string z2m, zha, deconz;
-    ASSERT_FALSE(BuildZ2MScript(form, {}, Fixtures + "zigbee2mqtt", Msg, z2m).has_value());
-    ASSERT_FALSE(BuildZhaScript(form, {}, Fixtures + "zha", Msg, zha).has_value());
-    ASSERT_FALSE(BuildDeconzScript(form, {}, Fixtures + "deconz", Msg, deconz).has_value());
+    TScripts s;
+    ASSERT_NO_FATAL_FAILURE(BuildScripts(IdentityForm("m'_exposes_\\", "_model_\""), {}, s));
+    const auto& [z2m, zha, deconz] = s;
     EXPECT_NE(z2m.find("model: 'm\\'_exposes_\\\\',"), std::string::npos) << z2m;
     EXPECT_NE(z2m.find("vendor: '_model_\\\"',"), std::string::npos);
     EXPECT_NE(zha.find("(\"_model_\\\"\", \"m\\'_exposes_\\\\\")"), std::string::npos) << zha;
@@ -285,15 +300,9 @@ TEST(ExportScripts, UserTextCannotInjectCode)
 // single-byte characters read as UTF-8; their scripts match that, deCONZ's keeps the text.
 TEST(ExportScripts, IdentityBeyondAsciiAsTheHostsReadIt)
 {
-    TForm form;
-    form.SetText("edtModelId", "caf\xC3\xA9");
-    form.SetChecked("chkManufacturerName", true);
-    form.SetText("edtManufacturerName", "Z\xC3\xBCrich");
-    form.Row(1, "P01", 0);
-    std::string z2m, zha, deconz;
-    ASSERT_FALSE(BuildZ2MScript(form, {}, Fixtures + "zigbee2mqtt", Msg, z2m).has_value());
-    ASSERT_FALSE(BuildZhaScript(form, {}, Fixtures + "zha", Msg, zha).has_value());
-    ASSERT_FALSE(BuildDeconzScript(form, {}, Fixtures + "deconz", Msg, deconz).has_value());
+    TScripts s;
+    ASSERT_NO_FATAL_FAILURE(BuildScripts(IdentityForm("caf\xC3\xA9", "Z\xC3\xBCrich"), {}, s));
+    const auto& [z2m, zha, deconz] = s;
     EXPECT_NE(z2m.find("zigbeeModel: ['caf\xEF\xBF\xBD'],"), std::string::npos) << z2m;
     EXPECT_NE(z2m.find("vendor: 'Z\xC3\xBCrich',"), std::string::npos);
     EXPECT_NE(zha.find("(\"Z\xEF\xBF\xBDrich\", \"caf\xEF\xBF\xBD\")"), std::string::npos) << zha;

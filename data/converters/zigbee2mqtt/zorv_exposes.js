@@ -106,6 +106,19 @@ function zorvPerEndpoint(converter) {
     };
 }
 
+// The values of a report that the definition exposes on the report's endpoint, each given as
+// [property name, attribute, divisor from the attribute's unit to the shown one].
+function zorvExposedValues(model, msg, values) {
+    const endpointName = zorvEndpointName(model, msg);
+    const exposed = zorvNumericExposes(model, endpointName).map((x) => x.name);
+    const result = {};
+    for (const [name, attribute, divisor] of values) {
+        if (typeof msg.data[attribute] !== 'number' || !exposed.includes(name)) continue;
+        result[zorvProperty(name, endpointName)] = Math.round(msg.data[attribute] / divisor * 1000) / 1000;
+    }
+    return result;
+}
+
 // The endpoint a set command goes to: the suffix of the property, else the endpoint named by the key.
 function zorvTargetEndpoint(entity, key, meta) {
     const name = meta && meta.endpoint_name ? meta.endpoint_name : (/^l\d+$/.test(key) ? key : null);
@@ -296,25 +309,16 @@ tz.zorv_set_display_text = {
 // fixed units and offers no multiplier or divisor attributes, from which the library's
 // converter would scale them: volts in 0.01 V, amperes in 0.001 A, DC power in 0.1 W,
 // AC power in watts; frequency and power factor as they are.
-const zorvElectricalValues = {
-    dcVoltage: ['voltage', 100], dcCurrent: ['current', 1000], dcPower: ['power', 10],
-    rmsVoltage: ['voltage', 100], rmsCurrent: ['current', 1000], activePower: ['power', 1],
-    acFrequency: ['frequency', 1], powerFactor: ['power_factor', 1],
-};
+const zorvElectricalValues = [
+    ['voltage', 'dcVoltage', 100], ['current', 'dcCurrent', 1000], ['power', 'dcPower', 10],
+    ['voltage', 'rmsVoltage', 100], ['current', 'rmsCurrent', 1000], ['power', 'activePower', 1],
+    ['frequency', 'acFrequency', 1], ['power_factor', 'powerFactor', 1],
+];
 
 fz.electrical_measurement = {
     cluster: 'haElectricalMeasurement',
     type: ['attributeReport', 'readAttributeResponse'],
-    convert: (model, msg, publish, options, meta) => {
-        const endpointName = zorvEndpointName(model, msg);
-        const exposed = zorvNumericExposes(model, endpointName).map((x) => x.name);
-        const result = {};
-        for (const [attribute, [name, divisor]] of Object.entries(zorvElectricalValues)) {
-            if (typeof msg.data[attribute] !== 'number' || !exposed.includes(name)) continue;
-            result[zorvProperty(name, endpointName)] = Math.round(msg.data[attribute] / divisor * 1000) / 1000;
-        }
-        return result;
-    },
+    convert: (model, msg, publish, options, meta) => zorvExposedValues(model, msg, zorvElectricalValues),
 };
 
 // Energy (seMetering current summation delivered), which the device counts in Wh and the
@@ -366,16 +370,8 @@ for (const name of ['co', 'pm25', 'color_colortemp']) {
 fz.zorv_analog_value = {
     cluster: 'genAnalogValue',
     type: ['attributeReport', 'readAttributeResponse'],
-    convert: (model, msg, publish, options, meta) => {
-        const endpointName = zorvEndpointName(model, msg);
-        const exposed = zorvNumericExposes(model, endpointName).map((x) => x.name);
-        const result = {};
-        for (const [name, attribute] of Object.entries(zorvAnalogValueSettings)) {
-            if (typeof msg.data[attribute] !== 'number' || !exposed.includes(name)) continue;
-            result[zorvProperty(name, endpointName)] = Math.round(msg.data[attribute] * 1000) / 1000;
-        }
-        return result;
-    },
+    convert: (model, msg, publish, options, meta) => zorvExposedValues(model, msg,
+        Object.entries(zorvAnalogValueSettings).map(([name, attribute]) => [name, attribute, 1])),
 };
 
 // Cron-like schedules of a schedule output (genBinaryValue): the schedule text, its error

@@ -18,6 +18,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import device_model  # noqa: E402
 from device_model import device_layout, use_readme  # noqa: E402
 
 PLACEHOLDERS = ["_endpoint_", "_endpoint_hex_", "_cluster_", "_cluster_hex_", "_attr_", "_attr_hex_", "_desc_",
@@ -27,17 +28,22 @@ REST_APIS = {"/lights", "/sensors"}
 ITEM_NAME = re.compile(r"^(attr|state|config|cap)/[a-z0-9_/]+$", re.IGNORECASE)
 HEX = re.compile(r"^0x[0-9A-F]+$")
 
-# Clusters and attributes the device offers to hosts (data/converters/README.md).
-WIRE_FORMAT = {
-    0x0006: {0x0000},  # OnOff: on/off
-    0x0008: {0x0000},  # LevelControl: current level
-    0x000C: {0x001C, 0x0055},  # AnalogInput: description, present value (single)
-    0x0012: {0x0055},  # MultistateInput: clicks
-    0x0400: {0x0000},  # IlluminanceMeasurement
-    0x0402: {0x0000},  # TemperatureMeasurement
-    0x0403: {0x0000},  # PressureMeasurement
-    0x0405: {0x0000},  # RelativeHumidity
-}
+
+def wire_attributes():
+    """{cluster id: attribute ids} the device offers to hosts, by the cluster ids the README
+    states (device_model.use_readme)."""
+    w = device_model.W
+    return {
+        w.ON_OFF: {0x0000},  # on/off
+        w.LEVEL_CONTROL: {0x0000},  # current level
+        w.ANALOG_INPUT: {0x001C, 0x0055},  # description, present value (single)
+        w.MULTISTATE_INPUT: {0x0055},  # clicks
+        w.ILLUMINANCE: {0x0000},
+        w.TEMPERATURE: {0x0000},
+        w.PRESSURE: {0x0000},
+        w.HUMIDITY: {0x0000},
+    }
+
 
 # The state items deCONZ knows (its resource item table); it drops any other item of a DDF
 # when it loads the file, so the README must name every such item among what deCONZ does
@@ -93,7 +99,7 @@ def check_access(item, where, endpoint, layout, errors):
         except (KeyError, ValueError, TypeError):
             errors.append("%s %s %r names no cluster and attribute" % (where, key, rule))
             continue
-        if attr not in WIRE_FORMAT.get(cluster, set()):
+        if attr not in wire_attributes().get(cluster, set()):
             errors.append("%s %s reads cluster 0x%04X attribute 0x%04X, which the device does not offer"
                           % (where, key, cluster, attr))
         if endpoint is not None and rule.get("ep") != endpoint:
