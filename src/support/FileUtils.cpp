@@ -58,7 +58,8 @@ void SyncFolderOf(const std::string& path)
     }
 }
 
-// The entries of the open folder `dirFd` but "." and ".."; none when it cannot be listed.
+} // namespace
+
 std::vector<std::string> NamesIn(int dirFd)
 {
     std::vector<std::string> names;
@@ -76,6 +77,9 @@ std::vector<std::string> NamesIn(int dirFd)
     ::closedir(dir);
     return names;
 }
+
+namespace
+{
 
 // Everything inside the open folder `dirFd`, removed relative to it; subfolders are
 // opened without following links, and a link is removed as a link.
