@@ -231,28 +231,24 @@ void TfrmMain::btnReadIniClick()
     // Loading rewrites old keys in the file: a link at the chosen name is followed once, here,
     // so that the rewrite reaches the file it names and the link stays.
     const std::string file = ResolveChosenFile(*chosen);
-    // Checked before the reset: a window reset for a file that then cannot be read would be
-    // saved over the settings file at the next close.
-    if (const std::string error = SettingsFileReadError(file, [this](const std::string& key) { return Msg(key); });
-        !error.empty()) {
-        FMessageBox->ShowText(TMsgKind::Error, Msg("MsgReadErr") + "\n" + file + ": " + error);
-        return;
-    }
-    // Locked, read and found to hold settings of ours before the reset: a window reset for a
-    // file that then loads nothing would be saved over the settings file at the next close.
-    std::string refusal;
-    WithSettingsFile(*FWreg1, *FWreg2, file, [&] {
-        for (TWreg* wreg : { FWreg1, FWreg2 }) {
-            const std::optional<bool> stored = wreg->StoresAnyItem();
-            if (!stored) {
-                refusal = SettingsFailureReason(file, wreg->LastError());
-                return;
+    // Read, then locked, read and found to hold settings of ours, all before the reset: a window
+    // reset for a file that then cannot be read or loads nothing would be saved over the
+    // settings file at the next close.
+    std::string refusal = SettingsFileReadError(file, [this](const std::string& key) { return Msg(key); });
+    if (refusal.empty()) {
+        WithSettingsFile(*FWreg1, *FWreg2, file, [&] {
+            for (TWreg* wreg : { FWreg1, FWreg2 }) {
+                const std::optional<bool> stored = wreg->StoresAnyItem();
+                if (!stored) {
+                    refusal = SettingsFailureReason(file, wreg->LastError());
+                    return;
+                }
+                if (*stored)
+                    return;
             }
-            if (*stored)
-                return;
-        }
-        refusal = Msg("MsgIniNoSettings");
-    });
+            refusal = Msg("MsgIniNoSettings");
+        });
+    }
     if (refusal.empty()) {
         btnResetClick(true);
         WithSettingsFile(*FWreg1, *FWreg2, file, [&] { refusal = SettingsFailureReason(file, LoadSettings(false)); });

@@ -23,6 +23,18 @@ namespace
 
 enum class TStorageKind { Native, Ini, Custom };
 
+// Where the items of `iniFile` live: the events for CustomStorage, the INI file when it exists
+// or is to be saved, else the native store.
+TStorageKind StorageOf(const std::string& iniFile, bool save)
+{
+    if (iniFile == TWreg::CustomStorage)
+        return TStorageKind::Custom;
+    std::error_code ec;
+    if (!iniFile.empty() && (save || std::filesystem::exists(iniFile, ec)))
+        return TStorageKind::Ini;
+    return TStorageKind::Native;
+}
+
 bool IsEmptyValue(const QVariant& value)
 {
     return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
@@ -289,8 +301,7 @@ bool TWreg::OpenIniFile(std::unique_ptr<TIniFileLock>& lock, std::unique_ptr<TBi
 std::optional<bool> TWreg::StoresAnyItem()
 {
     FLastError.clear();
-    std::error_code ec;
-    if (INIFile.empty() || INIFile == CustomStorage || !std::filesystem::exists(INIFile, ec))
+    if (StorageOf(INIFile, false) != TStorageKind::Ini)
         return false;
     std::unique_ptr<TIniFileLock> lock;
     std::unique_ptr<TBigIniFile> ini;
@@ -314,14 +325,7 @@ bool TWreg::ProcessItems(bool save, std::string* errorKey)
         return false;
     };
 
-    TStorageKind storage = TStorageKind::Native;
-    if (INIFile == CustomStorage) {
-        storage = TStorageKind::Custom;
-    } else if (!INIFile.empty()) {
-        std::error_code ec;
-        if (save || std::filesystem::exists(INIFile, ec))
-            storage = TStorageKind::Ini;
-    }
+    const TStorageKind storage = StorageOf(INIFile, save);
 
     std::unique_ptr<TIniFileLock> lock;
     std::unique_ptr<TBigIniFile> ini;

@@ -58,7 +58,8 @@ void SyncFolderOf(const std::string& path)
     }
 }
 
-// The entries of the open folder `dirFd` but "." and ".."; none when it cannot be listed.
+} // namespace
+
 std::vector<std::string> NamesIn(int dirFd)
 {
     std::vector<std::string> names;
@@ -76,6 +77,9 @@ std::vector<std::string> NamesIn(int dirFd)
     ::closedir(dir);
     return names;
 }
+
+namespace
+{
 
 // Everything inside the open folder `dirFd`, removed relative to it; subfolders are
 // opened without following links, and a link is removed as a link.
@@ -147,6 +151,25 @@ int RewriteInPlace(const std::string& path, std::string_view bytes)
     if (::close(fd) != 0 && code == 0)
         code = errno;
     return code;
+}
+
+// Renames the finished file `from` over `to` and makes the rename durable. A folder that keeps
+// each file to its owner (sticky, as /tmp) refuses to replace another user's file that this
+// user may still write: that file is then rewritten in place with `content`, or with `from`'s
+// content when none is given. 0 when done, else the rename's errno.
+int MoveOver(const std::string& from, const std::string& to, std::optional<std::string_view> content = std::nullopt)
+{
+    if (std::rename(from.c_str(), to.c_str()) == 0) {
+        SyncFolderOf(to);
+        return 0;
+    }
+    const int code = errno;
+    if (code != EPERM && code != EACCES)
+        return code;
+    std::optional<std::string> read;
+    if (!content && (read = ReadFileBytes(from)))
+        content = *read;
+    return content && RewriteInPlace(to, *content) == 0 ? 0 : code;
 }
 
 // True when `path` is a symbolic link that leads round in a circle: replacing it would put a
@@ -281,19 +304,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
         ok = false;
         code = errno;
     }
-    if (ok && std::rename(tempName.c_str(), path.c_str()) != 0) {
-        ok = false;
-        code = errno;
-        // A folder that keeps each file to its owner (sticky, as /tmp) refuses to replace
-        // another user's file that this user may still write: that file is rewritten.
-        if ((code == EPERM || code == EACCES) && RewriteInPlace(path, bytes) == 0)
-            return true;
-    }
     if (!ok)
         return Fail(error, code);
-    // Make the rename itself durable; the new content is complete either way.
-    SyncFolderOf(path);
-    return true;
+    code = MoveOver(tempName, path, bytes);
+    return code == 0 || Fail(error, code);
 }
 
 bool WriteNewFile(const std::string& path, std::string_view bytes, std::error_code* error)
@@ -332,21 +346,10 @@ bool ReplaceWithFile(const std::string& from, const std::string& to, std::error_
     ok = ok && DurableSync(fd) == 0;
     int code = ok ? 0 : errno;
     ::close(fd);
-    if (ok && std::rename(from.c_str(), to.c_str()) != 0) {
-        ok = false;
-        code = errno;
-        // As when writing a file: a sticky folder refuses to replace another user's file that
-        // this user may still write, so that file is rewritten with the finished content.
-        if (code == EPERM || code == EACCES) {
-            const std::optional<std::string> bytes = ReadFileBytes(from);
-            if (bytes && RewriteInPlace(to, *bytes) == 0)
-                return true;
-        }
-    }
     if (!ok)
         return Fail(error, code);
-    SyncFolderOf(to);
-    return true;
+    code = MoveOver(from, to);
+    return code == 0 || Fail(error, code);
 }
 
 uint64_t DurableSyncCount()

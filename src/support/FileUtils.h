@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 // True when `path` names something that exists and is not a folder; false for an
 // empty path, a folder, or a path that cannot be examined.
@@ -84,6 +85,9 @@ std::optional<TFolderId> FolderIdOf(const std::string& path);
 // given, not that folder any more. Links inside are removed as links. Returns true
 // when the folder is gone.
 bool RemoveOwnFolder(const std::string& path, const std::optional<TFolderId>& expected = std::nullopt);
+
+// The entries of the open folder `dirFd` but "." and ".."; none when it cannot be listed.
+std::vector<std::string> NamesIn(int dirFd);
 
 // RemoveOwnFolder for the folder `name` inside the open folder `parentFd`.
 bool RemoveOwnFolderAt(int parentFd, const std::string& name, const std::optional<TFolderId>& expected);

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -126,22 +125,12 @@ void RemoveStaleLeftovers(const std::string& folder)
     const int dirFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return;
-    std::vector<std::string> names;
-    const int listFd = ::dup(dirFd);
-    if (DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd)) {
-        while (const dirent* entry = ::readdir(dir))
-            if (IsWorkFolderName(entry->d_name))
-                names.emplace_back(entry->d_name);
-        ::closedir(dir);
-    } else if (listFd >= 0) {
-        ::close(listFd);
-    }
     const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
-    for (const std::string& name : names) {
+    for (const std::string& name : NamesIn(dirFd)) {
         struct stat info {
         };
-        if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode)
-            || info.st_uid != ::geteuid() || info.st_mtime >= dayAgo)
+        if (!IsWorkFolderName(name) || ::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || info.st_mtime >= dayAgo)
             continue;
         const int folderFd = ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (folderFd < 0)

@@ -7,6 +7,7 @@
 #include "support/BigIniFile.h"
 #include "support/FileUtils.h"
 #include "support/RerunAsNobody.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -386,17 +387,15 @@ class TRefusedLocks
 {
 public:
     explicit TRefusedLocks(const std::string& folder)
-        : FSaved(std::getenv("BRENN_LOCK_DIR") ? std::getenv("BRENN_LOCK_DIR") : "")
     {
         std::filesystem::create_directory(folder);
         std::filesystem::permissions(folder, std::filesystem::perms(0777));
-        ::setenv("BRENN_LOCK_DIR", folder.c_str(), 1);
+        FEnvironment.Set("BRENN_LOCK_DIR", folder.c_str());
     }
-    ~TRefusedLocks() { ::setenv("BRENN_LOCK_DIR", FSaved.c_str(), 1); }
     static constexpr const char* Reason = "is open to other users";
 
 private:
-    std::string FSaved;
+    TScopedEnvironment FEnvironment;
 };
 
 // A settings file that cannot be loaded at start is named in a box with the reason, instead of
@@ -481,10 +480,9 @@ TEST_F(TMainWindowSettings, ASettingsFileNotLoadedAtStartIsKeptAtClose)
 // `folder` cannot be read; the start names it and the system's reason.
 void ExpectUnreadableAtStart(const std::string& folder)
 {
-    const char* saved = std::getenv("BRENN_LOCK_DIR");
-    const std::string lockFolder = saved ? saved : "";
-    ::unsetenv("BRENN_LOCK_DIR");
-    ::unsetenv("XDG_RUNTIME_DIR");
+    TScopedEnvironment env;
+    env.Set("BRENN_LOCK_DIR", nullptr);
+    env.Set("XDG_RUNTIME_DIR", nullptr);
     IniFileName = folder + "/theirs.ini";
     TMessageBox::ClearShown();
     {
@@ -496,7 +494,6 @@ void ExpectUnreadableAtStart(const std::string& folder)
             std::string::npos)
             << box.Text;
     }
-    ::setenv("BRENN_LOCK_DIR", lockFolder.c_str(), 1);
 }
 
 // A settings file the user may not read, with no private folder for locks, is named at start with
@@ -514,11 +511,9 @@ TEST_F(TMainWindowSettings, AnUnreadableSettingsFileWithoutALockFolderIsNamedAtS
     if (::geteuid() != 0) {
         std::filesystem::permissions(folder + "/theirs.ini", std::filesystem::perms::none);
         std::filesystem::permissions(folder, std::filesystem::perms(0555));
-        const char* cache = std::getenv("XDG_CACHE_HOME");
-        const std::string savedCache = cache ? cache : "";
-        ::setenv("XDG_CACHE_HOME", (folder + "/theirs.ini/cache").c_str(), 1); // nothing can be made there
+        TScopedEnvironment env;
+        env.Set("XDG_CACHE_HOME", (folder + "/theirs.ini/cache").c_str()); // nothing can be made there
         ExpectUnreadableAtStart(folder);
-        cache ? ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
     } else {
         RerunAsNobody(folder, "TMainWindowSettings.AnUnreadableSettingsFileWithoutALockFolderIsNamedAtStart",
             "QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 HOME=/nonexistent");
@@ -565,10 +560,9 @@ void ExpectSharedFileSaved(const std::string& folder)
 // to all but keeping each file to its owner, with a "shared.ini" of root's everybody may write.
 void ExpectSavedInPlace(const std::string& folder)
 {
-    const char* saved = std::getenv("BRENN_LOCK_DIR");
-    const std::string lockFolder = saved ? saved : "";
-    ::unsetenv("BRENN_LOCK_DIR");
-    ::unsetenv("XDG_RUNTIME_DIR");
+    TScopedEnvironment env;
+    env.Set("BRENN_LOCK_DIR", nullptr);
+    env.Set("XDG_RUNTIME_DIR", nullptr);
     ExpectSharedFileSaved(folder);
     if (std::filesystem::exists(folder + "/sticky"))
         ExpectSharedFileSaved(folder + "/sticky");
@@ -590,7 +584,6 @@ void ExpectSavedInPlace(const std::string& folder)
         << box.Text;
     EXPECT_EQ(box.Text.find(".lock"), std::string::npos) << box.Text;
     EXPECT_FALSE(std::filesystem::exists(IniFileName));
-    ::setenv("BRENN_LOCK_DIR", lockFolder.c_str(), 1);
 }
 
 // A settings file the user may write, in a folder where they may make nothing (a program folder
@@ -616,11 +609,9 @@ TEST_F(TMainWindowSettings, SettingsInAFolderTheUserCannotWriteAreSavedOrNamed)
     }
     if (::geteuid() != 0) {
         std::filesystem::permissions(folder, std::filesystem::perms(0555));
-        const char* cache = std::getenv("XDG_CACHE_HOME");
-        const std::string savedCache = cache ? cache : "";
-        ::setenv("XDG_CACHE_HOME", (folder + "/shared.ini/cache").c_str(), 1); // nothing can be made there
+        TScopedEnvironment env;
+        env.Set("XDG_CACHE_HOME", (folder + "/shared.ini/cache").c_str()); // nothing can be made there
         ExpectSavedInPlace(folder);
-        cache ? ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
     } else {
         RerunAsNobody(folder, "TMainWindowSettings.SettingsInAFolderTheUserCannotWriteAreSavedOrNamed",
             "QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 HOME=/nonexistent");

@@ -14,47 +14,18 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <map>
 #include <optional>
 
 #include "platform/IniFileLock.h"
 #include "support/BigIniFile.h"
 #include "support/RegItemLine.h"
 #include "support/RerunAsNobody.h"
+#include "support/ScopedEnvironment.h"
 
 namespace
 {
 
 const char* const LockFolderVariable = "BRENN_LOCK_DIR";
-
-// Sets (or with nullptr unsets) environment variables for one test and restores them after it.
-class TScopedEnvironment
-{
-public:
-    void Set(const std::string& name, const char* value)
-    {
-        if (!FSaved.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            FSaved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            ::setenv(name.c_str(), value, 1);
-        else
-            ::unsetenv(name.c_str());
-    }
-    ~TScopedEnvironment()
-    {
-        for (const auto& [name, value] : FSaved) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> FSaved;
-};
 
 mode_t ModeOf(const std::string& path)
 {

@@ -112,13 +112,6 @@ bool PathNamesFile(const std::string& path, int fd, bool followLink = false)
     return ::fstat(fd, &open) == 0 && found == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-// "" when `path` has no folder part, else the folder with its trailing "/".
-std::string FolderPart(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // `name` cut to a length a file name can have with room for a prefix and a suffix: a longer one
 // keeps its end plus a hash of the whole, so long names still lock and never share a lock.
 std::string ShortName(std::string name)
@@ -217,9 +210,8 @@ TIniFileLock::TIniFileLock(const std::string& iniFile)
     } else {
         // No private folder at all: whoever may save the settings file may create files beside
         // it, and a lock file made there only this user may open.
-        const size_t slash = iniFile.rfind('/');
-        FLockPath = FolderPart(iniFile) + "." + ShortName(iniFile.substr(slash == std::string::npos ? 0 : slash + 1))
-            + ".lock";
+        const size_t name = iniFile.rfind('/') + 1; // 0 when there is no folder part
+        FLockPath = iniFile.substr(0, name) + "." + ShortName(iniFile.substr(name)) + ".lock";
         FSettingsFile = iniFile;
     }
 }
