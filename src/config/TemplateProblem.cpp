@@ -20,11 +20,6 @@ bool IsRecord(std::string_view line)
     return line.size() == 11 + 2 * length;
 }
 
-std::string Text(const TMsgLookup& msg, const std::string& key)
-{
-    return msg ? msg(key) : key;
-}
-
 } // namespace
 
 std::string TemplateProblemText(std::string_view text, const TTemplateFault& fault, const TMsgLookup& msg)
@@ -43,21 +38,21 @@ std::string TemplateProblemText(std::string_view text, const TTemplateFault& fau
         }
     }
     if (firstBad != 0)
-        return SafeFormat(Text(msg, "MsgTplNotHex"), { firstBad });
+        return SafeFormat(LookupText(msg, "MsgTplNotHex"), { firstBad });
     if (!anyRecord)
-        return Text(msg, "MsgTplEmpty");
+        return LookupText(msg, "MsgTplEmpty");
     const std::string area = std::string(fault.Start) + "-" + std::string(fault.End);
     switch (fault.Error) {
     case THexPatchError::EndMarkerTooClose:
-        return SafeFormat(Text(msg, "MsgTplSmallArea"), { area });
+        return SafeFormat(LookupText(msg, "MsgTplSmallArea"), { area });
     case THexPatchError::FileEndsInBlock:
     case THexPatchError::NonDataRecord:
     case THexPatchError::MalformedRecord:
-        return SafeFormat(Text(msg, "MsgTplBadArea"), { area });
+        return SafeFormat(LookupText(msg, "MsgTplBadArea"), { area });
     case THexPatchError::None:
     case THexPatchError::StartMarkerMissing:
     case THexPatchError::EndMarkerMissing:
         break;
     }
-    return SafeFormat(Text(msg, "MsgTplNoArea"), { area });
+    return SafeFormat(LookupText(msg, "MsgTplNoArea"), { area });
 }
