@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+std::string LookupText(const TMsgLookup& msg, const std::string& key)
+{
+    return msg ? msg(key) : key;
+}
+
 std::string ExpandMessageTemplate(const std::string& templ, const TMsgLookup& msg)
 {
     std::string text;
@@ -15,7 +20,7 @@ std::string ExpandMessageTemplate(const std::string& templ, const TMsgLookup& ms
         }
         text += templ.substr(pos, open - pos);
         std::string key = templ.substr(open + 1, close - open - 1);
-        text += msg ? msg(key) : key;
+        text += LookupText(msg, key);
         pos = close + 1;
     }
     return text;

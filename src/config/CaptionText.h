@@ -11,6 +11,9 @@
 // The text of a message key in the interface language.
 using TMsgLookup = std::function<std::string(const std::string& key)>;
 
+// msg(key); the key itself when there is no lookup.
+std::string LookupText(const TMsgLookup& msg, const std::string& key);
+
 // Three-way caption comparison (< 0, 0, > 0) in the user's collation.
 using TCaptionCompare = std::function<int(const std::string& a, const std::string& b)>;
 

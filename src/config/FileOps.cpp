@@ -62,7 +62,7 @@ std::string FileFailureText(const std::string& message, const std::string& reaso
 std::string ReadFailureReason(std::error_code error, const TMsgLookup& msg)
 {
     if (error == std::errc::invalid_argument)
-        return msg ? msg("MsgNotRegularFile") : "MsgNotRegularFile";
+        return LookupText(msg, "MsgNotRegularFile");
     return error ? error.message() : std::string();
 }
 
@@ -75,9 +75,9 @@ std::string ReplaceRefusalText(const std::string& path, const TMsgLookup& msg)
     case TReplaceRefusal::Folder:
         return std::make_error_code(std::errc::is_a_directory).message();
     case TReplaceRefusal::NotRegular:
-        return msg ? msg("MsgNotRegularFile") : "MsgNotRegularFile";
+        return LookupText(msg, "MsgNotRegularFile");
     case TReplaceRefusal::ReadOnly:
-        return msg ? msg("MsgFileReadOnly") : "MsgFileReadOnly";
+        return LookupText(msg, "MsgFileReadOnly");
     }
     return {};
 }

@@ -160,7 +160,7 @@ TFirmwareBuild::TFirmwareBuild(TFirmwareBuildHost host)
 
 std::string TFirmwareBuild::Msg(const std::string& key) const
 {
-    return FHost.Msg ? FHost.Msg(key) : key;
+    return LookupText(FHost.Msg, key);
 }
 
 std::string TFirmwareBuild::Caption(const std::string& name) const

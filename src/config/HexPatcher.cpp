@@ -499,6 +499,15 @@ uint8_t HexRecordChecksum(std::string_view body)
     return uint8_t(0x100 - (sum & 0xFF));
 }
 
+bool HexIsRecord(std::string_view line)
+{
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    if (line.size() < 11 || line[0] != ':' || !AllHex(line.substr(1)))
+        return false;
+    return line.size() == 11 + 2 * size_t(PairValue(line, 1));
+}
+
 std::string HexRecordData(const std::string& line)
 {
     return line.size() < 3 ? std::string() : line.substr(1, line.size() - 3);

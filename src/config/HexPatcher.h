@@ -42,6 +42,9 @@ bool HexSaveLines(const std::string& path, const std::vector<std::string>& lines
 // is a record without ":" and without checksum. An unparsable pair counts as 0
 // and a trailing odd digit is ignored.
 uint8_t HexRecordChecksum(std::string_view body);
+// Whether the line, trailing blanks aside, is an Intel HEX record of any type: ":" and
+// hex digits for length, address, type, data and checksum, as many as the length says.
+bool HexIsRecord(std::string_view line);
 // The line without its leading ":" and its last two characters; "" for lines shorter than 3.
 std::string HexRecordData(const std::string& line);
 // Two upper-case hex digits per byte.

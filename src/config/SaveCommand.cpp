@@ -8,21 +8,11 @@
 
 #include <filesystem>
 
-namespace
-{
-
-std::string Text(const TMsgLookup& msg, const std::string& key)
-{
-    return msg ? msg(key) : key;
-}
-
-} // namespace
-
 std::vector<std::string> SaveDialogPairs(TSaveButton button, const TMsgLookup& msg)
 {
     if (button == TSaveButton::Save)
-        return { Text(msg, "TxtHex"), "hex", Text(msg, "TxtBinFile"), "bin" };
-    return { Text(msg, "TxtOtaFile"), "zigbee" };
+        return { LookupText(msg, "TxtHex"), "hex", LookupText(msg, "TxtBinFile"), "bin" };
+    return { LookupText(msg, "TxtOtaFile"), "zigbee" };
 }
 
 TSaveCommand::TSaveCommand(TSaveCommandHost host, TFirmwareBuild& build, TFirmwareSteps& steps)
@@ -39,7 +29,8 @@ std::optional<TStepCode> TSaveCommand::Run(TSaveButton button)
     FHost.SaveDialog.SetFilter(ChooseDialogFilter(SaveDialogPairs(button, FHost.Msg), filterIndex));
 
     if (IsChipCC26xx(form.ChipIndex()) && (!form.Checked("chkSBL") || form.ItemIndex("comboSBL") < 0)) {
-        const std::string text = Text(FHost.Msg, "MsgSblWarn") + "\r\n\r\n" + Text(FHost.Msg, "MsgContinueQ");
+        const std::string text
+            = LookupText(FHost.Msg, "MsgSblWarn") + "\r\n\r\n" + LookupText(FHost.Msg, "MsgContinueQ");
         if (FHost.Prompts.ShowText(TMsgKind::Warning, text, TMsgButtons::YesNo) != TAnswer::Yes) {
             if (FHost.ShowSblPage)
                 FHost.ShowSblPage();
@@ -52,7 +43,7 @@ std::optional<TStepCode> TSaveCommand::Run(TSaveButton button)
     if (button == TSaveButton::Save && IsChipCC26xx(form.ChipIndex())) {
         const std::string image = BootloaderImagePath(FSteps.Folders(), form.ChipIndex());
         if (!FHost.Files.Exists(image)) {
-            FHost.Prompts.ShowText(TMsgKind::Error, Text(FHost.Msg, "MsgFwErr1") + " (" + image + ")");
+            FHost.Prompts.ShowText(TMsgKind::Error, LookupText(FHost.Msg, "MsgFwErr1") + " (" + image + ")");
             return std::nullopt;
         }
     }
@@ -87,7 +78,7 @@ std::optional<TStepCode> TSaveCommand::Run(TSaveButton button)
     std::string().swap(FOutput.HexText);
     if (!staged) {
         FHost.Prompts.ShowText(TMsgKind::Error,
-            FileFailureText(Text(FHost.Msg, "MsgHexErr2"), error ? error.message() : "", FOutput.OutputFile));
+            FileFailureText(LookupText(FHost.Msg, "MsgHexErr2"), error ? error.message() : "", FOutput.OutputFile));
         FOutput.OutputFile.clear();
         return std::nullopt;
     }
@@ -136,7 +127,8 @@ void TSaveCommand::Report(TStepCode code)
     if (code == TStepCode::SblFailed)
         FHost.Prompts.ShowMessage(TMsgKind::Error, "MsgSblErr");
     else if (code != TStepCode::Ok)
-        FHost.Prompts.ShowText(TMsgKind::Error, Text(FHost.Msg, "MsgMakeFailed") + UpperHexText(uint32_t(code) & 0xFF, 2));
+        FHost.Prompts.ShowText(
+            TMsgKind::Error, LookupText(FHost.Msg, "MsgMakeFailed") + UpperHexText(uint32_t(code) & 0xFF, 2));
     else
         FHost.Prompts.ShowMessage(TMsgKind::Information, "MsgSuccess");
 }

@@ -6,16 +6,6 @@
 
 #include <filesystem>
 
-namespace
-{
-
-std::string Text(const TMsgLookup& msg, const std::string& key)
-{
-    return msg ? msg(key) : key;
-}
-
-} // namespace
-
 std::string SblCopyName(const std::string& fileName)
 {
     std::filesystem::path path(fileName);
@@ -27,7 +17,8 @@ std::string ActivateSblHex(TSblActivationHost& host)
 {
     uint8_t pin = 0;
     if (!host.Form.Checked("chkSBL") || !PinNameToCode(host.Form, host.Form.Text("comboSBL"), pin)) {
-        host.Prompts.ShowText(TMsgKind::Error, Text(host.Msg, "MsgInvValue") + ": " + host.Form.Caption("lblSBL"));
+        host.Prompts.ShowText(
+            TMsgKind::Error, LookupText(host.Msg, "MsgInvValue") + ": " + host.Form.Caption("lblSBL"));
         return {};
     }
     std::optional<std::string> chosen = host.OpenDialog.Execute();
@@ -41,8 +32,8 @@ std::string ActivateSblHex(TSblActivationHost& host)
     std::error_code error;
     std::optional<std::string> text = host.Files.Read(file, &error);
     if (!text) {
-        host.Prompts.ShowText(
-            TMsgKind::Error, FileFailureText(Text(host.Msg, "MsgFwErr3"), ReadFailureReason(error, host.Msg), file));
+        host.Prompts.ShowText(TMsgKind::Error,
+            FileFailureText(LookupText(host.Msg, "MsgFwErr3"), ReadFailureReason(error, host.Msg), file));
         return {};
     }
     if (!HexPatchSblPin(*text, pin)) {
@@ -53,7 +44,7 @@ std::string ActivateSblHex(TSblActivationHost& host)
     error.clear();
     if (!host.Files.Write(copy, THexText(std::move(*text)).TakeSaveText(), &error)) {
         host.Prompts.ShowText(
-            TMsgKind::Error, FileFailureText(Text(host.Msg, "MsgHexErr2"), error ? error.message() : "", copy));
+            TMsgKind::Error, FileFailureText(LookupText(host.Msg, "MsgHexErr2"), error ? error.message() : "", copy));
         return {};
     }
     host.Prompts.ShowMessage(TMsgKind::Information, "MsgSuccess");

@@ -1,31 +1,6 @@
 #include "config/TemplateProblem.h"
 
-#include "support/Integer.h"
 #include "support/SafeFormat.h"
-
-namespace
-{
-
-// ":" and the digits of length, address, type, data and checksum, as many as the length says.
-bool IsRecord(std::string_view line)
-{
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
-        line.remove_suffix(1);
-    if (line.size() < 11 || line[0] != ':')
-        return false;
-    for (char c : line.substr(1))
-        if (HexDigitValue(c) < 0)
-            return false;
-    const size_t length = size_t(HexDigitValue(line[1]) * 16 + HexDigitValue(line[2]));
-    return line.size() == 11 + 2 * length;
-}
-
-std::string Text(const TMsgLookup& msg, const std::string& key)
-{
-    return msg ? msg(key) : key;
-}
-
-} // namespace
 
 std::string TemplateProblemText(std::string_view text, const TTemplateFault& fault, const TMsgLookup& msg)
 {
@@ -36,28 +11,28 @@ std::string TemplateProblemText(std::string_view text, const TTemplateFault& fau
     for (const std::string& line : HexSplitLines(text)) {
         ++number;
         if (line.find_first_not_of(" \t") != std::string::npos) {
-            if (IsRecord(line))
+            if (HexIsRecord(line))
                 anyRecord = true;
             else if (firstBad == 0)
                 firstBad = number;
         }
     }
     if (firstBad != 0)
-        return SafeFormat(Text(msg, "MsgTplNotHex"), { firstBad });
+        return SafeFormat(LookupText(msg, "MsgTplNotHex"), { firstBad });
     if (!anyRecord)
-        return Text(msg, "MsgTplEmpty");
+        return LookupText(msg, "MsgTplEmpty");
     const std::string area = std::string(fault.Start) + "-" + std::string(fault.End);
     switch (fault.Error) {
     case THexPatchError::EndMarkerTooClose:
-        return SafeFormat(Text(msg, "MsgTplSmallArea"), { area });
+        return SafeFormat(LookupText(msg, "MsgTplSmallArea"), { area });
     case THexPatchError::FileEndsInBlock:
     case THexPatchError::NonDataRecord:
     case THexPatchError::MalformedRecord:
-        return SafeFormat(Text(msg, "MsgTplBadArea"), { area });
+        return SafeFormat(LookupText(msg, "MsgTplBadArea"), { area });
     case THexPatchError::None:
     case THexPatchError::StartMarkerMissing:
     case THexPatchError::EndMarkerMissing:
         break;
     }
-    return SafeFormat(Text(msg, "MsgTplNoArea"), { area });
+    return SafeFormat(LookupText(msg, "MsgTplNoArea"), { area });
 }

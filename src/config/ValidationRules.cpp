@@ -1,6 +1,7 @@
 #include "config/ValidationRules.h"
 
 #include "config/EditorValue.h"
+#include "config/ExtendedConfig.h"
 #include "config/PeripheralCatalogue.h"
 #include "config/Pins.h"
 #include "config/Predicates.h"
@@ -8,7 +9,6 @@
 #include "support/Integer.h"
 
 #include <algorithm>
-#include <array>
 #include <span>
 
 namespace
@@ -380,14 +380,17 @@ void CheckPaControlPins(TConfigWindow& window)
     if (window.Issues().Loading())
         return;
     const int chip = window.ChipIndex();
+    const bool highGain = ChipHasPaHighGain(chip);
+    const std::string txPin = PinName(window, GetPaPinCode(window, true));
+    const std::string rxPin = PinName(window, GetPaPinCode(window, false));
     // Row -2 is the SBL pin and -3 a flash pin, as ReportConfigIssue names them.
     auto check = [&](int row, const std::string& pin) {
         if (!IsPaControlPin(window, chip, pin))
             return;
         std::string use = "gbPaControl";
-        if (ChipHasPaHighGain(chip) && pin == PinName(window, GetPaPinCode(window, true)))
+        if (highGain && pin == txPin)
             use = "lblPA_TX_EN";
-        else if (ChipHasPaHighGain(chip) && pin == PinName(window, GetPaPinCode(window, false)))
+        else if (highGain && pin == rxPin)
             use = "lblPA_RX_EN";
         ReportConfigIssue(window, row, Msg(window, "MsgPinPaErr", { pin, window.Caption(use) }), false);
     };
@@ -398,9 +401,9 @@ void CheckPaControlPins(TConfigWindow& window)
     // The bootloader's and the external flash's pins count only where the firmware takes them.
     if (GetSblPinCode(window, code))
         check(-2, window.Text("comboSBL"));
-    std::array<uint8_t, 17> flash {};
-    GetExtFlashPins(window, flash);
-    if (flash[13] != 0xFF)
+    TExtendedConfig flash;
+    GetExtFlashPins(window, flash.Bytes());
+    if (flash.U8(TExtendedConfig::FlashMosi) != 0xFF)
         for (const char* combo : FlashPinCombos)
             check(-3, window.Text(combo));
 }

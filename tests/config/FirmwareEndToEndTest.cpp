@@ -265,11 +265,6 @@ TEST_F(FirmwareEndToEnd, Cc26xxConfigurationUpdateAndFullOtaFile)
             "cfg.ota_index.json", "cfg.txt", "cfg.zigbee", "full.ota_index.json", "full.txt", "full.zigbee" }));
 }
 
-} // namespace
-
-namespace
-{
-
 // The templates the fixture generator writes (and write_templates puts on disk for trying
 // the program by hand) make a working SBL firmware: its bootloader image carries the
 // configuration record the activation rewrites.

@@ -56,12 +56,6 @@ TFirmwareOutput MakeOutput(const std::string& modelId = "my.\"dev\"")
     return out;
 }
 
-// The merged image of a bootloader fixture, with its SBL signature record.
-std::vector<std::string> BootloaderWithSbl()
-{
-    return MakeBootloaderTemplate().Lines;
-}
-
 struct TAccess;
 
 class FirmwareSteps : public ::testing::Test
@@ -155,7 +149,7 @@ protected:
     bool FOtaWrites { true };
     bool FEmptyOutputs { false };
     bool FNothingStaged { false };
-    std::vector<std::string> FMerged { BootloaderWithSbl() };
+    std::vector<std::string> FMerged { MakeBootloaderTemplate().Lines }; // with its SBL signature record
     std::string FConfigImage;
 };
 
@@ -284,11 +278,6 @@ struct TAccess {
     static void Merged(FirmwareSteps& t, std::vector<std::string> lines) { t.FMerged = lines; }
 };
 
-std::vector<std::string> WithoutSbl()
-{
-    return WithoutSblRecords(MakeBootloaderTemplate().Lines);
-}
-
 const TCodeCase kCodeCases[] = {
     { "ConvertOk", {}, RunConvert, TStepCode::Ok, {} },
     { "ConvertInputMissing", TAccess::NoInput, RunConvert, TStepCode::NoBinary, {} },
@@ -337,8 +326,9 @@ const TCodeCase kCodeCases[] = {
     { "FirmwareSaveFails", [](FirmwareSteps& t) { TAccess::FailWrite(t, "firmware-ota.hex"); }, RunFirmware,
         TStepCode::SaveFailed, {} },
     { "FirmwareNotPublished", TAccess::FailRename, RunFirmware, TStepCode::SaveFailed, {} },
-    { "FirmwareSblFails", [](FirmwareSteps& t) { TAccess::Merged(t, WithoutSbl()); }, RunFirmware, TStepCode::SblFailed,
-        {} },
+    { "FirmwareSblFails",
+        [](FirmwareSteps& t) { TAccess::Merged(t, WithoutSblRecords(MakeBootloaderTemplate().Lines)); }, RunFirmware,
+        TStepCode::SblFailed, {} },
 };
 
 INSTANTIATE_TEST_SUITE_P(All, FirmwareStepCodes, ::testing::ValuesIn(kCodeCases),

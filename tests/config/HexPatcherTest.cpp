@@ -127,6 +127,28 @@ TEST(HexPatcher, SmallHelpers)
     EXPECT_EQ(BytesToString(raw), std::string("\x00\xAB\x7F", 3));
 }
 
+// Any record type counts; the length decides how many digits a record has.
+TEST(HexPatcher, WhichLinesAreRecords)
+{
+    const struct {
+        const char* Line;
+        bool Want;
+    } cases[] = {
+        { ":00000001FF", true },
+        { ":0200000400FFFB", true },
+        { ":0200000400fffb", true },
+        { ":00000001FF \t", true },
+        { ":0000", false },
+        { ":01000000FF", false },
+        { ":0200000400FFFB00", false },
+        { ":02000004G0FFFB", false },
+        { "00000001FF", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HexIsRecord(c.Line), c.Want) << c.Line;
+}
+
 TEST(HexPatcher, LineEnds)
 {
     struct TCase {
