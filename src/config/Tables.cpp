@@ -41,6 +41,13 @@ bool ChipHasPaControl(int chipIndex)
     }
 }
 
+uint32_t ChipFlashSize(int chipIndex)
+{
+    if (!IsChipCC26xx(chipIndex))
+        return 0;
+    return chipIndex == 10 ? 0xB0000 : 0x58000;
+}
+
 bool ChipHasPaHighGain(int chipIndex)
 {
     switch (chipIndex) {

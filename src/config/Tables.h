@@ -38,6 +38,11 @@ bool IsChipCC2530(int chipIndex);
 bool ChipHasPaControl(int chipIndex);
 // False for unknown chip indices.
 bool ChipHasPaHighGain(int chipIndex);
+// Bytes of flash of a CC26xx chip: 704 KiB on the CC2652P7, 352 KiB on the others; 0 for a
+// CC2530 or an unknown index.
+uint32_t ChipFlashSize(int chipIndex);
+// The off-chip bootloader of a CC26xx chip fills the last flash page of this size.
+inline constexpr uint32_t BootloaderPageSize = 0x2000;
 
 inline constexpr uint8_t DeviceTypeRouter = 0;
 inline constexpr uint8_t DeviceTypeEndDevice = 1;

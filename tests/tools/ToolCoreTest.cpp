@@ -362,6 +362,74 @@ TEST(OadImage, CutAndFill)
     }
 }
 
+// A firmware the program saved names its chip in the extended block's image type: the cut
+// follows that chip's flash, and data the chip cannot hold is refused with its address.
+TEST(OadImage, CutFollowsTheChipTheImageNames)
+{
+    struct TCase {
+        const char* name;
+        int chip; // image type in the extended block; -1: no block
+        uint32_t last; // highest address of the code
+        uint32_t wantEnd; // 0: refused
+        const char* wantReason;
+    };
+    const TCase cases[] = {
+        { "P7 code above 344 KiB is kept whole", 10, 0x56FFF, 0x56FFF, "" },
+        { "P7 code up to below its bootloader page", 10, 0xADFFF, 0xADFFF, "" },
+        { "P7 code over its bootloader page", 10, 0xAE010, 0, "data at 0x000AE000 lies in the bootloader's flash page" },
+        { "R1 code over its bootloader page", 7, 0x56FFF, 0, "data at 0x00056000 lies in the bootloader's flash page" },
+        { "R1 code beyond its flash", 7, 0x5FFFF, 0, "data at 0x00056000 lies in the bootloader's flash page" },
+        { "a blank block names no chip: the page is guessed", -1, 0x56FFF, 0x55FFF, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        THexImage hex;
+        hex.SetBytes(0, Header(OadUnsetWord));
+        for (uint32_t a = 0x100; a <= c.last; ++a)
+            hex.Set(a, static_cast<uint8_t>(a * 31));
+        std::string block = "ZORVSIGN3";
+        const uint16_t type = c.chip < 0 ? 0xFFFF : static_cast<uint16_t>(c.chip);
+        block += std::string { '\xBF', '\xFB', static_cast<char>(type & 0xFF), static_cast<char>(type >> 8) };
+        hex.SetBytes(0x200, std::vector<uint8_t>(block.begin(), block.end()));
+
+        std::string error;
+        std::optional<std::vector<uint8_t>> image = MakeOadImage(hex, 7, &error, OadFlashOfImage(hex));
+        if (c.wantEnd == 0) {
+            EXPECT_FALSE(image.has_value());
+            EXPECT_NE(error.find(c.wantReason), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(image.has_value()) << error;
+        EXPECT_EQ(image->size(), c.wantEnd + 1);
+        EXPECT_EQ(U32At(*image, OadEndAddressOffset), c.wantEnd);
+        EXPECT_EQ(image->back(), static_cast<uint8_t>(c.wantEnd * 31));
+    }
+    // Beyond the flash of a P7 itself.
+    THexImage far;
+    far.SetBytes(0, Header(OadUnsetWord));
+    far.SetBytes(0x200, { 'Z', 'O', 'R', 'V', 'S', 'I', 'G', 'N', '3', 0xBF, 0xFB, 10, 0 });
+    far.Set(0xB0004, 1);
+    std::string error;
+    EXPECT_FALSE(MakeOadImage(far, 7, &error, OadFlashOfImage(far)).has_value());
+    EXPECT_EQ(error, "data at 0x000B0004 lies beyond the chip's flash, which ends at 0x000AFFFF");
+}
+
+TEST(HexImage, FindAndMinAddressFrom)
+{
+    THexImage hex;
+    hex.SetBytes(0xFFFC, { 'A', 'B', 'C', 'D', 'E', 'F' }); // across a page and 64 KiB
+    hex.SetBytes(0x20000, { 'A', 'B', 'X' });
+    hex.SetBytes(0x20004, { 'C' }); // a hole breaks a run
+    EXPECT_EQ(hex.Find("CDE"), 0xFFFEu);
+    EXPECT_EQ(hex.Find("ABX"), 0x20000u);
+    EXPECT_EQ(hex.Find("XC"), std::nullopt);
+    EXPECT_EQ(hex.Find(""), std::nullopt);
+    EXPECT_EQ(hex.MinAddressFrom(0x10000), 0x10000u);
+    EXPECT_EQ(hex.MinAddressFrom(0x10002), 0x20000u);
+    EXPECT_EQ(hex.MinAddressFrom(0x20005), std::nullopt);
+    EXPECT_EQ(hex.MinAddressFrom(0x100000000ull), std::nullopt);
+}
+
 TEST(OadImage, Refusals)
 {
     std::string error;

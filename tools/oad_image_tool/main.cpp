@@ -5,6 +5,11 @@
 // Writes <base>.bin: the image from its first to its last byte (gaps 0xFF), with the
 // OAD header's image type, length, end address and CRC-32 filled in. The image is
 // not signed; the key file is accepted and not read.
+//
+// The chip, and so where its flash ends and its bootloader's page begins, is the one the
+// firmware's extended configuration block names; data the chip cannot hold is refused.
+// An image without that block is cut before the bootloader's page its highest address
+// suggests.
 
 #include "toolcore/HexImage.h"
 #include "toolcore/OadImage.h"
@@ -112,7 +117,8 @@ int main(int argc, char** argv)
     }
 
     std::string error;
-    std::optional<std::vector<uint8_t>> image = MakeOadImage(*hex, static_cast<uint8_t>(imageType), &error);
+    const std::optional<TOadFlash> flash = OadFlashOfImage(*hex);
+    std::optional<std::vector<uint8_t>> image = MakeOadImage(*hex, static_cast<uint8_t>(imageType), &error, flash);
     if (!image) {
         std::fprintf(stderr, "oad_image_tool: %s: %s\n", options.HexFile.c_str(), error.c_str());
         return 1;
@@ -124,6 +130,8 @@ int main(int argc, char** argv)
         return 1;
     }
     if (options.Verbose) {
+        if (flash)
+            std::printf("Chip flash %u bytes, bootloader page from 0x%08X\n", flash->Size, flash->BootloaderStart);
         std::printf("Image start 0x%08X, length %zu bytes, CRC-32 0x%08X\n", hex->MinAddress(), image->size(),
             OadImageCrc(*image));
         std::printf("Unsigned image written to %s\n", outFile.c_str());

@@ -188,6 +188,44 @@ uint32_t THexImage::MaxAddress() const
     return MaxAddressBelow(0x100000000ull).value_or(0);
 }
 
+std::optional<uint32_t> THexImage::MinAddressFrom(uint64_t limit) const
+{
+    if (limit > 0xFFFFFFFFull)
+        return std::nullopt;
+    for (auto it = FPages.lower_bound(static_cast<uint32_t>(limit / PageSize)); it != FPages.end(); ++it) {
+        const uint64_t pageBase = static_cast<uint64_t>(it->first) * PageSize;
+        for (uint32_t i = 0; i < PageSize; ++i)
+            if (it->second.Used.test(i) && pageBase + i >= limit)
+                return static_cast<uint32_t>(pageBase + i);
+    }
+    return std::nullopt;
+}
+
+std::optional<uint32_t> THexImage::Find(std::string_view bytes) const
+{
+    if (bytes.empty())
+        return std::nullopt;
+    // The last bytes seen, all at consecutive addresses ending at `last`.
+    std::string window;
+    uint64_t last = 0;
+    for (const auto& [index, page] : FPages) {
+        for (uint32_t i = 0; i < PageSize; ++i) {
+            if (!page.Used.test(i))
+                continue;
+            const uint64_t address = static_cast<uint64_t>(index) * PageSize + i;
+            if (!window.empty() && address != last + 1)
+                window.clear();
+            window.push_back(static_cast<char>(page.Data[i]));
+            last = address;
+            if (window.size() > bytes.size())
+                window.erase(0, 1);
+            if (window == bytes)
+                return static_cast<uint32_t>(address + 1 - bytes.size());
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<uint8_t> THexImage::Bytes(uint32_t first, uint32_t last, uint8_t fill) const
 {
     std::vector<uint8_t> out;

@@ -43,6 +43,10 @@ public:
     std::optional<uint32_t> MaxAddressBelow(uint64_t limit) const;
     // Highest set address; 0 for an empty image.
     uint32_t MaxAddress() const;
+    // Lowest set address at or above `limit`; nullopt when there is none.
+    std::optional<uint32_t> MinAddressFrom(uint64_t limit) const;
+    // Address of the first run of consecutive set bytes that spells `bytes`; nullopt when none does.
+    std::optional<uint32_t> Find(std::string_view bytes) const;
 
     // The bytes first..last inclusive, unset ones as `fill`; empty when last < first.
     std::vector<uint8_t> Bytes(uint32_t first, uint32_t last, uint8_t fill) const;

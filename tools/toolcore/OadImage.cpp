@@ -1,6 +1,10 @@
 #include "toolcore/OadImage.h"
 
+#include "config/Tables.h"
+
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 
 #include <zlib.h>
 
@@ -19,11 +23,18 @@ void WriteU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
         bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-bool Fail(std::string* error, const char* reason)
+bool Fail(std::string* error, const std::string& reason)
 {
     if (error)
         *error = reason;
     return false;
+}
+
+std::string AddressText(uint32_t address)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", address);
+    return text;
 }
 
 } // namespace
@@ -35,6 +46,23 @@ std::optional<uint32_t> OadBootloaderStart(uint32_t highestAddress)
         if (highestAddress < flashSize)
             return flashSize - PageSize;
     return std::nullopt;
+}
+
+std::optional<TOadFlash> OadFlashOfImage(const THexImage& hex)
+{
+    constexpr std::string_view marker = "ZORVSIGN3";
+    constexpr uint32_t imageTypeAt = marker.size() + 2;
+    std::optional<uint32_t> at = hex.Find(marker);
+    if (!at)
+        return std::nullopt;
+    std::optional<uint8_t> low = hex.Get(*at + imageTypeAt);
+    std::optional<uint8_t> high = hex.Get(*at + imageTypeAt + 1);
+    if (!low || !high)
+        return std::nullopt;
+    const uint32_t size = ChipFlashSize(*low | *high << 8);
+    if (size == 0)
+        return std::nullopt;
+    return TOadFlash { size, size - BootloaderPageSize };
 }
 
 uint32_t OadImageCrc(const std::vector<uint8_t>& image)
@@ -53,7 +81,8 @@ uint32_t OadImageCrc(const std::vector<uint8_t>& image)
     return static_cast<uint32_t>(crc);
 }
 
-std::optional<std::vector<uint8_t>> MakeOadImage(const THexImage& hex, uint8_t imageType, std::string* error)
+std::optional<std::vector<uint8_t>> MakeOadImage(
+    const THexImage& hex, uint8_t imageType, std::string* error, std::optional<TOadFlash> flash)
 {
     if (hex.Empty()) {
         Fail(error, "the HEX file holds no data");
@@ -71,8 +100,19 @@ std::optional<std::vector<uint8_t>> MakeOadImage(const THexImage& hex, uint8_t i
     // The linker may have recorded the image's end; otherwise stop before the
     // bootloader's page, whose bytes the bootloader image supplies at the merge.
     uint64_t limit = 0x100000000ull;
-    if (std::optional<uint32_t> boot = OadBootloaderStart(hex.MaxAddress()))
+    if (flash) {
+        // The chip is known: what it cannot hold is refused, not left out.
+        limit = flash->BootloaderStart;
+        if (std::optional<uint32_t> over = hex.MinAddressFrom(limit)) {
+            Fail(error,
+                "data at " + AddressText(*over)
+                    + (*over >= flash->Size ? " lies beyond the chip's flash, which ends at " + AddressText(flash->Size - 1)
+                                            : " lies in the bootloader's flash page from " + AddressText(flash->BootloaderStart)));
+            return std::nullopt;
+        }
+    } else if (std::optional<uint32_t> boot = OadBootloaderStart(hex.MaxAddress())) {
         limit = *boot;
+    }
     uint64_t end = 0;
     uint32_t recorded = ReadU32(header, OadEndAddressOffset);
     if (recorded != OadUnsetWord && recorded >= headerEnd && recorded < limit && recorded - start < OadMaxImageSize) {
