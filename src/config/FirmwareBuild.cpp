@@ -338,13 +338,21 @@ bool TFirmwareBuild::AskAboutList(const std::vector<std::string>& list, const st
     return !check || answer == TAnswer::Yes;
 }
 
-THexText* TFirmwareBuild::LoadTemplate(const std::string& path, std::error_code* error)
+// The template, checked as a whole before any block is written; nullptr with the reason
+// in `problem` when it cannot be read or is not sound throughout.
+THexText* TFirmwareBuild::LoadTemplate(const std::string& path, std::string& problem)
 {
     if (FTemplate && FTemplatePath == path)
         return &*FTemplate;
     FTemplate.reset();
-    std::optional<std::string> text = FHost.Files.Read(path, error);
-    if (!text)
+    std::error_code error;
+    std::optional<std::string> text = FHost.Files.Read(path, &error);
+    if (!text) {
+        problem = ReadFailureReason(error, FHost.Msg);
+        return nullptr;
+    }
+    problem = TemplateTextProblem(*text, FHost.Msg);
+    if (!problem.empty())
         return nullptr;
     FTemplate.emplace(std::move(*text));
     FTemplatePath = path;
@@ -364,11 +372,20 @@ bool TFirmwareBuild::PatchTemplate(THexText& hex, const std::vector<uint8_t>& ma
     const std::vector<uint8_t>& descriptionBlock, const std::vector<uint8_t>& extendedBlock,
     TTemplateFault& fault) const
 {
-    fault = { MarkerMainStart, MarkerMainEnd };
-    if (!hex.PatchBlock(MarkerMainStart, MarkerMainEnd, mainBlock, &fault.Error))
+    // A block that cannot be written names where the records of its area stop following on.
+    auto patch = [&hex, &fault](std::string_view start, std::string_view end, std::span<const uint8_t> block) {
+        fault = { start, end };
+        const bool written = hex.PatchBlock(start, end, block, &fault.Error);
+        if (fault.Error == THexPatchError::AddressGap)
+            fault.Gap = hex.LastGap();
+        return written;
+    };
+    if (!patch(MarkerMainStart, MarkerMainEnd, mainBlock))
         return false;
-    // Templates without a description area still build.
-    hex.PatchBlock(MarkerDescriptionStart, MarkerDescriptionEnd, descriptionBlock);
+    // Templates without a description area still build; an area that is there is written or refused.
+    if (!patch(MarkerDescriptionStart, MarkerDescriptionEnd, descriptionBlock)
+        && fault.Error != THexPatchError::StartMarkerMissing)
+        return false;
     if (!IsChipCC26xx(FHost.Form.ChipIndex()))
         return true;
     const std::string image = FHost.Form.DisplayImageFile();
@@ -377,14 +394,12 @@ bool TFirmwareBuild::PatchTemplate(THexText& hex, const std::vector<uint8_t>& ma
         if (!bitmap.ErrorKey.empty())
             FHost.Prompts.ShowMessage(TMsgKind::Error, bitmap.ErrorKey);
         else if (!bitmap.Block.empty()) {
-            fault = { MarkerBitmapStart, MarkerBitmapEnd };
             // The template's bitmap area is too small: nothing after it is overwritten.
-            if (!hex.PatchBlock(MarkerBitmapStart, MarkerBitmapEnd, bitmap.Block, &fault.Error))
+            if (!patch(MarkerBitmapStart, MarkerBitmapEnd, bitmap.Block))
                 return false;
         }
     }
-    fault = { MarkerExtendedStart, MarkerExtendedEnd };
-    return hex.PatchBlock(MarkerExtendedStart, MarkerExtendedEnd, extendedBlock, &fault.Error);
+    return patch(MarkerExtendedStart, MarkerExtendedEnd, extendedBlock);
 }
 
 bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
@@ -465,15 +480,18 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
     const std::vector<uint8_t> mainBlock = MakeMainBlock(built.Record);
     const std::vector<uint8_t> extendedBlock = MakeExtendedBlock(built.Extended);
     // The write pass patches the copy the check pass loaded.
-    std::error_code readError;
+    std::string problem;
     TTemplateFault fault;
-    THexText* hex = LoadTemplate(templatePath, &readError);
-    if (!hex || !PatchTemplate(*hex, mainBlock, description.Bytes, extendedBlock, fault)) {
-        // Named with what is wrong with it: the user can mend or replace that file.
+    THexText* hex = LoadTemplate(templatePath, problem);
+    if (hex && IsChipCC26xx(form.ChipIndex()))
+        problem = Cc26xxTemplateProblem(*hex, form.ChipIndex(), FHost.Msg);
+    if (hex && problem.empty() && !PatchTemplate(*hex, mainBlock, description.Bytes, extendedBlock, fault)) {
         std::string spare;
-        const std::string reason = hex ? TemplateProblemText(hex->SaveText(spare), fault, FHost.Msg)
-                                       : ReadFailureReason(readError, FHost.Msg);
-        FHost.Prompts.ShowText(TMsgKind::Error, Msg("MsgHexErr1") + " " + reason + " (" + templatePath + ")");
+        problem = TemplateProblemText(hex->SaveText(spare), fault, FHost.Msg);
+    }
+    if (!problem.empty()) {
+        // Named with what is wrong with it: the user can mend or replace that file.
+        FHost.Prompts.ShowText(TMsgKind::Error, Msg("MsgHexErr1") + " " + problem + " (" + templatePath + ")");
         return false;
     }
     if (check)

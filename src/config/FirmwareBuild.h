@@ -96,7 +96,7 @@ private:
     void AddInputRows(TPassLists& lists) const;
     bool RefuseChosenFile(const std::string& chosen, const std::string& target) const;
     bool AskAboutList(const std::vector<std::string>& list, const std::string& headingKey, bool check) const;
-    THexText* LoadTemplate(const std::string& path, std::error_code* error);
+    THexText* LoadTemplate(const std::string& path, std::string& problem);
     bool PatchTemplate(THexText& hex, const std::vector<uint8_t>& mainBlock,
         const std::vector<uint8_t>& descriptionBlock, const std::vector<uint8_t>& extendedBlock,
         TTemplateFault& fault) const;

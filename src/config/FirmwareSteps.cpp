@@ -19,6 +19,26 @@ namespace
 
 // Name of the write pass's HEX inside the work folder.
 constexpr const char* StagedHexName = "firmware.hex";
+// Where a tool's error output goes inside the work folder.
+constexpr const char* ToolErrorsName = "tool-errors.txt";
+// At most this much of a tool's error output is shown: its last lines hold the reason.
+constexpr size_t ToolReasonLines = 6;
+constexpr size_t ToolReasonChars = 1000;
+
+// The last lines of a tool's error output, trimmed; "" when it wrote nothing.
+std::string ToolReasonText(const std::string& output)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitLines(output))
+        if (line.find_first_not_of(" \t") != std::string::npos)
+            lines.push_back(TrimBlanks(line));
+    if (lines.size() > ToolReasonLines)
+        lines.erase(lines.begin(), lines.end() - ToolReasonLines);
+    std::string text = JoinStrings(lines, "\r\n", false);
+    if (text.size() > ToolReasonChars)
+        text = "..." + text.substr(text.size() - ToolReasonChars);
+    return text;
+}
 
 // Absolute form of a path, so tools running in another folder find it.
 std::string AbsolutePath(const std::string& path)
@@ -281,14 +301,23 @@ bool TFirmwareSteps::Produced(const std::string& path, int exitCode) const
     return exitCode == 0 && FFiles.Exists(path) && GetFileSize64(path) > 0;
 }
 
+bool TFirmwareSteps::RunTool(const std::string& program, const std::vector<std::string>& args,
+    const std::string& workFolder, const std::string& output)
+{
+    const std::string errors = workFolder + ToolErrorsName;
+    const int exitCode = FRunner.RunKeepingErrors(program, args, workFolder, errors);
+    if (Produced(output, exitCode))
+        return true;
+    FToolReason = ToolReasonText(FFiles.Read(errors).value_or(""));
+    return false;
+}
+
 TStepCode TFirmwareSteps::ConvertHexToBin(TStagedSave& save)
 {
     if (save.Work().empty() || !FFiles.Exists(save.Current()))
         return TStepCode::NoBinary;
     const std::string bin = save.Work() + "converted.bin";
-    const int exitCode = FRunner.Run(
-        ToolPath("srec_cat", true), { save.Current(), "-intel", "-o", bin, "-binary" }, save.Work(), false);
-    if (!Produced(bin, exitCode))
+    if (!RunTool(ToolPath("srec_cat", true), { save.Current(), "-intel", "-o", bin, "-binary" }, save.Work(), bin))
         return TStepCode::NoBinary;
     save.SetCurrent(bin);
     return TStepCode::Ok;
@@ -301,27 +330,30 @@ TStepCode TFirmwareSteps::SignOadImage(const std::string& hexFile, const std::st
         return TStepCode::NoOadImage;
     const std::string base = workFolder + std::filesystem::path(hexFile).stem().string() + "_oad";
     oadFile = base + ".bin";
-    const int exitCode = FRunner.Run(ToolPath("oad_image_tool", false),
+    const bool signedImage = RunTool(ToolPath("oad_image_tool", false),
         { "--verbose", "iar", WithoutTrailingSlash(FFolders.ToolsDir), "7", "-hex1", hexFile, "-k",
             FFolders.ToolsDir + "private.pem", "-o", base },
-        workFolder, false);
-    return Produced(oadFile, exitCode) ? TStepCode::Ok : TStepCode::NoOadImage;
+        workFolder, oadFile);
+    return signedImage ? TStepCode::Ok : TStepCode::NoOadImage;
 }
 
 TStepCode TFirmwareSteps::BuildOtaFirmware(TStagedSave& save, const TFirmwareOutput& output, int chipIndex)
 {
-    if (!FFiles.Exists(save.Current()))
+    const std::optional<std::string> firmware = FFiles.Read(save.Current());
+    if (!firmware)
         return TStepCode::InputMissing;
     std::string oadFile;
     if (TStepCode code = SignOadImage(save.Current(), save.Work(), oadFile); code != TStepCode::Ok)
         return code;
 
+    // The OAD image is a bare binary: it goes back to the address the firmware starts at.
+    std::vector<std::string> args { "-Output_Block_Size=16", oadFile, "-binary" };
+    const uint32_t start = THexText(*firmware).LowestAddress().value_or(0);
+    if (start != 0)
+        args.insert(args.end(), { "-offset", "0x" + UpperHexText(start, 8) });
     const std::string merged = save.Work() + "merged.hex";
-    const int exitCode = FRunner.Run(ToolPath("srec_cat", true),
-        { "-Output_Block_Size=16", oadFile, "-binary", BootloaderImagePath(FFolders, chipIndex), "-intel", "-o", merged,
-            "-intel" },
-        save.Work(), false);
-    if (!Produced(merged, exitCode))
+    args.insert(args.end(), { BootloaderImagePath(FFolders, chipIndex), "-intel", "-o", merged, "-intel" });
+    if (!RunTool(ToolPath("srec_cat", true), args, save.Work(), merged))
         return TStepCode::MergeFailed;
 
     std::optional<std::string> text = FFiles.Read(merged);
@@ -351,9 +383,8 @@ TStepCode TFirmwareSteps::BuildConfigUpdate(TStagedSave& save, const TFirmwareOu
     const std::string hex = save.Work() + "config.hex";
     if (!FFiles.WriteWork(bin, std::string_view(reinterpret_cast<const char*>(image.data()), image.size())))
         return TStepCode::InputMissing;
-    const int exitCode = FRunner.Run(ToolPath("srec_cat", true),
-        { "-Output_Block_Size=16", bin, "-binary", "-o", hex, "-intel" }, save.Work(), false);
-    if (!Produced(hex, exitCode))
+    if (!RunTool(ToolPath("srec_cat", true), { "-Output_Block_Size=16", bin, "-binary", "-o", hex, "-intel" },
+            save.Work(), hex))
         return TStepCode::InputMissing;
     save.SetCurrent(hex);
     return TStepCode::Ok;
@@ -374,11 +405,10 @@ TStepCode TFirmwareSteps::BuildOtaFile(TStagedSave& save, const TFirmwareOutput&
     const uint16_t imageType = extended->U16(TExtendedConfig::ImageType);
     const uint32_t fileVersion = extended->U32(TExtendedConfig::FileVersion);
     const std::string produced = save.Work() + OtaFileName(manufacturer, imageType, fileVersion);
-    const int exitCode = FRunner.Run(ToolPath("zOTAfileGen", false),
-        { oadFile, WithoutTrailingSlash(save.Work()), UpperHexText(manufacturer, 4), UpperHexText(imageType, 4),
-            UpperHexText(fileVersion, 8) },
-        save.Work(), false);
-    if (!Produced(produced, exitCode))
+    if (!RunTool(ToolPath("zOTAfileGen", false),
+            { oadFile, WithoutTrailingSlash(save.Work()), UpperHexText(manufacturer, 4), UpperHexText(imageType, 4),
+                UpperHexText(fileVersion, 8) },
+            save.Work(), produced))
         return TStepCode::NoOtaFile;
     save.SetCurrent(produced);
     if (TStepCode code = Publish(save, TStepCode::RenameFailed); code != TStepCode::Ok)

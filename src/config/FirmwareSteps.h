@@ -16,7 +16,7 @@
 // The post-processing steps that turn the HEX of a write pass into the file the user
 // asked for, with the external tools: srec_cat, oad_image_tool and zOTAfileGen.
 // A tool has failed when it exits with a non-zero code or leaves its output missing
-// or empty. Every intermediate file lives in one private folder beside the chosen
+// or empty; what it wrote to its error output then is kept as the reason. Every intermediate file lives in one private folder beside the chosen
 // file, removed with everything in it when the save ends; the chosen file is replaced
 // in one rename once the whole result is ready, so the previous file survives any
 // failure. No other file of the user's is touched.
@@ -150,7 +150,7 @@ public:
     TStepCode SignOadImage(const std::string& hexFile, const std::string& workFolder, std::string& oadFile);
 
     /**
-     * CC26xx firmware: signs the current HEX, merges it with the chip's bootloader image,
+     * CC26xx firmware: signs the current HEX, merges it (at the HEX's lowest address) with the chip's bootloader image,
      * activates the SBL (when output.SblPin is set) and writes the flash pin block.
      * @return Ok, InputMissing, NoOadImage, MergeFailed, FlashPinsMissing, SaveFailed or SblFailed.
      */
@@ -169,6 +169,11 @@ public:
      */
     TStepCode BuildOtaFile(TStagedSave& save, const TFirmwareOutput& output);
 
+    /** @return what the last tool that failed wrote to its error output (its last lines); "" when none failed since ForgetToolReason. */
+    const std::string& ToolReason() const { return FToolReason; }
+    /** Forgets the reason of an earlier failure, so that a save reports only its own. */
+    void ForgetToolReason() { FToolReason.clear(); }
+
     /**
      * Replaces the chosen file by the current result in one rename, after making it durable.
      * @return Ok, or `failure` when there is no result or it cannot take the chosen name (the old file stays).
@@ -178,10 +183,15 @@ public:
 private:
     // True when a tool that exited with `exitCode` left a non-empty `path`.
     bool Produced(const std::string& path, int exitCode) const;
+    // Runs a tool in `workFolder`, its error output kept in a file there, and judges it by
+    // `output`; on failure ToolReason holds what it wrote there.
+    bool RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& workFolder,
+        const std::string& output);
 
     TProgramRunner& FRunner;
     TFileOps& FFiles;
     TProgramFolders FFolders;
+    std::string FToolReason;
 };
 
 #endif

@@ -35,6 +35,34 @@ bool IsDataRecord(std::string_view line)
     return line.size() >= 11 && line[0] == ':' && line[7] == '0' && line[8] == '0';
 }
 
+// The address an extended segment (02) or linear (04) address record sets the data
+// records after it to count from; nullopt for any other line.
+std::optional<uint32_t> AddressRecordBase(std::string_view line)
+{
+    if (line.size() < 15 || line[0] != ':' || PairValue(line, 1) != 2 || line[7] != '0')
+        return std::nullopt;
+    const int high = PairValue(line, 9);
+    const int low = PairValue(line, 11);
+    if (high < 0 || low < 0)
+        return std::nullopt;
+    const uint32_t value = uint32_t(high << 8 | low);
+    if (line[8] == '4')
+        return value << 16;
+    if (line[8] == '2')
+        return value << 4;
+    return std::nullopt;
+}
+
+// Appends hex digits with their letters in upper case: markers are searched in that spelling.
+void AppendUpper(std::string& out, std::string_view digits)
+{
+    const size_t at = out.size();
+    out.append(digits);
+    for (size_t i = at; i < out.size(); ++i)
+        if (out[i] >= 'a' && out[i] <= 'f')
+            out[i] = char(out[i] - 'a' + 'A');
+}
+
 bool AllHex(std::string_view digits)
 {
     return std::all_of(digits.begin(), digits.end(), [](char c) { return HexDigitValue(c) >= 0; });
@@ -122,8 +150,14 @@ void THexText::AddLine(size_t begin, size_t length)
 {
     const std::string_view line(FText.data() + begin, length);
     if (IsDataRecord(line)) {
-        FRecords.push_back({ uint32_t(begin), uint32_t(length), uint32_t(FLineCount), uint32_t(FDigitCount) });
+        const int high = PairValue(line, 3);
+        const int low = PairValue(line, 5);
+        const uint32_t offset = high < 0 || low < 0 ? 0 : uint32_t(high << 8 | low);
+        FRecords.push_back(
+            { uint32_t(begin), uint32_t(length), uint32_t(FLineCount), uint32_t(FDigitCount), FBase + offset });
         FDigitCount += length - 11;
+    } else if (const std::optional<uint32_t> base = AddressRecordBase(line)) {
+        FBase = *base;
     }
     ++FLineCount;
 }
@@ -214,7 +248,7 @@ std::string THexText::Digits(size_t from, size_t to) const
         const size_t a = std::max<size_t>(from, rec.Digit);
         const size_t b = std::min<size_t>(to, rec.Digit + rec.DigitCount());
         if (a < b)
-            out.append(FText, rec.Begin + 9 + (a - rec.Digit), b - a);
+            AppendUpper(out, std::string_view(FText).substr(rec.Begin + 9 + (a - rec.Digit), b - a));
     }
     return out;
 }
@@ -247,7 +281,7 @@ void THexText::Scan(std::vector<TBlock>& blocks) const
     for (size_t r = 0; r <= FRecords.size() && open > 0; ++r) {
         if (r < FRecords.size()) {
             const TRecord& rec = FRecords[r];
-            piece.append(FText, rec.Begin + 9, rec.DigitCount());
+            AppendUpper(piece, std::string_view(FText).substr(rec.Begin + 9, rec.DigitCount()));
             if (piece.size() < ScanPiece)
                 continue;
         }
@@ -385,11 +419,21 @@ bool THexText::WriteAfter(
     size_t ownEnd = 0;
     if (newHex.size() >= endHex.size() && newHex.compare(newHex.size() - endHex.size(), endHex.size(), endHex) == 0)
         ownEnd = endHex.size();
+    const size_t blockEnd = at.StartPos + newHex.size();
+    // The area's records must follow on in address as far as the block reaches, or its
+    // bytes would not land where the firmware reads them.
+    const size_t reach = std::min({ blockEnd, at.EndPos + endHex.size(), FDigitCount });
+    if (reach > at.StartPos) {
+        const THexPatchError run = CheckRun(RecordAt(at.StartPos), RecordAt(reach - 1));
+        if (run != THexPatchError::None) {
+            SetError(error, run);
+            return false;
+        }
+    }
     if (at.EndPos < at.StartPos + newHex.size() - ownEnd) {
         SetError(error, THexPatchError::EndMarkerTooClose);
         return false;
     }
-    const size_t blockEnd = at.StartPos + newHex.size();
     if (blockEnd > FDigitCount) {
         SetError(error, THexPatchError::FileEndsInBlock);
         return false;
@@ -397,11 +441,6 @@ bool THexText::WriteAfter(
 
     const size_t first = RecordAt(at.StartPos);
     const size_t last = newHex.empty() ? first : RecordAt(blockEnd - 1);
-    // The records are a subsequence of the lines: any other line in between breaks the run.
-    if (FRecords[last].Line - FRecords[first].Line != last - first) {
-        SetError(error, THexPatchError::NonDataRecord);
-        return false;
-    }
     // Every record is checked before any is changed. A rewritten record gets a fresh
     // checksum over its header and the data it keeps, so those must be hex digits.
     for (size_t r = first; r <= last; ++r) {
@@ -417,9 +456,24 @@ bool THexText::WriteAfter(
             return false;
         }
     }
+    // A record written in lower-case digits keeps them; one without letters follows the file.
+    std::optional<bool> lowerFile;
+    auto lowerCase = [this, &lowerFile](std::string_view line) {
+        auto count = [](std::string_view text, char from, char to) {
+            return std::count_if(text.begin(), text.end(), [from, to](char c) { return c >= from && c <= to; });
+        };
+        const auto lower = count(line, 'a', 'f');
+        const auto upper = count(line, 'A', 'F');
+        if (lower != upper && (lower == 0 || upper == 0))
+            return lower > upper;
+        if (!lowerFile)
+            lowerFile = count(FText, 'a', 'f') > count(FText, 'A', 'F');
+        return *lowerFile;
+    };
     for (size_t r = first; r <= last; ++r) {
         const TRecord& rec = FRecords[r];
         char* line = FText.data() + rec.Begin;
+        const bool lower = lowerCase(std::string_view(line + 1, rec.Length - 1));
         FUndo.push_back({ r, std::string(line, rec.Length) });
         const size_t from = std::max<size_t>(at.StartPos, rec.Digit);
         const size_t to = std::min<size_t>(blockEnd, rec.Digit + rec.DigitCount());
@@ -428,6 +482,9 @@ bool THexText::WriteAfter(
         const uint8_t sum = HexRecordChecksum(std::string_view(line + 1, rec.Length - 3));
         line[rec.Length - 2] = HexDigits[sum >> 4];
         line[rec.Length - 1] = HexDigits[sum & 15];
+        if (lower)
+            std::transform(line + 1, line + rec.Length, line + 1,
+                [](char c) { return c >= 'A' && c <= 'F' ? char(c - 'A' + 'a') : c; });
     }
     if (blockEnd > at.StartPos)
         FWrites.push_back({ at.StartPos, blockEnd });
@@ -439,6 +496,83 @@ bool THexText::PatchBlock(
     std::string_view startMarker, std::string_view endMarker, std::span<const uint8_t> bytes, THexPatchError* error)
 {
     return WriteAfter(BytesToHex(startMarker), BytesToHex(endMarker), bytes, error);
+}
+
+// Whether data records first..last follow on in address: each starts where the one before
+// it ends, and the lines between them are blank or records that set no data (address and
+// start records). A record whose header is not hex, or whose data does not match its
+// length, has no address to compare. A gap is kept in FLastGap.
+THexPatchError THexText::CheckRun(size_t first, size_t last)
+{
+    for (size_t r = first; r <= last && r < FRecords.size(); ++r) {
+        const TRecord& rec = FRecords[r];
+        const std::string_view line(FText.data() + rec.Begin, rec.Length);
+        const int length = PairValue(line, 1);
+        if (length < 0 || rec.DigitCount() != size_t(length) * 2 || !AllHex(line.substr(3, 4)))
+            return THexPatchError::MalformedRecord;
+        if (r == first)
+            continue;
+        const TRecord& before = FRecords[r - 1];
+        const size_t gapBegin = size_t(before.Begin) + before.Length;
+        for (std::string_view other : SplitLines(std::string_view(FText).substr(gapBegin, rec.Begin - gapBegin))) {
+            while (!other.empty() && (other.back() == ' ' || other.back() == '\t'))
+                other.remove_suffix(1);
+            if (other.empty())
+                continue;
+            const int type = HexIsRecord(other) ? PairValue(other, 7) : -1;
+            if (type < 2 || type > 5)
+                return THexPatchError::NonDataRecord;
+        }
+        const uint32_t expected = before.Address + before.DigitCount() / 2;
+        if (rec.Address != expected) {
+            FLastGap = { size_t(rec.Line) + 1, rec.Address, expected };
+            return THexPatchError::AddressGap;
+        }
+    }
+    return THexPatchError::None;
+}
+
+std::optional<uint32_t> THexText::LowestAddress() const
+{
+    return LowestAddressFrom(0);
+}
+
+std::optional<uint32_t> THexText::LowestAddressFrom(uint64_t limit) const
+{
+    std::optional<uint32_t> lowest;
+    for (const TRecord& rec : FRecords) {
+        const uint64_t end = uint64_t(rec.Address) + rec.DigitCount() / 2;
+        if (end <= limit || end == rec.Address)
+            continue;
+        const uint32_t from = uint32_t(std::max<uint64_t>(rec.Address, limit));
+        if (!lowest || from < *lowest)
+            lowest = from;
+    }
+    return lowest;
+}
+
+std::optional<uint8_t> THexText::ByteAt(uint32_t address) const
+{
+    for (const TRecord& rec : FRecords) {
+        if (address < rec.Address || uint64_t(address) >= uint64_t(rec.Address) + rec.DigitCount() / 2)
+            continue;
+        const int value = PairValue(std::string_view(FText).substr(rec.Begin + HeaderSize), 2 * (address - rec.Address));
+        if (value >= 0)
+            return uint8_t(value);
+    }
+    return std::nullopt;
+}
+
+std::optional<uint32_t> THexText::BlockEndAddress(std::string_view startHex, std::string_view endHex) const
+{
+    const TBlock& at = Locate(startHex, endHex);
+    if (at.Error != THexPatchError::None || endHex.size() < 2)
+        return std::nullopt;
+    const size_t lastByte = at.EndPos + endHex.size() - 2;
+    const size_t r = RecordAt(lastByte);
+    if (r >= FRecords.size())
+        return std::nullopt;
+    return FRecords[r].Address + uint32_t((lastByte - FRecords[r].Digit) / 2);
 }
 
 void THexText::Revert()
@@ -506,6 +640,98 @@ bool HexIsRecord(std::string_view line)
     if (line.size() < 11 || line[0] != ':' || !AllHex(line.substr(1)))
         return false;
     return line.size() == 11 + 2 * size_t(PairValue(line, 1));
+}
+
+namespace
+{
+
+// A data record as HexCheckText sees it.
+struct TDataRecord {
+    uint32_t Address;
+    uint32_t Count;
+    size_t Line;
+    std::string_view Digits;
+};
+
+// The first address two data records set to different values, with the later record's
+// line first; nullopt when they agree wherever they overlap.
+std::optional<THexTextFault> FindContradiction(std::vector<TDataRecord> records)
+{
+    std::stable_sort(records.begin(), records.end(),
+        [](const TDataRecord& a, const TDataRecord& b) { return a.Address < b.Address; });
+    std::vector<const TDataRecord*> open; // records that reach past the current start
+    for (const TDataRecord& record : records) {
+        const uint64_t start = record.Address;
+        std::erase_if(open, [start](const TDataRecord* o) { return uint64_t(o->Address) + o->Count <= start; });
+        for (const TDataRecord* other : open) {
+            const uint64_t end = std::min(uint64_t(other->Address) + other->Count, start + record.Count);
+            for (uint64_t a = start; a < end; ++a)
+                if (PairValue(other->Digits, 2 * size_t(a - other->Address)) != PairValue(record.Digits, 2 * size_t(a - start)))
+                    return THexTextFault { THexTextError::Contradiction, std::max(record.Line, other->Line),
+                        std::min(record.Line, other->Line), uint32_t(a) };
+        }
+        open.push_back(&record);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+THexTextFault HexCheckText(std::string_view text)
+{
+    std::vector<TDataRecord> data;
+    size_t number = 0;
+    bool anyRecord = false;
+    bool ended = false;
+    uint32_t base = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+        std::string_view line = text.substr(pos, end - pos);
+        // CR LF, LF or CR ends a line, as HexSplitLines takes them.
+        pos = end;
+        if (pos < text.size() && text[pos] == '\r')
+            ++pos;
+        if (pos < text.size() && text[pos] == '\n' && (pos == end || text[end] == '\r'))
+            ++pos;
+        ++number;
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
+        if (line.find_first_not_of(" \t") == std::string_view::npos)
+            continue;
+        if (!HexIsRecord(line))
+            return { THexTextError::NotRecord, number };
+        anyRecord = true;
+        unsigned sum = 0;
+        for (size_t i = 1; i < line.size(); i += 2)
+            sum += unsigned(PairValue(line, i));
+        if (sum % 256 != 0)
+            return { THexTextError::Checksum, number };
+        if (ended)
+            return { THexTextError::AfterEnd, number };
+        const uint32_t count = uint32_t(PairValue(line, 1));
+        const int type = PairValue(line, 7);
+        const bool sized = (type == 0) || (type == 1 && count == 0) || ((type == 2 || type == 4) && count == 2)
+            || ((type == 3 || type == 5) && count == 4);
+        if (type > 5)
+            return { THexTextError::RecordType, number };
+        if (!sized)
+            return { THexTextError::RecordLength, number };
+        if (type == 0)
+            data.push_back({ base + uint32_t(PairValue(line, 3) << 8 | PairValue(line, 5)), count, number,
+                line.substr(HeaderSize, 2 * count) });
+        else if (type == 1)
+            ended = true;
+        else if (type == 2 || type == 4)
+            base = *AddressRecordBase(line);
+    }
+    if (!anyRecord)
+        return { THexTextError::NoRecord, 0 };
+    if (std::optional<THexTextFault> contradiction = FindContradiction(std::move(data)))
+        return *contradiction;
+    if (!ended)
+        return { THexTextError::NoEnd, 0 };
+    return {};
 }
 
 std::string HexRecordData(const std::string& line)

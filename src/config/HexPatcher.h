@@ -11,10 +11,11 @@
 
 // Patches marked blocks of an Intel HEX firmware template held as a list of
 // text lines. The data fields of the data records (type 00) are read as one
-// string of hex digits; a block is found by the upper-case hex spelling of its
-// 9-character start marker, on a byte boundary, and written by re-encoding the
-// records it covers, each keeping its length and address and getting a fresh
-// checksum. Other records are never read or written.
+// string of hex digits; a block is found by the hex spelling of its 9-character
+// start marker (digits in either letter case), on a byte boundary, and written by
+// re-encoding the records it covers, each keeping its length, address and letter
+// case and getting a fresh checksum. Other records are never written; address
+// records are read only for the addresses of the data records.
 
 // Why a block could not be read or written.
 enum class THexPatchError : uint8_t {
@@ -23,9 +24,43 @@ enum class THexPatchError : uint8_t {
     EndMarkerMissing, // no end marker after the start marker
     EndMarkerTooClose, // the block would run over the template's end marker
     FileEndsInBlock, // the data records end before the block does
-    NonDataRecord, // a line inside the block is not a data record
+    NonDataRecord, // a line inside the block is neither a data, address nor start record
     MalformedRecord, // a record inside the block whose data field does not match its length
+    AddressGap, // the records inside the area do not follow on in address (a hole, or out of order)
 };
+
+// Where the records of a marked area stop following on in address.
+struct THexGap {
+    size_t Line { 0 }; // 1-based line of the record that does not follow on
+    uint32_t Address { 0 }; // where that record's data starts
+    uint32_t Expected { 0 }; // where the record before it ends
+};
+
+// Why an Intel HEX text cannot be used as a whole.
+enum class THexTextError : uint8_t {
+    None,
+    NoRecord, // no line holds a record
+    NotRecord, // a line that is not ":" and hex digits for length, address, type, data and checksum
+    Checksum, // a record whose checksum does not match its digits
+    RecordType, // a record type other than 00..05
+    RecordLength, // an end-of-file, address or start record with the wrong number of data bytes
+    AfterEnd, // a record after the end-of-file record (readers ignore it)
+    NoEnd, // no end-of-file record
+    Contradiction, // a data record that sets an address an earlier one set to another value
+};
+
+// The first fault of an Intel HEX text, by line.
+struct THexTextFault {
+    THexTextError Error { THexTextError::None };
+    size_t Line { 0 }; // 1-based, lines split as HexSplitLines splits them
+    size_t OtherLine { 0 }; // Contradiction: the record that set the address first
+    uint32_t Address { 0 }; // Contradiction: the address set to two values
+};
+
+// Reads every line of an Intel HEX text (digits in either letter case; blank lines and
+// blanks after a record are let pass) and reports its first fault: a line that is not a
+// record comes first, then the other faults in line order. Never fails.
+THexTextFault HexCheckText(std::string_view text);
 
 // Splits file text into lines at CR LF, LF or CR; a final line break adds no empty line.
 std::vector<std::string> HexSplitLines(std::string_view text);
@@ -115,6 +150,18 @@ public:
         THexPatchError* error = nullptr);
     // Puts back every line written since the text was made or last put back.
     void Revert();
+    // Where the area of the last WriteAfter that failed with AddressGap stops following on.
+    const THexGap& LastGap() const { return FLastGap; }
+
+    // Lowest address a data record sets; nullopt when there is none.
+    std::optional<uint32_t> LowestAddress() const;
+    // Lowest address at or above `limit` that a data record sets; nullopt when none is.
+    std::optional<uint32_t> LowestAddressFrom(uint64_t limit) const;
+    // The byte a data record sets at `address` (the first such record); nullopt when none does.
+    std::optional<uint8_t> ByteAt(uint32_t address) const;
+    // Address of the last byte of the end marker of the block between the markers (hex
+    // digits); nullopt when the block is not found.
+    std::optional<uint32_t> BlockEndAddress(std::string_view startHex, std::string_view endHex) const;
     // Copies the lines written so far into `lines` (the lines the text was made from).
     void StoreWrittenLines(std::vector<std::string>& lines) const;
 
@@ -125,6 +172,7 @@ private:
         uint32_t Length;
         uint32_t Line;
         uint32_t Digit;
+        uint32_t Address; // of its first data byte, after the address records before it
         uint32_t DigitCount() const { return Length - 11; }
     };
     struct TBlock {
@@ -148,6 +196,7 @@ private:
     void AddLine(size_t begin, size_t length);
     size_t RecordAt(size_t pos) const;
     bool Aligned(size_t pos) const;
+    THexPatchError CheckRun(size_t first, size_t last);
     std::string Digits(size_t from, size_t to) const;
     void Scan(std::vector<TBlock>& blocks) const;
     bool StillValid(TBlock& block) const;
@@ -157,6 +206,8 @@ private:
     std::vector<TRecord> FRecords;
     size_t FLineCount { 0 };
     size_t FDigitCount { 0 };
+    uint32_t FBase { 0 }; // address the offsets of the next data records count from
+    THexGap FLastGap;
     bool FFromLines { false };
     bool FSaveForm { true };
     std::vector<TUndo> FUndo;

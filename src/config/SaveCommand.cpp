@@ -82,6 +82,7 @@ std::optional<TStepCode> TSaveCommand::Run(TSaveButton button)
         FOutput.OutputFile.clear();
         return std::nullopt;
     }
+    FSteps.ForgetToolReason();
     const TStepCode code = RunStep(button, save);
     // The summary describes the file now under the chosen name; when nothing replaced
     // it, the previous file and its summary stay as they were.
@@ -126,9 +127,13 @@ void TSaveCommand::Report(TStepCode code)
 {
     if (code == TStepCode::SblFailed)
         FHost.Prompts.ShowMessage(TMsgKind::Error, "MsgSblErr");
-    else if (code != TStepCode::Ok)
-        FHost.Prompts.ShowText(
-            TMsgKind::Error, LookupText(FHost.Msg, "MsgMakeFailed") + UpperHexText(uint32_t(code) & 0xFF, 2));
+    else if (code != TStepCode::Ok) {
+        std::string text = LookupText(FHost.Msg, "MsgMakeFailed") + UpperHexText(uint32_t(code) & 0xFF, 2);
+        // A tool that failed says why in its own words.
+        if (!FSteps.ToolReason().empty())
+            text += "\r\n\r\n" + LookupText(FHost.Msg, "MsgToolSaid") + "\r\n" + FSteps.ToolReason();
+        FHost.Prompts.ShowText(TMsgKind::Error, text);
+    }
     else
         FHost.Prompts.ShowMessage(TMsgKind::Information, "MsgSuccess");
 }

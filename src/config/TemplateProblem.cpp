@@ -1,30 +1,67 @@
 #include "config/TemplateProblem.h"
 
+#include "config/FirmwareBlocks.h"
+#include "config/GeneratedText.h"
+#include "config/Tables.h"
 #include "support/SafeFormat.h"
+
+#include <array>
+#include <utility>
+
+namespace
+{
+
+std::string AddressText(uint32_t address)
+{
+    return "0x" + UpperHexText(address, 8);
+}
+
+std::string AreaName(std::string_view start, std::string_view end)
+{
+    return std::string(start) + "-" + std::string(end);
+}
+
+} // namespace
+
+std::string TemplateTextProblem(std::string_view text, const TMsgLookup& msg)
+{
+    const THexTextFault fault = HexCheckText(text);
+    auto lineText = [&](const char* key) { return SafeFormat(LookupText(msg, key), { fault.Line }); };
+    switch (fault.Error) {
+    case THexTextError::None:
+        return {};
+    case THexTextError::NoRecord:
+        return LookupText(msg, "MsgTplEmpty");
+    case THexTextError::NotRecord:
+        return lineText("MsgTplNotHex");
+    case THexTextError::Checksum:
+        return lineText("MsgTplChecksum");
+    case THexTextError::RecordType:
+        return lineText("MsgTplRecordType");
+    case THexTextError::RecordLength:
+        return lineText("MsgTplRecordLength");
+    case THexTextError::AfterEnd:
+        return lineText("MsgTplAfterEnd");
+    case THexTextError::NoEnd:
+        return LookupText(msg, "MsgTplNoEnd");
+    case THexTextError::Contradiction:
+        return SafeFormat(
+            LookupText(msg, "MsgTplContradiction"), { fault.Line, AddressText(fault.Address), fault.OtherLine });
+    }
+    return {};
+}
 
 std::string TemplateProblemText(std::string_view text, const TTemplateFault& fault, const TMsgLookup& msg)
 {
-    // Lines as the patcher splits them, so that the numbers match the file's.
-    int number = 0;
-    int firstBad = 0;
-    bool anyRecord = false;
-    for (const std::string& line : HexSplitLines(text)) {
-        ++number;
-        if (line.find_first_not_of(" \t") != std::string::npos) {
-            if (HexIsRecord(line))
-                anyRecord = true;
-            else if (firstBad == 0)
-                firstBad = number;
-        }
-    }
-    if (firstBad != 0)
-        return SafeFormat(LookupText(msg, "MsgTplNotHex"), { firstBad });
-    if (!anyRecord)
-        return LookupText(msg, "MsgTplEmpty");
-    const std::string area = std::string(fault.Start) + "-" + std::string(fault.End);
+    if (std::string problem = TemplateTextProblem(text, msg); !problem.empty())
+        return problem;
+    const std::string area = AreaName(fault.Start, fault.End);
     switch (fault.Error) {
     case THexPatchError::EndMarkerTooClose:
         return SafeFormat(LookupText(msg, "MsgTplSmallArea"), { area });
+    case THexPatchError::AddressGap:
+        return SafeFormat(LookupText(msg, "MsgTplAreaGap"),
+            { area, fault.Gap.Line, AddressText(fault.Gap.Address), AddressText(fault.Gap.Expected) });
     case THexPatchError::FileEndsInBlock:
     case THexPatchError::NonDataRecord:
     case THexPatchError::MalformedRecord:
@@ -35,4 +72,42 @@ std::string TemplateProblemText(std::string_view text, const TTemplateFault& fau
         break;
     }
     return SafeFormat(LookupText(msg, "MsgTplNoArea"), { area });
+}
+
+std::string Cc26xxTemplateProblem(const THexText& hex, int chipIndex, const TMsgLookup& msg)
+{
+    const uint32_t flash = ChipFlashSize(chipIndex);
+    const std::optional<uint32_t> start = hex.LowestAddress();
+    if (flash == 0 || !start)
+        return {};
+    const uint32_t bootloader = flash - BootloaderPageSize;
+    if (const std::optional<uint32_t> over = hex.LowestAddressFrom(bootloader)) {
+        if (*over >= flash)
+            return SafeFormat(LookupText(msg, "MsgTplBeyondFlash"), { AddressText(*over), AddressText(flash - 1) });
+        return SafeFormat(LookupText(msg, "MsgTplOverBootloader"), { AddressText(*over), AddressText(bootloader) });
+    }
+
+    // The image tool ends the image at the header's end address when that is set and lies
+    // between the header's end and the bootloader's page; a byte the template leaves
+    // unset reads as 0xFF there too.
+    constexpr uint32_t endAddressField = 36;
+    constexpr uint32_t headerSize = 44;
+    uint32_t recorded = 0;
+    for (uint32_t i = 0; i < 4; ++i)
+        recorded |= uint32_t(hex.ByteAt(*start + endAddressField + i).value_or(0xFF)) << (8 * i);
+    if (recorded == 0xFFFFFFFF || uint64_t(recorded) < uint64_t(*start) + headerSize - 1 || recorded >= bootloader)
+        return {};
+    const std::array<std::pair<std::string_view, std::string_view>, 4> areas { {
+        { MarkerMainStart, MarkerMainEnd },
+        { MarkerExtendedStart, MarkerExtendedEnd },
+        { MarkerDescriptionStart, MarkerDescriptionEnd },
+        { MarkerBitmapStart, MarkerBitmapEnd },
+    } };
+    for (const auto& [startMarker, endMarker] : areas) {
+        const std::optional<uint32_t> end = hex.BlockEndAddress(BytesToHex(startMarker), BytesToHex(endMarker));
+        if (end && *end > recorded)
+            return SafeFormat(LookupText(msg, "MsgTplEndBeforeArea"),
+                { AddressText(recorded), AreaName(startMarker, endMarker), AddressText(*end) });
+    }
+    return {};
 }

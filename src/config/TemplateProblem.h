@@ -12,13 +12,26 @@ struct TTemplateFault {
     std::string_view Start; // 9-character markers
     std::string_view End;
     THexPatchError Error { THexPatchError::None };
+    THexGap Gap {}; // with AddressGap: where the area's records stop following on
 };
 
+// What keeps the firmware template `text` from being used at all, in the interface
+// language, naming the line where it can: it is empty, a line is not an Intel HEX record,
+// has a wrong checksum, an unknown record type or a length that does not fit its type,
+// follows the end-of-file record, sets an address an earlier line set to another value,
+// or there is no end-of-file record. "" when the whole text is sound.
+std::string TemplateTextProblem(std::string_view text, const TMsgLookup& msg);
+
 // What is wrong with the firmware template `text` when `fault` could not be written, in
-// the interface language: the template is empty, or one of its lines (the first, by
-// number) is not an Intel HEX record, or else the block's own problem (no such marked
-// area, too small, damaged). Looked at only after a failure, so a template that works is
-// never checked line by line. Never fails.
+// the interface language: the problem of the whole text when it has one, else the
+// block's own (no such marked area, too small, records that do not follow on in address,
+// damaged). Never fails.
 std::string TemplateProblemText(std::string_view text, const TTemplateFault& fault, const TMsgLookup& msg);
+
+// What keeps a CC26xx template from making a whole firmware for the chip: data at or
+// above the first address of the bootloader's flash page (inside that page, or beyond
+// the flash), or an image header whose end address (when the image tool would use it)
+// leaves a marked area out of the image. "" when neither, and for a CC2530 chip.
+std::string Cc26xxTemplateProblem(const THexText& hex, int chipIndex, const TMsgLookup& msg);
 
 #endif

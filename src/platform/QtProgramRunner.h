@@ -18,6 +18,8 @@ public:
     // platform: an elevated request returns RunNotStarted.
     int Run(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
         bool elevated) override;
+    int RunKeepingErrors(const std::string& program, const std::vector<std::string>& args,
+        const std::string& workDir, const std::string& errorFile) override;
 
     // True while a tool started through any TQtProgramRunner is being waited for;
     // commands that will run tools check it first and refuse.

@@ -10,7 +10,13 @@ int TBlockingProgramRunner::Run(
 {
     if (elevated)
         return RunNotStarted;
-    const pid_t pid = SpawnProgram(program, args, workDir, false);
+    return RunKeepingErrors(program, args, workDir, {});
+}
+
+int TBlockingProgramRunner::RunKeepingErrors(const std::string& program, const std::vector<std::string>& args,
+    const std::string& workDir, const std::string& errorFile)
+{
+    const pid_t pid = SpawnProgram(program, args, workDir, false, errorFile);
     if (pid < 0)
         return RunNotStarted;
     int status = 0;

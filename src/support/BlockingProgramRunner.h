@@ -11,6 +11,8 @@ public:
     // See base class for documentation.
     int Run(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
         bool elevated) override;
+    int RunKeepingErrors(const std::string& program, const std::vector<std::string>& args,
+        const std::string& workDir, const std::string& errorFile) override;
 };
 
 #endif

@@ -30,6 +30,19 @@ public:
     virtual int Run(
         const std::string& program, const std::vector<std::string>& args, const std::string& workDir, bool elevated)
         = 0;
+
+    /**
+     * Run (never elevated), with what the program writes to its error output kept in
+     * `errorFile` (made anew) instead of going to the caller's, so that a failure can be
+     * told in the tool's own words. A runner that cannot redirect runs the program as Run
+     * does and leaves no file.
+     */
+    virtual int RunKeepingErrors(const std::string& program, const std::vector<std::string>& args,
+        const std::string& workDir, const std::string& errorFile)
+    {
+        (void)errorFile;
+        return Run(program, args, workDir, false);
+    }
 };
 
 #endif

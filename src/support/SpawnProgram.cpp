@@ -1,12 +1,14 @@
 #include "support/SpawnProgram.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 extern char** environ;
 
-pid_t SpawnProgram(
-    const std::string& program, const std::vector<std::string>& args, const std::string& workDir, bool newProcessGroup)
+pid_t SpawnProgram(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
+    bool newProcessGroup, const std::string& errorFile)
 {
     if (program.empty())
         return -1;
@@ -27,7 +29,12 @@ pid_t SpawnProgram(
         posix_spawn_file_actions_destroy(&actions);
         return -1;
     }
-    bool ok = workDir.empty() || posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str()) == 0;
+    // The error file is opened before the folder changes, so a relative name means the caller's folder.
+    bool ok = errorFile.empty()
+        || posix_spawn_file_actions_addopen(
+               &actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+            == 0;
+    ok = ok && (workDir.empty() || posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str()) == 0);
     // The child starts with default signal handling and an empty mask, whatever the
     // caller (a GUI toolkit) installed for itself.
     sigset_t defaults;

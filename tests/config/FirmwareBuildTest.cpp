@@ -748,7 +748,7 @@ TEST(FirmwareBuild, NextSaveReadsATemplateReplacedAfterAStoppedSave)
         }
 
         std::vector<std::string> updated = MakeCc2530RouterTemplate().Lines;
-        updated.insert(updated.begin(), ":0100000000FF");
+        updated.insert(updated.begin(), ":01F00000000F"); // one byte more, where the template sets none
         rig.WriteTemplate("cc2530.hex", updated);
         ASSERT_TRUE(build.BuildFirmware(true, out));
         rig.Dialog.FAnswers.push_back(rig.OutDir + "next.hex");
@@ -758,7 +758,7 @@ TEST(FirmwareBuild, NextSaveReadsATemplateReplacedAfterAStoppedSave)
         TFirmwareOutput freshOut;
         rig.Dialog.FAnswers.push_back(rig.OutDir + "fresh.hex");
         ASSERT_TRUE(fresh.BuildFirmware(false, freshOut));
-        EXPECT_EQ(HexSplitLines(ReadText(rig.OutDir + "next.hex")).front(), ":0100000000FF");
+        EXPECT_EQ(HexSplitLines(ReadText(rig.OutDir + "next.hex")).front(), ":01F00000000F");
         EXPECT_EQ(ReadText(rig.OutDir + "next.hex"), ReadText(rig.OutDir + "fresh.hex"));
     }
 }

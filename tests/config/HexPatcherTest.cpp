@@ -308,8 +308,6 @@ TEST(HexPatcher, MalformedTemplatesFailAndChangeNothing)
         THexPatchError Want;
     };
     const TCase cases[] {
-        { MakeLowerCaseTemplate(), "DEDURUVO1", "ZORVSIGN2", 439, true, THexPatchError::StartMarkerMissing },
-        { MakeAddressRecordInAreaTemplate(), "DEDURUVO1", "ZORVSIGN2", 439, true, THexPatchError::NonDataRecord },
         { MakeEndMarkerTooCloseTemplate(), "DEDURUVO1", "ZORVSIGN2", 439, true, THexPatchError::EndMarkerTooClose },
         { MakeSmallBitmapAreaTemplate(), "ZORVSIGN9", "ZORVSIGNA", 101, false, THexPatchError::EndMarkerTooClose },
         { MakeSmallBitmapAreaTemplate(), "ZORVSIGN9", "ZORVSIGNA", 1028, false, THexPatchError::EndMarkerTooClose },
@@ -537,12 +535,135 @@ TEST(HexPatcher, BlocksFoundOnceWriteAsFoundAfresh)
     }
 }
 
-TEST(HexPatcher, LowerCaseTemplateReadsAsMissing)
+// Lower-case digits are Intel HEX too: the areas are found and read, and a rewritten
+// record keeps the letter case of its line.
+TEST(HexPatcher, LowerCaseTemplateReadsAndWrites)
 {
     auto f = MakeLowerCaseTemplate();
-    THexPatchError error = THexPatchError::None;
-    EXPECT_EQ(HexReadBetweenMarkers(f.Lines, MarkerHex("DEDURUVO1"), MarkerHex("ZORVSIGN2"), &error), "");
-    EXPECT_EQ(error, THexPatchError::StartMarkerMissing);
+    THexPatchError error = THexPatchError::StartMarkerMissing;
+    EXPECT_EQ(HexReadBetweenMarkers(f.Lines, MarkerHex("DEDURUVO1"), MarkerHex("ZORVSIGN2"), &error),
+        std::string(2 * 439, 'F'));
+    EXPECT_EQ(error, THexPatchError::None);
+
+    TLines lines = f.Lines;
+    const auto block = BlockFor("DEDURUVO1", "ZORVSIGN2", 439);
+    ASSERT_TRUE(HexPatchBlock(lines, "DEDURUVO1", "ZORVSIGN2", block, &error));
+    ExpectWellFormedRecords(lines);
+    ExpectSameShape(f.Lines, lines);
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i].find_first_of("ABCDEF"), std::string::npos) << lines[i];
+    const auto memory = FixtureMemory(lines);
+    const std::vector<int> want(block.begin(), block.end());
+    EXPECT_EQ(FixtureBytes(memory, 0x107, block.size()), want);
+    EXPECT_EQ(HexReadBetweenMarkers(lines, MarkerHex("DEDURUVO1"), MarkerHex("ZORVSIGN2")),
+        Hex(std::span(block).subspan(9, 439)));
+}
+
+// Intel HEX lets records come in any order and leave holes. Inside a marked area the
+// records must follow on in address as far as the block reaches, or its bytes would
+// land at other addresses than the firmware reads them from: such an area is refused,
+// naming the record that does not follow on. Address records inside an area that keep
+// the addresses running, as at a 64 KiB boundary, are written across.
+TEST(HexPatcher, AreaRecordsMustFollowOnInAddress)
+{
+    // Main area at 0xFF80 + 0x40 .. : it crosses 0x10000 in record 8 of the area.
+    TTemplateImage image(0xFF80);
+    image.Fill(0x40).Area("DEDURUVO1", 439, "ZORVSIGN2").Fill(0x40);
+    const TLines base = ToIntelHex(image);
+    // Lines: 0 address record, 1..4 filler, 5 the marker's record (0xFFC0), 9 the address
+    // record of 0x10000, 10 the record at 0x10000.
+    ASSERT_EQ(base[9], ":020000040001F9");
+    auto swapped = [&base](size_t a, size_t b) {
+        TLines lines = base;
+        std::swap(lines[a], lines[b]);
+        return lines;
+    };
+    auto without = [&base](size_t a) {
+        TLines lines = base;
+        lines.erase(lines.begin() + std::ptrdiff_t(a));
+        return lines;
+    };
+    auto jumped = [&base]() {
+        TLines lines = base;
+        lines[9] = ":020000040002F8"; // the rest of the area moves 64 KiB up
+        return lines;
+    };
+    struct TCase {
+        const char* What;
+        TLines Lines;
+        THexPatchError Want;
+        THexGap Gap;
+    };
+    const TCase cases[] {
+        { "two records swapped", swapped(6, 7), THexPatchError::AddressGap, { 7, 0xFFE0, 0xFFD0 } },
+        { "a record missing: a hole", without(12), THexPatchError::AddressGap, { 13, 0x10030, 0x10020 } },
+        { "an address record that moves the rest", jumped(), THexPatchError::AddressGap, { 11, 0x20000, 0x10000 } },
+        { "an end-of-file record inside", swapped(9, base.size() - 1), THexPatchError::NonDataRecord, {} },
+        { "an address record at the boundary", base, THexPatchError::None, {} },
+    };
+    const auto block = BlockFor("DEDURUVO1", "ZORVSIGN2", 439);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        THexText text(c.Lines);
+        THexPatchError error = THexPatchError::None;
+        EXPECT_EQ(text.PatchBlock("DEDURUVO1", "ZORVSIGN2", block, &error), c.Want == THexPatchError::None);
+        EXPECT_EQ(error, c.Want);
+        EXPECT_EQ(text.LastGap().Line, c.Gap.Line);
+        EXPECT_EQ(text.LastGap().Address, c.Gap.Address);
+        EXPECT_EQ(text.LastGap().Expected, c.Gap.Expected);
+        if (c.Want != THexPatchError::None)
+            continue;
+        TLines lines = c.Lines;
+        text.StoreWrittenLines(lines);
+        ExpectWellFormedRecords({ lines.begin() + 1, lines.end() });
+        const std::vector<int> want(block.begin(), block.end());
+        EXPECT_EQ(FixtureBytes(FixtureMemory(lines), 0xFFC0, block.size()), want);
+    }
+    // A hole past the end of the block does not matter: the bytes all land in order.
+    TTemplateImage roomy(0x1000);
+    roomy.Fill(0x20).Area("DEDURUVO1", 439 + 64, "ZORVSIGN2").Fill(0x20);
+    TLines lines = ToIntelHex(roomy);
+    lines.erase(lines.begin() + 32); // 0x1000 + 0x1F0: after the block's 457 bytes from 0x1020
+    ASSERT_TRUE(HexPatchBlock(lines, "DEDURUVO1", "ZORVSIGN2", block));
+    EXPECT_EQ(FixtureBytes(FixtureMemory(lines), 0x1020, block.size()), std::vector<int>(block.begin(), block.end()));
+}
+
+// The whole text is read before a template is used: the first fault names its line.
+TEST(HexPatcher, CheckTextNamesTheFirstFault)
+{
+    const std::string eof = ":00000001FF\r\n";
+    const std::string a = ":0400000001020304F2\r\n"; // 01 02 03 04 at 0
+    struct TCase {
+        const char* What;
+        std::string Text;
+        THexTextFault Want;
+    };
+    const TCase cases[] {
+        { "sound", a + eof, {} },
+        { "sound, lower case, LF, blank lines", ":04000000aabbccddee\n\n" + std::string(":00000001ff\n"), {} },
+        { "sound, the same values twice", a + a + eof, {} },
+        { "sound, CR line ends", ":0400000001020304F2\r:00000001FF\r", {} },
+        { "nothing", "\r\n \r\n", { THexTextError::NoRecord } },
+        { "not a record", a + "hello\r\n" + eof, { THexTextError::NotRecord, 2 } },
+        { "length does not match", ":0500000001020304F2\r\n" + eof, { THexTextError::NotRecord, 1 } },
+        { "wrong checksum", a + ":0400100001020304E3\r\n" + eof, { THexTextError::Checksum, 2 } },
+        { "unknown type", a + ":0000000AF6\r\n" + eof, { THexTextError::RecordType, 2 } },
+        { "short address record", ":0100000401FA\r\n" + eof, { THexTextError::RecordLength, 1 } },
+        { "data after the end", a + eof + ":0400100001020304E2\r\n", { THexTextError::AfterEnd, 3 } },
+        { "no end", a, { THexTextError::NoEnd } },
+        { "two values for one address", a + ":0100020009F4\r\n" + eof, { THexTextError::Contradiction, 2, 1, 2 } },
+        { "two values, above 64 KiB", ":020000040001F9\r\n" + a + ":020000040000FA\r\n:0100000055AA\r\n"
+              + ":020000040001F9\r\n:0100030009F3\r\n" + eof,
+            { THexTextError::Contradiction, 6, 2, 0x10003 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const THexTextFault fault = HexCheckText(c.Text);
+        EXPECT_EQ(int(fault.Error), int(c.Want.Error));
+        EXPECT_EQ(fault.Line, c.Want.Line);
+        EXPECT_EQ(fault.OtherLine, c.Want.OtherLine);
+        EXPECT_EQ(fault.Address, c.Want.Address);
+    }
 }
 
 // Mend: a block that brings its own end marker may end on the template's one or
@@ -765,8 +886,9 @@ TEST(HexPatcher, DamagedTemplatesAreHandledSafely)
             EXPECT_EQ(lines, before);
         }
     }
-    // Most damage lands outside the area: the writer still works there.
-    EXPECT_GT(written, 50);
+    // Most damage lands outside the area: the writer still works there. (Swapped lines
+    // inside the area are refused: their addresses no longer follow on.)
+    EXPECT_GT(written, 40);
 }
 
 // The main road in the core: a window state becomes a record and blocks, which

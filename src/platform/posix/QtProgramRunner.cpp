@@ -55,14 +55,20 @@ bool TQtProgramRunner::IsBusy()
 int TQtProgramRunner::Run(
     const std::string& program, const std::vector<std::string>& args, const std::string& workDir, bool elevated)
 {
+    if (elevated)
+        return gBusy ? RunBusy : RunNotStarted;
+    return RunKeepingErrors(program, args, workDir, {});
+}
+
+int TQtProgramRunner::RunKeepingErrors(const std::string& program, const std::vector<std::string>& args,
+    const std::string& workDir, const std::string& errorFile)
+{
     if (gBusy)
         return RunBusy;
-    if (elevated)
-        return RunNotStarted;
     if (QCoreApplication::closingDown())
         return RunAbandoned;
     TBusyGuard busy;
-    const pid_t pid = SpawnProgram(program, args, workDir, false);
+    const pid_t pid = SpawnProgram(program, args, workDir, false, errorFile);
     if (pid < 0)
         return RunNotStarted;
     if (QCoreApplication::instance() == nullptr)
