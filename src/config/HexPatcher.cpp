@@ -575,6 +575,52 @@ std::optional<uint32_t> THexText::BlockEndAddress(std::string_view startHex, std
     return FRecords[r].Address + uint32_t((lastByte - FRecords[r].Digit) / 2);
 }
 
+std::optional<THexGap> THexText::AreaOutOfOrder(std::string_view startHex, std::string_view endHex) const
+{
+    // The data in address order: each record's digits after those of the records below it.
+    std::vector<size_t> order(FRecords.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+        [this](size_t a, size_t b) { return FRecords[a].Address < FRecords[b].Address; });
+    std::string sorted;
+    std::vector<uint32_t> addressOf; // address of each byte of `sorted`
+    for (size_t r : order) {
+        const TRecord& rec = FRecords[r];
+        if (rec.DigitCount() % 2 != 0)
+            return std::nullopt;
+        AppendUpper(sorted, std::string_view(FText).substr(rec.Begin + HeaderSize, rec.DigitCount()));
+        for (uint32_t i = 0; i < rec.DigitCount() / 2; ++i)
+            addressOf.push_back(rec.Address + i);
+    }
+    auto findAligned = [&sorted](std::string_view pattern, size_t from) {
+        size_t p = FindFrom(sorted, pattern, from);
+        while (p != std::string::npos && p % 2 != 0)
+            p = FindFrom(sorted, pattern, p + 1);
+        return p;
+    };
+    const size_t start = findAligned(startHex, 0);
+    const size_t end = start == std::string::npos ? start : findAligned(endHex, start + startHex.size());
+    if (end == std::string::npos)
+        return std::nullopt;
+    const uint32_t first = addressOf[start / 2];
+    const uint32_t last = addressOf[(end + endHex.size()) / 2 - 1];
+    for (size_t r = 0; r < FRecords.size(); ++r) {
+        const TRecord& rec = FRecords[r];
+        if (first < rec.Address || first >= rec.Address + rec.DigitCount() / 2)
+            continue;
+        for (size_t next = r + 1; next < FRecords.size(); ++next) {
+            const uint32_t expected = FRecords[next - 1].Address + FRecords[next - 1].DigitCount() / 2;
+            if (expected > last)
+                break;
+            if (FRecords[next].Address != expected)
+                return THexGap { size_t(FRecords[next].Line) + 1, FRecords[next].Address, expected };
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
 void THexText::Revert()
 {
     for (auto it = FUndo.rbegin(); it != FUndo.rend(); ++it)

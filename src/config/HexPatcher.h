@@ -162,6 +162,10 @@ public:
     // Address of the last byte of the end marker of the block between the markers (hex
     // digits); nullopt when the block is not found.
     std::optional<uint32_t> BlockEndAddress(std::string_view startHex, std::string_view endHex) const;
+    // For an area not found, or found too small, in the order of the lines: when the data
+    // records put in address order hold it, the first record (from the one holding its
+    // start on, in line order) that does not follow on, up to the area's end; nullopt otherwise.
+    std::optional<THexGap> AreaOutOfOrder(std::string_view startHex, std::string_view endHex) const;
     // Copies the lines written so far into `lines` (the lines the text was made from).
     void StoreWrittenLines(std::vector<std::string>& lines) const;
 

@@ -56,12 +56,22 @@ std::string TemplateProblemText(std::string_view text, const TTemplateFault& fau
     if (std::string problem = TemplateTextProblem(text, msg); !problem.empty())
         return problem;
     const std::string area = AreaName(fault.Start, fault.End);
+    auto gapText = [&msg, &area](const THexGap& gap) {
+        return SafeFormat(LookupText(msg, "MsgTplAreaGap"),
+            { area, gap.Line, AddressText(gap.Address), AddressText(gap.Expected) });
+    };
+    // An area missing or too small in line order may be whole in address order.
+    if (fault.Error != THexPatchError::None && fault.Error != THexPatchError::AddressGap) {
+        const std::optional<THexGap> gap
+            = THexText(std::string(text)).AreaOutOfOrder(BytesToHex(fault.Start), BytesToHex(fault.End));
+        if (gap)
+            return gapText(*gap);
+    }
     switch (fault.Error) {
     case THexPatchError::EndMarkerTooClose:
         return SafeFormat(LookupText(msg, "MsgTplSmallArea"), { area });
     case THexPatchError::AddressGap:
-        return SafeFormat(LookupText(msg, "MsgTplAreaGap"),
-            { area, fault.Gap.Line, AddressText(fault.Gap.Address), AddressText(fault.Gap.Expected) });
+        return gapText(fault.Gap);
     case THexPatchError::FileEndsInBlock:
     case THexPatchError::NonDataRecord:
     case THexPatchError::MalformedRecord:

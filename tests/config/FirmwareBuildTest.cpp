@@ -33,6 +33,7 @@ namespace
 namespace fs = std::filesystem;
 
 const TLocalTime kNow { 2024, 3, 5, 10, 20, 30 };
+constexpr uint32_t OadUnset = 0xFFFFFFFF; // an OAD header field the linker left blank
 
 std::string Hex(std::string_view text)
 {
@@ -265,6 +266,35 @@ TEST(FirmwareBuild, UnusableTemplateSaysWhatIsWrongWithIt)
     TTemplateImage noExtended(0x1000);
     noExtended.Fill(0x40).Area("DEDURUVO1", 439, "ZORVSIGN2").Fill(32);
     const std::string lines = HexJoinLines(MakeCc2530RouterTemplate().Lines);
+    // The CC2530 router template: line 1 an address record, line 2 + n the 16 bytes from
+    // 16 * n; the main area runs from 0x107 to 0x2CF, the description area from 0x2F8.
+    const std::vector<std::string> router = MakeCc2530RouterTemplate().Lines;
+    auto edited = [&router](const std::function<void(std::vector<std::string>&)>& edit) {
+        std::vector<std::string> copy = router;
+        edit(copy);
+        return HexJoinLines(copy);
+    };
+    auto reversedRecords = [](std::vector<std::string>& l) { std::reverse(l.begin() + 1, l.end() - 2); };
+    TTemplateImage smallDescription(0);
+    smallDescription.Fill(0x107).Area("DEDURUVO1", 439, "ZORVSIGN2").Fill(40).Area("ZORVSIGN7", 100, "ZORVSIGN8");
+    TTemplateImage openDescription(0);
+    openDescription.Fill(0x107).Area("DEDURUVO1", 439, "ZORVSIGN2").Fill(40).Raw("ZORVSIGN7").Fill(200);
+    // CC26xx images from 0: an OAD header, the main and extended areas, and more.
+    auto cc26xx = [](uint32_t endAddress, uint32_t more, size_t moreSize) {
+        std::vector<uint8_t> header(44, 0xFF);
+        for (int i = 0; i < 4; ++i)
+            header[36 + size_t(i)] = uint8_t(endAddress >> (8 * i));
+        TTemplateImage image(0);
+        image.Raw(header).Fill(0x200 - 44).Area("DEDURUVO1", 439, "ZORVSIGN2").Area("ZORVSIGN3", 29, "ZORVSIGN4");
+        std::vector<std::string> l = ToIntelHex(image);
+        if (moreSize > 0) {
+            TTemplateImage tail(more);
+            tail.Fill(moreSize);
+            std::vector<std::string> t = ToIntelHex(tail);
+            l.insert(l.end() - 1, t.begin(), t.end() - 1);
+        }
+        return HexJoinLines(l);
+    };
     const struct {
         const char* Name;
         int Chip;
@@ -280,14 +310,51 @@ TEST(FirmwareBuild, UnusableTemplateSaysWhatIsWrongWithIt)
             "Line 2 of the firmware template is not an Intel HEX record" },
         { "no main area", 0, HexJoinLines(MakeSmallBitmapAreaTemplate().Lines),
             "The firmware template has no marked area DEDURUVO1-ZORVSIGN2" },
-        { "lower-case digits", 0, HexJoinLines(MakeLowerCaseTemplate().Lines),
-            "The firmware template has no marked area DEDURUVO1-ZORVSIGN2" },
         { "main area too small", 0, HexJoinLines(MakeEndMarkerTooCloseTemplate().Lines),
             "The marked area DEDURUVO1-ZORVSIGN2 of the firmware template is too small" },
-        { "address record in the main area", 0, HexJoinLines(MakeAddressRecordInAreaTemplate().Lines),
-            "The marked area DEDURUVO1-ZORVSIGN2 of the firmware template is damaged" },
         { "CC26xx without extended area", 9, HexJoinLines(ToIntelHex(noExtended)),
             "The firmware template has no marked area ZORVSIGN3-ZORVSIGN4" },
+        // Faults anywhere in the template, found before any work.
+        { "wrong checksum outside the areas", 0, edited([](auto& l) { l[1].back() ^= 1; }),
+            "Line 2 of the firmware template has a wrong checksum" },
+        { "unknown record type", 0, edited([](auto& l) { l.insert(l.begin() + 1, ":0000000AF6"); }),
+            "Line 2 of the firmware template is a record of an unknown type" },
+        { "short address record", 0, edited([](auto& l) { l[0] = ":0100000400FB"; }),
+            "Line 1 of the firmware template is a record whose length does not fit its type" },
+        { "no end-of-file record", 0, edited([](auto& l) { l.pop_back(); }),
+            "The firmware template has no end-of-file record" },
+        { "data after the end-of-file record", 0, edited([](auto& l) { l.push_back(":0100000000FF"); }),
+            "Line " + std::to_string(router.size() + 1) + " of the firmware template comes after its end-of-file record" },
+        { "two values for one address", 0, edited([](auto& l) { l.insert(l.end() - 1, ":0100000000FF"); }),
+            "Line " + std::to_string(router.size())
+                + " of the firmware template sets the address 0x00000000, which line 2 sets to another value" },
+        // Records of an area that do not follow on in address.
+        { "two records swapped in the main area", 0, edited([](auto& l) { std::swap(l[20], l[21]); }),
+            "The records of the marked area DEDURUVO1-ZORVSIGN2 of the firmware template do not follow on in address:"
+            " line 21 starts at 0x00000140 instead of 0x00000130" },
+        { "a hole in the main area", 0, edited([](auto& l) { l.erase(l.begin() + 25); }),
+            "The records of the marked area DEDURUVO1-ZORVSIGN2 of the firmware template do not follow on in address:"
+            " line 26 starts at 0x00000190 instead of 0x00000180" },
+        { "all records reversed", 0, edited(reversedRecords),
+            "The records of the marked area DEDURUVO1-ZORVSIGN2 of the firmware template do not follow on in address:"
+            " line " + std::to_string(router.size() - 16 - 1) + " starts at 0x000000F0 instead of 0x00000110" },
+        // A description area that is there is written or refused.
+        { "description area too small", 0, HexJoinLines(ToIntelHex(smallDescription)),
+            "The marked area ZORVSIGN7-ZORVSIGN8 of the firmware template is too small" },
+        { "description area without its end marker", 0, HexJoinLines(ToIntelHex(openDescription)),
+            "The firmware template has no marked area ZORVSIGN7-ZORVSIGN8" },
+        // What a CC2652P (352 KiB flash, bootloader page from 0x56000) cannot hold.
+        { "data in the bootloader's page", 9, cc26xx(OadUnset, 0x55FF0, 0x20),
+            "The firmware template holds data at 0x00056000, in the bootloader's flash page, which starts at "
+            "0x00056000" },
+        { "data beyond the flash", 9, cc26xx(OadUnset, 0x60000, 0x10),
+            "The firmware template holds data at 0x00060000, beyond the end of the chip's flash at 0x00057FFF" },
+        { "image header ending before the main area", 9, cc26xx(0x300, 0, 0),
+            "The image header of the firmware template ends the image at 0x00000300, before the end of the marked "
+            "area DEDURUVO1-ZORVSIGN2 at 0x000003C8" },
+        { "image header ending before the extended area", 9, cc26xx(0x3C8, 0, 0),
+            "The image header of the firmware template ends the image at 0x000003C8, before the end of the marked "
+            "area ZORVSIGN3-ZORVSIGN4 at 0x000003F7" },
     };
     for (const auto& c : cases) {
         for (bool check : { true, false }) {
@@ -320,6 +387,73 @@ TEST(FirmwareBuild, UnusableTemplateSaysWhatIsWrongWithIt)
     ASSERT_EQ(rig.Prompts.Calls().size(), 1u);
     EXPECT_EQ(rig.Prompts.Calls()[0].Text,
         MsgText("MsgHexErr1") + " " + MsgText("MsgNotRegularFile") + " (" + rig.FirmwareDir + "cc2530.hex)");
+}
+
+// Valid Intel HEX in any of these shapes is written with every block byte at its address
+// (read back by the fixture's own reader): lower-case digits, which the rewritten records
+// keep, and areas crossing a 64 KiB boundary with an address record inside.
+TEST(FirmwareBuild, ValidTemplateShapesAreWrittenAtTheirAddresses)
+{
+    TTemplateImage across(0xFE00);
+    across.Fill(0x1C0).Area("DEDURUVO1", 439, "ZORVSIGN2").Fill(0x70).Area("ZORVSIGN3", 29, "ZORVSIGN4");
+    across.Fill(0xFE00 - 0x10 - 0x1C0 - 457 - 0x70 - 47).Area("ZORVSIGN7", 211, "ZORVSIGN8").Fill(0x40);
+    const struct {
+        const char* Name;
+        int Chip;
+        std::vector<std::string> Lines;
+        bool Lower;
+    } cases[] = {
+        { "lower-case digits", 0, MakeLowerCaseTemplate().Lines, true },
+        { "an address record inside the main area", 0, MakeAddressRecordInAreaTemplate().Lines, false },
+        { "main and description areas across 64 KiB", 9, ToIntelHex(across), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBuildRig rig;
+        if (c.Chip == 0)
+            SetupCc2530Router(rig.Form);
+        else
+            SetupCc26xx(rig.Form);
+        rig.Description = [](const TConfigForm&) { return std::vector<std::string> { "line one", "line two" }; };
+        const std::string file = FirmwareTemplateName(CurrentEdition, rig.Form.DeviceType(), rig.Form.ChipIndex());
+        rig.WriteTemplate(file, c.Lines);
+        rig.Dialog.FAnswers.push_back(rig.OutDir + "fw.hex");
+        TFirmwareOutput out;
+        TFirmwareBuild build(rig.Host());
+        ASSERT_TRUE(build.BuildFirmware(true, out)) << rig.Prompts.Calls().back().Text;
+        ASSERT_TRUE(build.BuildFirmware(false, out)) << rig.Prompts.Calls().back().Text;
+        const std::vector<std::string> saved = HexSplitLines(ReadText(out.OutputFile));
+        ASSERT_EQ(saved.size(), c.Lines.size());
+        const auto memory = FixtureMemory(saved);
+        const auto before = FixtureMemory(c.Lines);
+        auto addressOf = [&before](std::string_view marker) {
+            for (const auto& [address, byte] : before)
+                if (byte == uint8_t(marker[0])
+                    && FixtureBytes(before, address, marker.size()) == std::vector<int>(marker.begin(), marker.end()))
+                    return address;
+            return uint32_t(0);
+        };
+        const uint32_t main = addressOf("DEDURUVO1");
+        EXPECT_EQ(FixtureBytes(memory, main, out.MainBlock.size()),
+            std::vector<int>(out.MainBlock.begin(), out.MainBlock.end()));
+        const std::string text = "line one\rline two";
+        const uint32_t description = addressOf("ZORVSIGN7");
+        std::vector<int> want { 'Z', 'O', 'R', 'V', 'S', 'I', 'G', 'N', '7', int(text.size()) };
+        want.insert(want.end(), text.begin(), text.end());
+        if (description != 0)
+            EXPECT_EQ(FixtureBytes(memory, description, want.size()), want);
+        // Nothing else moved.
+        for (const auto& [address, byte] : before) {
+            const bool inBlock = (address >= main && address < main + out.MainBlock.size())
+                || (description != 0 && address >= description
+                    && address < description + 10 + (c.Chip == 0 ? 128 : 210) + 9)
+                || (c.Chip != 0 && address >= addressOf("ZORVSIGN3") && address < addressOf("ZORVSIGN3") + 47);
+            if (!inBlock)
+                ASSERT_EQ(memory.at(address), byte) << address;
+        }
+        for (size_t i = 0; i + 1 < saved.size(); ++i)
+            EXPECT_EQ(saved[i].find_first_of(c.Lower ? "ABCDEF" : "abcdef"), std::string::npos) << saved[i];
+    }
 }
 
 TEST(FirmwareBuild, CheckPassAnsweredNoWritesNothing)
