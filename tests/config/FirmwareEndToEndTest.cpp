@@ -58,6 +58,31 @@ std::vector<std::string> Cc26xxFirmware()
     return ToIntelHex(image);
 }
 
+// A CC26xx firmware image from `base` on: an OAD image header, the marked areas, and code
+// (the fixture's filler) up to and including `last`.
+std::vector<std::string> Cc26xxFirmwareAt(uint32_t base, uint32_t last)
+{
+    std::vector<uint8_t> header(44, 0xFF);
+    const std::string id = "CC26x2R1";
+    std::copy(id.begin(), id.end(), header.begin());
+    header[12] = 3;
+    header[13] = 1;
+    TTemplateImage image(base);
+    image.Raw(header).Fill(0x200).Area("DEDURUVO1", 439, "ZORVSIGN2").Fill(16).Area("ZORVSIGN3", 29, "ZORVSIGN4");
+    image.Fill(last + 1 - base - image.Size());
+    return ToIntelHex(image);
+}
+
+// A bootloader image for a chip whose bootloader page starts at `page`: code with the flash
+// pin area, then erased bytes up to the end of the page.
+std::vector<std::string> BootloaderAt(uint32_t page)
+{
+    TTemplateImage code(page);
+    code.Fill(0x40).Area("ZORVSIGN5", 5, "ZORVSIGN6").Fill(0x40);
+    code.Raw(std::vector<uint8_t>(0x2000 - code.Size(), 0xFF));
+    return ToIntelHex(code);
+}
+
 // The off-chip bootloader image: code with the flash pin area at 0x56000 and the
 // configuration page's last 88 bytes, holding the SBL signature record at 0x57FD8.
 std::vector<std::string> Bootloader()
@@ -275,6 +300,84 @@ TEST_F(FirmwareEndToEnd, GeneratorTemplatesSaveAnSblFirmware)
         FApp + "hex/bootloader/cc2652r1_bim_offchip.hex", HexJoinLines(MakeBootloaderTemplate().Lines));
     SetupCc26xx();
     SaveMergedCc26xxHex();
+}
+
+// The OAD image is cut where the chip's flash says, not where the highest address suggests:
+// a CC2652P7 (704 KiB, bootloader page from 0xAE000) application reaching above 344 KiB
+// keeps its top in the HEX, the binary and the OTA file.
+TEST_F(FirmwareEndToEnd, Cc2652p7ApplicationAbove344KiBIsKeptWhole)
+{
+    const std::vector<std::string> firmware = Cc26xxFirmwareAt(0, 0x56FFF);
+    TScriptedRunner::WriteFile(FApp + "hex/cc2652p7.hex", HexJoinLines(firmware));
+    TScriptedRunner::WriteFile(FApp + "hex/bootloader/cc2652p7_bim_offchip.hex", HexJoinLines(BootloaderAt(0xAE000)));
+    SetupCc26xx();
+    FForm.FChipIndex = 10;
+    FForm.SetChecked("chkSBL", false); // this test's bootloader image has no SBL record
+    const auto code = FixtureMemory(firmware);
+    const std::vector<int> top = FixtureBytes(code, 0x56000, 0x1000);
+    ASSERT_EQ(top.back(), code.at(0x56FFF));
+
+    ASSERT_EQ(Save(TSaveButton::Save, "fw.hex"), TStepCode::Ok) << FPrompts.Calls().back().Text;
+    const auto merged = FixtureMemory(HexSplitLines(ReadText(FOut + "fw.hex")));
+    EXPECT_EQ(FixtureBytes(merged, 0x56000, 0x1000), top);
+    EXPECT_EQ(FixtureBytes(merged, 0xAE040, 9), std::vector<int>({ 'Z', 'O', 'R', 'V', 'S', 'I', 'G', 'N', '5' }));
+
+    ASSERT_EQ(Save(TSaveButton::Save, "fw.bin", 2), TStepCode::Ok) << FPrompts.Calls().back().Text;
+    const std::string bin = ReadText(FOut + "fw.bin");
+    ASSERT_EQ(bin.size(), 0xB0000u);
+    EXPECT_EQ(std::vector<int>(bin.begin() + 0x56000, bin.begin() + 0x57000), top);
+
+    ASSERT_EQ(Save(TSaveButton::OtaUpdate, "full.zigbee"), TStepCode::Ok) << FPrompts.Calls().back().Text;
+    const std::string ota = ReadText(FOut + "full.zigbee");
+    ASSERT_EQ(ota.size(), 62u + 0x57000);
+    EXPECT_EQ(LittleEndian(ota, 58, 4), 0x57000u);
+    EXPECT_EQ(LittleEndian(ota, 62 + 36, 4), 0x56FFFu); // the OAD header's end address
+    EXPECT_EQ(std::vector<int>(ota.begin() + 62 + 0x56000, ota.end()), top);
+}
+
+// An image whose header starts above 0 goes back to its own address in the merged firmware.
+TEST_F(FirmwareEndToEnd, ImageStartingAbove0IsMergedAtItsAddress)
+{
+    const std::vector<std::string> firmware = Cc26xxFirmwareAt(0x2000, 0x2FFF);
+    TScriptedRunner::WriteFile(FApp + "hex/cc2652r1.hex", HexJoinLines(firmware));
+    SetupCc26xx();
+    const auto lines = SaveMergedCc26xxHex();
+    const auto merged = FixtureMemory(lines);
+    EXPECT_EQ(merged.begin()->first, 0x2000u);
+    EXPECT_EQ(FixtureBytes(merged, 0x2000, 8), std::vector<int>({ 'C', 'C', '2', '6', 'x', '2', 'R', '1' }));
+    const auto code = FixtureMemory(firmware);
+    EXPECT_EQ(FixtureBytes(merged, 0x2F00, 0x100), FixtureBytes(code, 0x2F00, 0x100));
+}
+
+// A tool that fails says why in its own words, after the step number.
+TEST_F(FirmwareEndToEnd, ToolFailureCarriesTheToolsReason)
+{
+    std::vector<std::string> boot = Bootloader();
+    boot[3].back() = boot[3].back() == '0' ? '1' : '0'; // a wrong checksum srec_cat refuses
+    TScriptedRunner::WriteFile(FApp + "hex/bootloader/cc2652r1_bim_offchip.hex", HexJoinLines(boot));
+    SetupCc26xx();
+    EXPECT_EQ(Save(TSaveButton::Save, "fw.hex"), TStepCode::MergeFailed);
+    const std::string text = FPrompts.Calls().back().Text;
+    EXPECT_EQ(text.rfind(MsgText("MsgMakeFailed") + "08\r\n\r\n" + MsgText("MsgToolSaid") + "\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("cc2652r1_bim_offchip.hex: 4:"), std::string::npos) << text;
+    EXPECT_NE(text.find("checksum mismatch"), std::string::npos) << text;
+    EXPECT_EQ(OutEntries(), std::vector<std::string> {});
+}
+
+// Lower-case digits are Intel HEX too: such a template is saved as HEX and as binary.
+TEST_F(FirmwareEndToEnd, LowerCaseTemplateIsSaved)
+{
+    TScriptedRunner::WriteFile(FApp + "hex/cc2530.hex", HexJoinLines(MakeLowerCaseTemplate().Lines));
+    FForm.SetChecked("chkOut1", true);
+    FForm.SelectItem("comboOut1", "P10");
+    FForm.SelectItem("comboOutType1", "Relay", 0);
+    ASSERT_EQ(Save(TSaveButton::Save, "fw.hex"), TStepCode::Ok) << FPrompts.Calls().back().Text;
+    EXPECT_TRUE(SrecCatAccepts(FOut + "fw.hex"));
+    const std::string block(FOutput.MainBlock.begin(), FOutput.MainBlock.end());
+    EXPECT_EQ(FixtureBytes(FixtureMemory(HexSplitLines(ReadText(FOut + "fw.hex"))), 0x107, block.size()),
+        std::vector<int>(FOutput.MainBlock.begin(), FOutput.MainBlock.end()));
+    ASSERT_EQ(Save(TSaveButton::Save, "fw.bin", 2), TStepCode::Ok) << FPrompts.Calls().back().Text;
+    EXPECT_EQ(ReadText(FOut + "fw.bin").substr(0x107, block.size()), block);
 }
 
 // Without the bootloader image the firmware save names the missing file, as a missing
