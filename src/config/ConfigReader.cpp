@@ -6,6 +6,7 @@
 #include "config/HexPatcher.h"
 #include "config/Tables.h"
 #include "support/FileUtils.h"
+#include "support/StrUtils.h"
 
 #include <algorithm>
 #include <string_view>
@@ -145,13 +146,17 @@ void UpgradeConfig248(TDeviceConfig& record, std::span<const uint8_t> source)
 TSblInfo ReadSblInfo(const THexText& text)
 {
     // The signature is searched as in the file's lines joined with line feeds; the
-    // buffer differs from that only in its line ends, which no pattern holds.
+    // buffer differs from that only in its line ends, which no pattern holds. A file in
+    // lower-case digits is searched in that spelling.
     for (const TSblSign& sign : SblSigns) {
-        const std::string pattern = ":" + std::string(sign.Head);
-        for (size_t at = text.Find(pattern); at != std::string::npos; at = text.Find(pattern, at + 1)) {
-            const std::string rest = text.JoinedLinesAt(at + pattern.size(), 2 + sign.Tail.size());
-            if (rest.size() == 2 + sign.Tail.size() && rest.compare(2, sign.Tail.size(), sign.Tail) == 0)
-                return { 1, HexByte(rest, 0) };
+        const std::string upper = ":" + std::string(sign.Head);
+        for (const std::string& pattern : { upper, LowerCaseAscii(upper) }) {
+            for (size_t at = text.Find(pattern); at != std::string::npos; at = text.Find(pattern, at + 1)) {
+                const std::string rest = text.JoinedLinesAt(at + pattern.size(), 2 + sign.Tail.size());
+                if (rest.size() == 2 + sign.Tail.size()
+                    && UpperCaseAscii(rest.substr(2)) == UpperCaseAscii(sign.Tail))
+                    return { 1, HexByte(rest, 0) };
+            }
         }
     }
     return { 0, 0 };

@@ -120,6 +120,29 @@ TEST(FirmwareFileReader, BinaryKeepsEveryByteAndTheSblRecord)
     }
 }
 
+// A saved firmware rewritten in lower-case digits (still Intel HEX) reads back the same:
+// record, extended block and SBL activation.
+TEST(FirmwareFileReader, LowerCaseHexReadsBack)
+{
+    const TDeviceConfig record = ZeroRunRecord();
+    TExtendedConfig extended;
+    for (int i = 0; i < TExtendedConfig::Size; ++i)
+        extended.SetU8(i, uint8_t(0xA0 + i));
+    TTempFolder folder("readertest");
+    ASSERT_TRUE(folder.Ok());
+    THexLayout layout;
+    layout.BreaksAt = { 0x57FD8 };
+    layout.LowerCase = true;
+    const std::string path = folder.FilePath("lower.hex");
+    ASSERT_TRUE(WriteFileAtomically(path, HexJoinLines(ToIntelHex(FirmwareImage(record, extended), layout))));
+    TBlockingProgramRunner runner;
+    TFirmwareConfig config;
+    ASSERT_TRUE(ReadFirmwareConfig(path, runner, "/nonexistent/tools/", config));
+    EXPECT_EQ(config.Record, record);
+    EXPECT_EQ(config.Extended, extended);
+    EXPECT_EQ(config.Sbl, (TSblInfo { 1, 0x84 }));
+}
+
 TEST(FirmwareFileReader, ConvertedLinesHoldTheWholeImage)
 {
     if (!HaveSrecCat())
