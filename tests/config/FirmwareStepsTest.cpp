@@ -423,7 +423,9 @@ TEST(ConfigUpdateImage, ByteForByte)
         std::vector<uint8_t> image = MakeConfigUpdateImage(chip, main);
         ASSERT_EQ(image.size(), 513u);
         const char* id = (chip == 9 || chip == 10) ? "CC13x2R1" : "CC26x2R1";
-        std::vector<uint8_t> want(id, id + 8);
+        std::vector<uint8_t> want;
+        want.reserve(513); // room for everything at once: gcc then sees no copy past the first buffer
+        want.insert(want.end(), id, id + 8);
         const uint8_t rest[] = { 0, 0, 0, 0, 3, 1, 0xF7, 0xFF, 0xFF, 0xFF, 7, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x02, 0,
             0, 0xA8, 0, 0, 0, '0', '0', '0', '1', 0x00, 0x02, 0, 0, 44, 0, 0xFF, 0xFF,
             // segment header: 1, 0xFFF7, 0xFF, 469, 0
