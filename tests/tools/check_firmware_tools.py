@@ -117,6 +117,32 @@ class FirmwareToolsTest(unittest.TestCase):
         with open(binary, "rb") as f:
             self.assertEqual(f.read(), image)
 
+    def chip_firmware(self, chip, last):
+        """A firmware whose extended block names `chip`, with code up to `last`."""
+        chunks = firmware_chunks()
+        del chunks[0x57FA8]
+        block = b"ZORVSIGN3" + struct.pack("<HH", 0xFBBF, chip) + b"\xff" * 25 + b"ZORVSIGN4"
+        chunks[IMAGE_END + 1] = block + bytes((a * 7) & 0xFF for a in range(IMAGE_END + 1 + len(block), last + 1))
+        return self.write("chip%d.hex" % chip, intel_hex(chunks))
+
+    def test_cut_follows_the_chip_the_firmware_names(self):
+        # A CC2652P7 (chip 10, 704 KiB) keeps code above 344 KiB; a 352 KiB chip refuses it.
+        base = os.path.join(self.dir, "p7_oad")
+        result = self.run_oad(self.chip_firmware(10, 0x56FFF), base)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(base + ".bin", "rb") as f:
+            image = f.read()
+        self.assertEqual(len(image), 0x57000)
+        self.assertEqual(struct.unpack_from("<I", image, 36)[0], 0x56FFF)
+        self.assertEqual(struct.unpack_from("<I", image, 8)[0], zlib.crc32(image[12:]))
+        self.assertEqual(image[0x56FFF], (0x56FFF * 7) & 0xFF)
+
+        base = os.path.join(self.dir, "r1_oad")
+        result = self.run_oad(self.chip_firmware(7, 0x56FFF), base)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("data at 0x00056000 lies in the bootloader's flash page", result.stderr)
+        self.assertFalse(os.path.exists(base + ".bin"))
+
     def test_refuses_broken_hex(self):
         text = intel_hex(firmware_chunks()).replace(":00000001FF", ":00000001FE")
         hex_file = self.write("bad.hex", text)
