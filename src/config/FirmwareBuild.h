@@ -63,8 +63,9 @@ public:
      *                the saved file and MainBlock / ExtendedBlock hold the written blocks;
      *                SblPin is set by every pass that gets past the template check
      * @return false when the dialog was cancelled, the file lies in the template folder, the
-     *         template is missing, a question was answered No, a block could not be written or
-     *         the HEX could not be saved; true otherwise
+     *         template is missing or not sound throughout (every line is checked first; on
+     *         CC26xx also what the chip's flash can hold), a question was answered No, a block
+     *         could not be written or the HEX could not be saved; true otherwise
      * @throws EParamEncodingError on a fault of the parameter tables (never for user input)
      */
     bool BuildFirmware(bool check, TFirmwareOutput& output);

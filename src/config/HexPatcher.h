@@ -96,10 +96,12 @@ std::string HexReadBetweenMarkers(const std::vector<std::string>& lines, std::st
 // Overwrites bytes.size() bytes of the data records from the start marker on.
 // A block that ends with the end marker's bytes carries its own end marker: the
 // template's end marker must then start no earlier than start + size - 9; any
-// other block must end before the template's end marker starts. False, with
-// every line untouched, when the markers are missing, the block would overrun
-// the end marker, the file ends inside the block, or a line inside the block is
-// not a well-formed data record.
+// other block must end before the template's end marker starts. The area's data
+// records must follow on in address as far as the block reaches; address and start
+// records and blank lines may stand between them. False, with every line untouched,
+// when the markers are missing, the block would overrun the end marker, the file ends
+// inside the block, the records do not follow on, or another line stands inside the
+// block or a record there is not a well-formed data record.
 bool HexWriteAfterMarker(std::vector<std::string>& lines, std::string_view startHex, std::string_view endHex,
     std::span<const uint8_t> bytes, THexPatchError* error = nullptr);
 
