@@ -440,16 +440,19 @@ TEST(FirmwareBuild, ValidTemplateShapesAreWrittenAtTheirAddresses)
         const uint32_t description = addressOf("ZORVSIGN7");
         std::vector<int> want { 'Z', 'O', 'R', 'V', 'S', 'I', 'G', 'N', '7', int(text.size()) };
         want.insert(want.end(), text.begin(), text.end());
-        if (description != 0)
+        if (description != 0) {
             EXPECT_EQ(FixtureBytes(memory, description, want.size()), want);
+        }
         // Nothing else moved.
+        const uint32_t extended = c.Chip != 0 ? addressOf("ZORVSIGN3") : 0;
         for (const auto& [address, byte] : before) {
             const bool inBlock = (address >= main && address < main + out.MainBlock.size())
                 || (description != 0 && address >= description
                     && address < description + 10 + (c.Chip == 0 ? 128 : 210) + 9)
-                || (c.Chip != 0 && address >= addressOf("ZORVSIGN3") && address < addressOf("ZORVSIGN3") + 47);
-            if (!inBlock)
+                || (extended != 0 && address >= extended && address < extended + 47);
+            if (!inBlock) {
                 ASSERT_EQ(memory.at(address), byte) << address;
+            }
         }
         for (size_t i = 0; i + 1 < saved.size(); ++i)
             EXPECT_EQ(saved[i].find_first_of(c.Lower ? "ABCDEF" : "abcdef"), std::string::npos) << saved[i];

@@ -91,11 +91,10 @@ std::vector<std::string> Bootloader()
     code.Fill(0x40).Area("ZORVSIGN5", 5, "ZORVSIGN6").Fill(0x40);
     std::vector<std::string> lines = ToIntelHex(code);
     lines.pop_back(); // end-of-file record
-    std::vector<uint8_t> ccfg(0x57FD8 - 0x57FA8, 0xFF);
+    std::vector<uint8_t> ccfg(0x58000 - 0x57FA8, 0xFF);
     const uint8_t sbl[16]
         = { 0xFF, 0xFF, 0xFF, 0xC5, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xC5, 0xC5, 0xFF };
-    ccfg.insert(ccfg.end(), std::begin(sbl), std::end(sbl));
-    ccfg.resize(0x58000 - 0x57FA8, 0xFF);
+    std::copy(std::begin(sbl), std::end(sbl), ccfg.begin() + (0x57FD8 - 0x57FA8));
     TTemplateImage page(0x57FA8);
     page.Raw(ccfg);
     std::vector<std::string> tail = ToIntelHex(page);
