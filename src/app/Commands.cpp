@@ -276,6 +276,13 @@ void TfrmMain::btnResetClick(bool silent)
 void TfrmMain::ResetControls()
 {
     ApplyConfigToForm(*this, DefaultResetRecord(), nullptr, nullptr);
+    // The record's first board runs the amplifier preset, which picks pins nobody chose: the
+    // amplifier pins stay unset, as at a fresh start, so that a CC26xx board chosen later, or
+    // read from a settings file that names none, gets the chip's own.
+    for (const char* combo : { "comboPA_TX_EN", "comboPA_RX_EN" }) {
+        SetItemIndex(combo, -1);
+        SetHint(combo, "");
+    }
     chkLedInv->setChecked(false);
     for (int row = 1; row <= 32; ++row) {
         TPinRow& r = FRows[size_t(row)];

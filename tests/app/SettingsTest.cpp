@@ -229,6 +229,50 @@ TEST_F(TMainWindowSettings, SavedFileLoadsIntoAResetWindow)
     EXPECT_EQ(window->Wreg1().INIFile, IniFileName);
 }
 
+// The amplifier pins after a reset and after a settings file is read back are what a fresh
+// start shows (none, so that a CC26xx firmware gets the chip's own), unless the file names pins.
+TEST_F(TMainWindowSettings, ResetAndReadSettingsKeepTheAmplifierPinsOfAFreshStart)
+{
+    auto amplifierPins = [](TfrmMain& window) {
+        std::string pins;
+        for (const char* combo : { "comboPA_TX_EN", "comboPA_RX_EN" })
+            pins += std::to_string(window.ItemIndex(combo)) + ":" + window.Hint(combo) + " ";
+        return pins;
+    };
+    auto chooseCc2652p = [](TfrmMain& window) {
+        ASSERT_GE(SelectCode(qobject_cast<QComboBox*>(window.Control("comboBoard")), 9), 0);
+        window.comboBoardChange(true);
+    };
+    auto window = NewWindow();
+    chooseCc2652p(*window);
+    const std::string fresh = amplifierPins(*window);
+    EXPECT_EQ(fresh, "-1: -1: ");
+    const int board = window->ItemIndex("comboBoard");
+
+    window->btnResetClick(true);
+    chooseCc2652p(*window);
+    EXPECT_EQ(amplifierPins(*window), fresh);
+
+    const std::string none = Path("none.ini");
+    TQtFileDialog::SetNextFile(none);
+    window->btnSaveIniClick();
+    TQtFileDialog::SetNextFile(none);
+    window->btnReadIniClick();
+    EXPECT_EQ(window->ItemIndex("comboBoard"), board);
+    EXPECT_EQ(amplifierPins(*window), fresh);
+
+    // A file that names the pins brings them.
+    window->btnPA_P12_P14Click(10);
+    const std::string named = Path("named.ini");
+    TQtFileDialog::SetNextFile(named);
+    window->btnSaveIniClick();
+    window->btnResetClick(true);
+    TQtFileDialog::SetNextFile(named);
+    window->btnReadIniClick();
+    EXPECT_EQ(window->Text("comboPA_TX_EN"), "P28");
+    EXPECT_EQ(window->Text("comboPA_RX_EN"), "P29");
+}
+
 // Where each shown control of the pin rows sits in the scrolled panel.
 std::map<QWidget*, QRect> RowGeometry(TfrmMain& window)
 {
