@@ -131,10 +131,30 @@ TEST(NumberText, FloatTextStart)
         const char* Text;
         bool Want;
     } cases[] {
-        { "", true }, { "-", true }, { "+", true }, { "12", true }, { "1,", true }, { ",5", true }, { "-.", true },
-        { "1.5e", true }, { "1.5E-", true }, { "1e+20", true }, { "20,15", true }, { "e5", false }, { ".e", false },
-        { "1.2.3", false }, { "1,2.3", false }, { "7x", false }, { "abc", false }, { " 1", false }, { "1 ", false },
-        { "inf", false }, { "nan", false }, { "--1", false }, { "1e5e", false }, { "1e5.", false },
+        { "", true },
+        { "-", true },
+        { "+", true },
+        { "12", true },
+        { "1,", true },
+        { ",5", true },
+        { "-.", true },
+        { "1.5e", true },
+        { "1.5E-", true },
+        { "1e+20", true },
+        { "20,15", true },
+        { "e5", false },
+        { ".e", false },
+        { "1.2.3", false },
+        { "1,2.3", false },
+        { "7x", false },
+        { "abc", false },
+        { " 1", false },
+        { "1 ", false },
+        { "inf", false },
+        { "nan", false },
+        { "--1", false },
+        { "1e5e", false },
+        { "1e5.", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
