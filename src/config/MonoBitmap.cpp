@@ -20,7 +20,7 @@ constexpr uintmax_t MaxPngFileSize = 64u * 1024 * 1024;
 int PixelBrightness(const TPngPicture& picture, int64_t x, int64_t y)
 {
     std::optional<TRgb> pixel = picture.Pixel(x, y);
-    if (!pixel)
+    if (!pixel || pixel->A == 0)
         return 255;
     return (pixel->R + pixel->G + pixel->B) / 3;
 }

@@ -19,7 +19,8 @@ struct TMonoBitmapLoad {
     std::string ErrorKey; // "MsgImgTooLarge" when the picture is refused for its size, else ""
 };
 
-// Truncated mean (R + G + B) / 3 of the pixel; 255 (white) outside the picture.
+// Truncated mean (R + G + B) / 3 of the pixel; 255 (white) outside the picture and
+// where the pixel is wholly transparent (background, whatever colour it stores).
 int PixelBrightness(const TPngPicture& picture, int64_t x, int64_t y);
 
 // True when PixelBrightness is DarkBrightness or less; false outside the picture.
