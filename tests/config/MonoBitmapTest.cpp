@@ -360,12 +360,15 @@ TEST(MonoBitmap, BrokenPngGivesNoBitmap)
         SCOPED_TRACE(c.name);
         TMonoBitmapLoad load = MonoBitmapFromPng(c.bytes);
         EXPECT_TRUE(load.Block.empty());
-        EXPECT_EQ(load.ErrorKey, "");
+        EXPECT_EQ(load.ErrorKey, "MsgImgNotPng");
         EXPECT_FALSE(TPngPicture::Decode(c.bytes).has_value());
     }
-    // Every truncation of a valid file is refused cleanly.
-    for (size_t n = 0; n < good.size(); ++n)
-        EXPECT_TRUE(MonoBitmapFromPng(good.substr(0, n)).Block.empty()) << n;
+    // Every truncation of a valid file is refused cleanly, and said to be no PNG.
+    for (size_t n = 0; n < good.size(); ++n) {
+        TMonoBitmapLoad load = MonoBitmapFromPng(good.substr(0, n));
+        EXPECT_TRUE(load.Block.empty()) << n;
+        EXPECT_EQ(load.ErrorKey, "MsgImgNotPng") << n;
+    }
 }
 
 // Damaged files of every kind are refused or decoded, never crash (run under the
@@ -397,9 +400,16 @@ TEST(MonoBitmap, LoadFromFile)
     std::string file = dir.FilePath("picture.png");
     ASSERT_TRUE(WriteFileAtomically(file, png));
     EXPECT_EQ(LoadMonoBitmap(file).Block, Block({ 0x00, 0x0A, 0x00, 0x02, 0x01, 0x00, 0x01, 0x00 }));
-    EXPECT_TRUE(LoadMonoBitmap(dir.FilePath("missing.png")).Block.empty());
-    EXPECT_TRUE(LoadMonoBitmap(dir.Path()).Block.empty()); // a folder
-    EXPECT_TRUE(LoadMonoBitmap("").Block.empty());
+    EXPECT_EQ(LoadMonoBitmap(file).ErrorKey, "");
+    for (const std::string& name : { dir.FilePath("missing.png"), dir.Path() /* a folder */, std::string() }) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(LoadMonoBitmap(name).Block.empty());
+        EXPECT_EQ(LoadMonoBitmap(name).ErrorKey, "MsgImgNotFound");
+    }
+    const std::string gif = dir.FilePath("renamed.png");
+    ASSERT_TRUE(WriteFileAtomically(gif, std::string("GIF89a\x0A\x00\x02\x00\x80\x00\x00", 13)));
+    EXPECT_TRUE(LoadMonoBitmap(gif).Block.empty());
+    EXPECT_EQ(LoadMonoBitmap(gif).ErrorKey, "MsgImgNotPng");
 }
 
 TEST(MonoBitmap, WriteMonoBitmapRefusesUnrepresentableSizes)
