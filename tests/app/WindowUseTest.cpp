@@ -191,16 +191,23 @@ TEST_F(TWindowUse, NotesBoxOfASettingsReadShowsTheReadParameters)
 namespace
 {
 
+// Puts the CC2652P template and its bootloader image into the program folder; false when
+// one could not be written.
+bool AddCc2652pTemplates()
+{
+    std::filesystem::create_directories(AppDir + "hex/bootloader");
+    return WriteFileAtomically(AppDir + "hex/cc2652p.hex", HexJoinLines(MakeCc26xxTemplate().Lines))
+        && WriteFileAtomically(
+            AppDir + "hex/bootloader/cc2652p_bim_offchip.hex", HexJoinLines(MakeBootloaderTemplate().Lines));
+}
+
 // A CC2530 firmware whose rows use P12 and P14, read and moved to a CC2652P board: the
 // amplifier's TXEN and high-PA pins come up as P12 and P14, so each of these pins would have two
 // jobs. The save's question names both rows with the pin and its other use, and No writes nothing.
 TEST_F(TWindowUse, RowsOnTheAmplifierPinsAreNamedWhenSaving)
 {
     ASSERT_TRUE(UseProgramFolderWithCc2530Template());
-    ASSERT_TRUE(WriteFileAtomically(AppDir + "hex/cc2652p.hex", HexJoinLines(MakeCc26xxTemplate().Lines)));
-    std::filesystem::create_directories(AppDir + "hex/bootloader");
-    ASSERT_TRUE(WriteFileAtomically(
-        AppDir + "hex/bootloader/cc2652p_bim_offchip.hex", HexJoinLines(MakeBootloaderTemplate().Lines)));
+    ASSERT_TRUE(AddCc2652pTemplates());
     const std::string first = Path("cc2530.hex");
     {
         auto window = NewWindow();
@@ -248,10 +255,7 @@ TEST_F(TWindowUse, RowsOnTheAmplifierPinsAreNamedWhenSaving)
 TEST_F(TWindowUse, DisplayPictureThatStaysOutIsNamedWhenSaving)
 {
     ASSERT_TRUE(UseProgramFolderWithCc2530Template());
-    ASSERT_TRUE(WriteFileAtomically(AppDir + "hex/cc2652p.hex", HexJoinLines(MakeCc26xxTemplate().Lines)));
-    std::filesystem::create_directories(AppDir + "hex/bootloader");
-    ASSERT_TRUE(WriteFileAtomically(
-        AppDir + "hex/bootloader/cc2652p_bim_offchip.hex", HexJoinLines(MakeBootloaderTemplate().Lines)));
+    ASSERT_TRUE(AddCc2652pTemplates());
     const std::string gif = Path("logo.png");
     ASSERT_TRUE(WriteFileAtomically(gif, std::string("GIF89a\x10\x00\x08\x00\x80\x00\x00", 13)));
     auto window = NewWindow();
