@@ -348,8 +348,8 @@ TFirmwareBuild::TDisplayPicture TFirmwareBuild::LoadDisplayPicture() const
     const int endpoints = Is16Channels(form) ? 16 : 8;
     for (int row = 1; row <= endpoints && picture.Row == 0; ++row) {
         uint8_t pin = 0;
-        if (GetRowPinCode(form, row, pin) && GetRowType(form, row) == StaticDataType
-            && GetRowParam(form, row, 1) == "2" && !GetRowParam(form, row, 4).empty()) {
+        if (GetRowPinCode(form, row, pin) && GetRowType(form, row) == StaticDataType && GetRowParam(form, row, 1) == "2"
+            && !GetRowParam(form, row, 4).empty()) {
             picture.Row = row;
             picture.File = GetRowParam(form, row, 4);
         }

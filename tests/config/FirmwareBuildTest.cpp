@@ -917,8 +917,7 @@ TEST(FirmwareBuild, PictureLeftOutIsNamedOnceInTheCheckPass)
         EXPECT_EQ(naming[0].Kind, TMsgKind::Warning);
         EXPECT_EQ(naming[0].Buttons, TMsgButtons::YesNo);
         EXPECT_EQ(naming[0].Text.rfind(MsgText("MsgHasWarn") + " " + MsgText("MsgContinueQ") + "\r\n\r\n", 0), 0u);
-        const std::string line
-            = "Output 2: " + MsgText(c.Reason) + " " + MsgText("MsgImgLeftOut") + " (" + png + ")";
+        const std::string line = "Output 2: " + MsgText(c.Reason) + " " + MsgText("MsgImgLeftOut") + " (" + png + ")";
         EXPECT_NE(naming[0].Text.find(line), std::string::npos) << naming[0].Text;
     }
 }

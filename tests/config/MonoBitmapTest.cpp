@@ -281,8 +281,8 @@ TEST(MonoBitmap, FullyTransparentPixelsAreBackground)
     };
     const TCase cases[] = {
         { "rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, { 0, 0, 0, 255 }, { 0, 0, 0, 0 }, {}, {}, {} },
-        { "rgba 16 bit", PNG_COLOR_TYPE_RGB_ALPHA, 16, { 0, 0, 0, 0, 0, 0, 255, 255 }, { 0, 0, 0, 0, 0, 0, 0, 0 },
-            {}, {}, {} },
+        { "rgba 16 bit", PNG_COLOR_TYPE_RGB_ALPHA, 16, { 0, 0, 0, 0, 0, 0, 255, 255 }, { 0, 0, 0, 0, 0, 0, 0, 0 }, {},
+            {}, {} },
         { "grey alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, { 0, 255 }, { 0, 0 }, {}, {}, {} },
         { "palette, transparent entry black", PNG_COLOR_TYPE_PALETTE, 8, { 1 }, { 0 }, { { 0, 0, 0 }, { 0, 0, 0 } },
             { 0 }, {} },
