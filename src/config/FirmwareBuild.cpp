@@ -354,14 +354,16 @@ TFirmwareBuild::TDisplayPicture TFirmwareBuild::LoadDisplayPicture() const
             picture.File = GetRowParam(form, row, 4);
         }
     }
-    if (picture.Row == 0)
-        return picture;
     if (form.DeviceType() == DeviceTypePsm) {
-        picture.ProblemKey = "MsgImgPsm";
+        if (picture.Row != 0)
+            picture.ProblemKey = "MsgImgPsm";
         return picture;
     }
+    // The encoder's choice decides what the firmware gets.
     if (!form.DisplayImageFile().empty())
         picture.File = form.DisplayImageFile();
+    if (picture.File.empty())
+        return picture;
     TMonoBitmapLoad bitmap = LoadMonoBitmap(picture.File);
     picture.Block = std::move(bitmap.Block);
     picture.ProblemKey = bitmap.ErrorKey;
@@ -495,7 +497,7 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
     // A picture that stays out is named in the check pass only: the write pass that
     // follows would name it a second time.
     const TDisplayPicture picture = LoadDisplayPicture();
-    if (check && !picture.ProblemKey.empty())
+    if (check && picture.Row != 0 && !picture.ProblemKey.empty())
         lists.Warnings.push_back(Caption(RowName("chkOut", picture.Row)) + ": " + Msg(picture.ProblemKey) + " "
             + Msg("MsgImgLeftOut") + " (" + picture.File + ")");
     pass.End();
