@@ -7,8 +7,10 @@
 #include "config/EditorValue.h"
 #include "config/SaveCommand.h"
 #include "fixtures/TemplateGenerator.h"
+#include "scripts/Base64.h"
 #include "support/BigIniFile.h"
 #include "support/FileUtils.h"
+#include "support/StoredText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -259,6 +261,48 @@ TEST_F(TMainWindowCommands, IconBrowseStoresADataUri)
     TQtFileDialog::SetNextFile(std::nullopt);
     window->btnIconClick();
     EXPECT_EQ(window->Text("edtIcon"), "kept");
+}
+
+// A large icon stays whole from the file to the field, the converter and the settings:
+// nothing cuts it at a line edit's default length.
+TEST_F(TMainWindowCommands, LargeIconStaysWhole)
+{
+    auto window = NewWindow();
+    window->SetChecked("chkModelId", true);
+    window->SetText("edtModelId", "my.device");
+    window->SetChecked("chkIcon", true);
+    std::string picture;
+    for (int i = 0; i < 45000; ++i)
+        picture += char(i * 7 % 251);
+    const std::string file = Path("big.png");
+    ASSERT_TRUE(WriteFileAtomically(file, picture));
+    const std::string uri = IconDataUri(file);
+    ASSERT_GT(uri.size(), 60000u);
+    TQtFileDialog::SetNextFile(file);
+    window->btnIconClick();
+    EXPECT_EQ(window->Text("edtIcon"), uri);
+
+    TQtFileDialog::SetNextFile(Path("conv.js"));
+    window->btnSaveConvClick();
+    EXPECT_TRUE(Shown("MsgSuccess"));
+    EXPECT_NE(ReadFileBytes(Path("conv.js")).value_or("").find("icon: '" + uri + "',"), std::string::npos);
+
+    const std::string saved = Path("device.ini");
+    TQtFileDialog::SetNextFile(saved);
+    Find<QPushButton>(*window, "btnSaveIni")->click();
+    // Stored with "+" escaped, as every settings text.
+    const std::string stored = "Icon=" + EncodeStoredText(uri) + "\r\n";
+    EXPECT_NE(ReadFileBytes(saved).value_or("").find(stored), std::string::npos);
+    window->btnResetClick(true);
+    ASSERT_EQ(window->Text("edtIcon"), "");
+    TQtFileDialog::SetNextFile(saved);
+    Find<QPushButton>(*window, "btnReadIni")->click();
+    EXPECT_EQ(window->Text("edtIcon"), uri);
+
+    window->close();
+    window.reset();
+    EXPECT_NE(ReadFileBytes(IniFileName).value_or("").find(stored), std::string::npos);
+    EXPECT_EQ(NewWindow()->Text("edtIcon"), uri);
 }
 
 TEST_F(TMainWindowCommands, ResetRestoresTheDefaults)
