@@ -3,6 +3,7 @@
 #include "app/QtFileDialog.h"
 #include "app/SettingsStore.h"
 #include "config/EditorValue.h"
+#include "platform/IniFileLock.h"
 #include "settings/Wreg.h"
 #include "support/BigIniFile.h"
 #include "support/FileUtils.h"
@@ -382,20 +383,24 @@ TEST_F(TMainWindowSettings, UnreadableSettingsFileLeavesTheWindowAlone)
     EXPECT_EQ(window->ItemIndex("comboBoard"), 3);
 }
 
-// Points the settings locks at a folder others may write, for one scope: every lock is refused.
-class TRefusedLocks
+// Puts a folder in place of the lock file of the settings file `file`, for one scope: its lock is
+// refused, and the box says why.
+class TRefusedLock
 {
 public:
-    explicit TRefusedLocks(const std::string& folder)
+    explicit TRefusedLock(const std::string& file)
+        : FPath(TIniFileLock(file).LockPath())
     {
-        std::filesystem::create_directory(folder);
-        std::filesystem::permissions(folder, std::filesystem::perms(0777));
-        FEnvironment.Set("BRENN_LOCK_DIR", folder.c_str());
+        std::filesystem::create_directory(FPath);
     }
-    static constexpr const char* Reason = "is open to other users";
+    ~TRefusedLock() { std::filesystem::remove(FPath); }
+    TRefusedLock(const TRefusedLock&) = delete;
+    TRefusedLock& operator=(const TRefusedLock&) = delete;
+
+    static std::string Reason() { return std::make_error_code(std::errc::is_a_directory).message(); }
 
 private:
-    TScopedEnvironment FEnvironment;
+    std::string FPath;
 };
 
 // A settings file that cannot be loaded at start is named in a box with the reason, instead of
@@ -407,18 +412,18 @@ TEST_F(TMainWindowSettings, AFailedLoadAtStartIsReportedWithTheFileAndTheReason)
         bool Folder; // a folder in place of the settings file; else the lock is refused
         std::string Reason;
     } cases[] = {
-        { "lock refused", false, TRefusedLocks::Reason },
+        { "lock refused", false, TRefusedLock::Reason() },
         { "a folder in its place", true, std::make_error_code(std::errc::is_a_directory).message() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         IniFileName = Path(std::string(c.Name) + ".ini");
-        std::optional<TRefusedLocks> refused;
+        std::optional<TRefusedLock> refused;
         if (c.Folder) {
             ASSERT_TRUE(std::filesystem::create_directory(IniFileName));
         } else {
             ASSERT_TRUE(WriteFileAtomically(IniFileName, "[Common]\r\nBoard=3\r\n"));
-            refused.emplace(Path("open locks"));
+            refused.emplace(IniFileName);
         }
         TMessageBox::ClearShown();
         auto window = NewWindow();
@@ -448,7 +453,7 @@ TEST_F(TMainWindowSettings, ASettingsFileNotLoadedAtStartIsKeptAtClose)
         {
             std::unique_ptr<TfrmMain> window;
             {
-                const TRefusedLocks refused(Path("open locks"));
+                const TRefusedLock refused(IniFileName);
                 window = NewWindow();
             }
             ASSERT_EQ(TMessageBox::Shown().size(), 1u);
@@ -481,7 +486,6 @@ TEST_F(TMainWindowSettings, ASettingsFileNotLoadedAtStartIsKeptAtClose)
 void ExpectUnreadableAtStart(const std::string& folder)
 {
     TScopedEnvironment env;
-    env.Set("BRENN_LOCK_DIR", nullptr);
     env.Set("XDG_RUNTIME_DIR", nullptr);
     IniFileName = folder + "/theirs.ini";
     TMessageBox::ClearShown();
@@ -561,7 +565,6 @@ void ExpectSharedFileSaved(const std::string& folder)
 void ExpectSavedInPlace(const std::string& folder)
 {
     TScopedEnvironment env;
-    env.Set("BRENN_LOCK_DIR", nullptr);
     env.Set("XDG_RUNTIME_DIR", nullptr);
     ExpectSharedFileSaved(folder);
     if (std::filesystem::exists(folder + "/sticky"))
@@ -639,7 +642,7 @@ TEST_F(TMainWindowSettings, ReadSettingsRefusesWhatItCannotLoadAndKeepsTheWindow
         bool RefuseLocks;
         std::string Reason;
     } cases[] = {
-        { "lock refused", "", true, TRefusedLocks::Reason },
+        { "lock refused", "", true, TRefusedLock::Reason() },
         { "empty file", "", false, noSettings },
         { "random bytes", std::string("\x00\x9f\xff=\r\n[\x01\n\xfe\xfe==\n", 18), false, noSettings },
         { "another program's settings", "[Window]\r\nLeft=10\r\nBoard=3\r\n[Other]\r\nPin active 3=True\r\n", false,
@@ -661,9 +664,9 @@ TEST_F(TMainWindowSettings, ReadSettingsRefusesWhatItCannotLoadAndKeepsTheWindow
                 before.push_back(ValueOf(*window, item));
             TMessageBox::ClearShown();
             {
-                std::optional<TRefusedLocks> refused;
+                std::optional<TRefusedLock> refused;
                 if (c.RefuseLocks)
-                    refused.emplace(Path("open locks"));
+                    refused.emplace(chosen);
                 TQtFileDialog::SetNextFile(chosen);
                 Find<QPushButton>(*window, "btnReadIni")->click();
             }
