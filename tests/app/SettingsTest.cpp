@@ -27,6 +27,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -522,6 +523,66 @@ TEST_F(TMainWindowSettings, AnUnreadableSettingsFileWithoutALockFolderIsNamedAtS
         RerunAsNobody(folder, "TMainWindowSettings.AnUnreadableSettingsFileWithoutALockFolderIsNamedAtStart",
             "QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 HOME=/nonexistent");
     }
+    RemoveFolderEverybodyMayRead(folder);
+}
+
+// The user's part of the check below: "Brenn.ini" in each of `folder`'s "writable" (the user may
+// make files there) and "closed" (the user may not) cannot be read. The language command says
+// that it cannot be read, as the start does, not that it is read-only, and changes nothing.
+void ExpectLanguageNamesTheUnreadableFile(const std::string& folder)
+{
+    for (const char* sub : { "writable", "closed" }) {
+        SCOPED_TRACE(sub);
+        IniFileName = folder + "/" + sub + "/Brenn.ini";
+        auto window = std::make_unique<TfrmMain>();
+        TMessageBox::ClearShown();
+        window->mLangENClick("DE");
+        ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+        const TMessageBox::TShown& box = TMessageBox::Shown()[0];
+        EXPECT_EQ(box.Key, "MsgIniLoadErr");
+        EXPECT_NE(box.Text.find(IniFileName + ": " + std::make_error_code(std::errc::permission_denied).message()),
+            std::string::npos)
+            << box.Text;
+        EXPECT_EQ(box.Text.find(window->Msg("MsgFileReadOnly")), std::string::npos) << box.Text;
+        struct stat info {};
+        ASSERT_EQ(::stat(IniFileName.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0u);
+        EXPECT_EQ(info.st_size, 19);
+    }
+}
+
+// A settings file of mode 000 is named by the language command as one that cannot be read. Root
+// may read anything, so as root the check runs again as the user nobody.
+TEST_F(TMainWindowSettings, LanguageChoiceNamesAnUnreadableSettingsFile)
+{
+    if (const char* folder = NobodyRerunFolder()) {
+        ExpectLanguageNamesTheUnreadableFile(folder);
+        return;
+    }
+    const std::string folder = MakeFolderEverybodyMayRead();
+    ASSERT_FALSE(folder.empty());
+    const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    if (::geteuid() == 0 && !nobody)
+        GTEST_SKIP() << "no user nobody to run the check as";
+    for (const char* sub : { "writable", "closed" }) {
+        const std::string path = folder + "/" + sub;
+        const bool writable = std::string(sub) == "writable";
+        ASSERT_TRUE(std::filesystem::create_directory(path));
+        ASSERT_TRUE(WriteFileAtomically(path + "/Brenn.ini", "[Common]\r\nBoard=3\r\n"));
+        std::filesystem::permissions(path + "/Brenn.ini", std::filesystem::perms::none);
+        if (nobody && writable) {
+            ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        std::filesystem::permissions(path, std::filesystem::perms(writable ? 0700 : 0555));
+    }
+    if (!nobody) {
+        ExpectLanguageNamesTheUnreadableFile(folder);
+    } else {
+        RerunAsNobody(folder, "TMainWindowSettings.LanguageChoiceNamesAnUnreadableSettingsFile",
+            "QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 HOME=/nonexistent");
+    }
+    for (const char* sub : { "writable", "closed" })
+        std::filesystem::permissions(folder + "/" + sub, std::filesystem::perms(0700));
     RemoveFolderEverybodyMayRead(folder);
 }
 
