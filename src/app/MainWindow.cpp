@@ -629,7 +629,7 @@ QWidget* TfrmMain::BuildBottomPanel()
 void TfrmMain::BuildMenus()
 {
     QMenuBar* bar = menuBar();
-    auto add = [this](QMenu* menu, const char* name, const QString& caption) {
+    auto add = [](QMenu* menu, const char* name, const QString& caption) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         return action;

@@ -16,12 +16,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
+#include <QApplication>
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
+#include <sys/stat.h>
 
 namespace
 {
@@ -368,6 +371,47 @@ TEST_F(TMainWindowCommands, LanguageChoiceWaitsForAnotherSaveOfTheSettingsFile)
     const TBigIniFile ini(IniFileName);
     EXPECT_EQ(ini.ReadString("Common", "Language", ""), "DE");
     EXPECT_EQ(ini.ReadString("Common", "Board", ""), "7");
+}
+
+// The language choice leaves the settings file's lock before its box, the success box and the
+// error box alike: another instance's save or start must not wait for the user.
+TEST_F(TMainWindowCommands, LanguageChoiceLeavesTheLockBeforeItsBox)
+{
+    const struct {
+        const char* Name;
+        bool Pipe; // a pipe in the settings file's place: the choice cannot be stored
+        TMsgKind Kind;
+    } cases[] = { { "stored", false, TMsgKind::Information }, { "not stored", true, TMsgKind::Error } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        IniFileName = Path(std::string(c.Name) + ".ini");
+        if (c.Pipe) {
+            ASSERT_EQ(::mkfifo(IniFileName.c_str(), 0600), 0);
+        }
+        auto window = NewWindow();
+        TMessageBox::ClearShown();
+        TMessageBox::SetAutoAnswer(std::nullopt);
+        // The box is really shown; while it waits, another instance tries the lock and then the
+        // user closes the box.
+        std::optional<bool> lockFree;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            TIniFileLock other(IniFileName);
+            lockFree = other.Enter(0);
+            box->close();
+        });
+        poll.start(20);
+        window->mLangENClick("DE");
+        poll.stop();
+        TMessageBox::SetAutoAnswer(TAnswer::Ok);
+        ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+        EXPECT_EQ(TMessageBox::Shown()[0].Kind, c.Kind);
+        ASSERT_TRUE(lockFree.has_value()) << "no box was shown";
+        EXPECT_TRUE(*lockFree) << "the lock was held while the box waited";
+    }
 }
 
 TEST_F(TMainWindowCommands, DisablePeriodicReports)
