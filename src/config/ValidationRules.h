@@ -84,8 +84,9 @@ void CheckRowsWithoutPin(TConfigWindow& window);
 /**
  * Reports every parameter of the output rows the build takes whose value its field in the
  * record cannot hold: "MsgParamRange" with the editor's caption, the value and the range the
- * field holds. Warnings: the build writes the nearest value the field holds instead. The values
- * are tried out on copies; the window keeps its display picture. Nothing while settings load.
+ * field holds. Warnings: the build writes the nearest value the field holds instead. The rows
+ * are encoded into scratch slots; the window keeps its display picture. Nothing while settings
+ * load.
  */
 void CheckParamRanges(TConfigWindow& window);
 
