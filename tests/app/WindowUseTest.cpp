@@ -290,3 +290,51 @@ TEST_F(TWindowUse, DisplayPictureThatStaysOutIsNamedWhenSaving)
 }
 
 } // namespace
+
+namespace
+{
+
+// A sensor row whose pin the new board lacks (P18 of a CC2652P on a CC2530), a PCA9685 address
+// beyond its byte and a location in Cyrillic: the save's question names all three, each with
+// its row or field, and No writes nothing.
+TEST_F(TWindowUse, SaveNamesWhatTheFirmwareWouldNotGetAsSet)
+{
+    ASSERT_TRUE(UseProgramFolderWithCc2530Template());
+    auto window = NewWindow();
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboBoard"), 9), 0);
+    window->comboBoardChange(true);
+    window->SetChecked("chkOut4", true);
+    window->SetText("comboOut4", "P18");
+    window->comboOut1Change(qobject_cast<QComboBox*>(window->Control("comboOut4")));
+    ASSERT_EQ(window->Text("comboOut4"), "P18");
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboBoard"), 0), 0);
+    window->comboBoardChange(true);
+    ASSERT_EQ(window->Text("comboOut4"), "");
+
+    window->SetChecked("chkOut2", true);
+    window->SetText("comboOut2", "P02");
+    window->comboOut1Change(qobject_cast<QComboBox*>(window->Control("comboOut2")));
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType2"), 40), 0);
+    window->comboOutType1Change(2);
+    SetRowParam(*window, 2, 1, "300");
+    ASSERT_EQ(GetRowParam(*window, 2, 1), "300");
+    window->SetChecked("chkLocationDescription", true);
+    window->SetText("edtLocationDescription", "кухня €5");
+
+    TMessageBox::ClearShown();
+    TMessageBox::SetAutoAnswer(TAnswer::No);
+    const std::string output = Path("fw.hex");
+    TQtFileDialog::SetNextFile(output, 1);
+    window->btnSaveClick(TSaveButton::Save);
+    EXPECT_FALSE(std::filesystem::exists(output));
+    ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+    const std::string& question = TMessageBox::Shown()[0].Text;
+    EXPECT_NE(question.find(window->Msg("MsgContinueQ")), std::string::npos) << question;
+    for (const std::string& line : { "Output 4: " + window->Msg("MsgRowNoPin"),
+             std::string("Output 2: Address (dec): 300 does not fit in the firmware, which holds 0 to 255."),
+             window->Caption("chkLocationDescription")
+                 + ": Only Latin-1 characters can be saved in the firmware; it gets: ????? ?5" })
+        EXPECT_NE(question.find(line), std::string::npos) << line << "\n" << question;
+}
+
+} // namespace
