@@ -87,7 +87,10 @@ void TfrmMain::chkModelIdClick()
     const bool model = Checked("chkModelId");
     SetEnabled("edtModelId", model);
     SetEnabled("chkIcon", model);
-    SetEnabled("edtIcon", model && Checked("chkIcon"));
+    // The icon's "..." button goes with its field.
+    const bool icon = model && Checked("chkIcon");
+    SetEnabled("edtIcon", icon);
+    SetEnabled("btnIcon", icon);
 }
 
 void TfrmMain::chkLocationDescriptionClick()

@@ -276,6 +276,13 @@ void TfrmMain::btnResetClick(bool silent)
 void TfrmMain::ResetControls()
 {
     ApplyConfigToForm(*this, DefaultResetRecord(), nullptr, nullptr);
+    // The record's first board runs the amplifier preset, which picks pins nobody chose: the
+    // amplifier pins stay unset, as at a fresh start, so that a CC26xx board chosen later, or
+    // read from a settings file that names none, gets the chip's own.
+    for (const char* combo : { "comboPA_TX_EN", "comboPA_RX_EN" }) {
+        SetItemIndex(combo, -1);
+        SetHint(combo, "");
+    }
     chkLedInv->setChecked(false);
     for (int row = 1; row <= 32; ++row) {
         TPinRow& r = FRows[size_t(row)];
@@ -308,27 +315,48 @@ void TfrmMain::ResetToDefaults()
 
 void TfrmMain::mLangENClick(const std::string& code)
 {
+    const TMsgLookup msg = [this](const std::string& key) { return Msg(key); };
     std::error_code error = std::make_error_code(std::errc::io_error);
+    std::error_code readError;
+    std::string lockError;
     bool written = false;
-    // Under the settings file's lock, as every save of the window: another instance's save
-    // between this read and this write would otherwise be lost.
-    TIniFileLock lock(IniFileName);
-    if (!lock.Enter()) {
-        ShowSettingsSaveError(IniFileName, lock.Error());
+    {
+        // Under the settings file's lock, as every save of the window: another instance's save
+        // between this read and this write would otherwise be lost. The lock goes before any box,
+        // so that no other instance waits for it while the box waits for the user.
+        TIniFileLock lock(IniFileName);
+        if (!lock.Enter()) {
+            lockError = lock.Error();
+        } else {
+            try {
+                TBigIniFile ini(IniFileName);
+                readError = ini.LoadError();
+                if (!readError) {
+                    ini.WriteText("Common", "Language", code);
+                    written = ini.UpdateFile(&error);
+                }
+                // Said below; the engine does not try again when it goes.
+                ini.SetModified(false);
+            } catch (...) {
+            }
+        }
+    }
+    // A settings file that is there but cannot be read is named for that, as at start: that it
+    // cannot be written either says less.
+    if (!lockError.empty() && FileExistsNotDir(IniFileName))
+        if (std::error_code unreadable; !ReadFileBytes(IniFileName, &unreadable))
+            readError = unreadable ? unreadable : std::make_error_code(std::errc::io_error);
+    if (readError) {
+        ShowSettingsLoadError(IniFileName, ReadFailureReason(readError, msg));
         return;
     }
-    try {
-        TBigIniFile ini(IniFileName);
-        ini.WriteText("Common", "Language", code);
-        written = ini.UpdateFile(&error);
-        // Said below; the engine does not try again when it goes.
-        ini.SetModified(false);
-    } catch (...) {
+    if (!lockError.empty()) {
+        ShowSettingsSaveError(IniFileName, lockError);
+        return;
     }
     // A choice that was not stored would not take effect at the restart: say why instead.
     if (!written) {
-        ShowSettingsSaveError(
-            IniFileName, ReadFailureReason(error, [this](const std::string& key) { return Msg(key); }));
+        ShowSettingsSaveError(IniFileName, ReadFailureReason(error, msg));
         return;
     }
     FMessageBox->ShowText(TMsgKind::Information, "Please, restart the program.");

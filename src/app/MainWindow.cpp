@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 // The texts of the fifth input box, kept for the input-row handlers.
@@ -478,7 +479,11 @@ QWidget* TfrmMain::BuildExpertTab()
     auto* iconRow = new QWidget(p);
     auto* iconLayout = new QHBoxLayout(iconRow);
     iconLayout->setContentsMargins(0, 0, 0, 0);
-    iconLayout->addWidget(NamedEdit(iconRow, "edtIcon"), 1);
+    QLineEdit* icon = NamedEdit(iconRow, "edtIcon");
+    // The field holds the picture itself as a data URI, far beyond a line edit's default
+    // limit, which would cut it.
+    icon->setMaxLength(std::numeric_limits<int>::max());
+    iconLayout->addWidget(icon, 1);
     iconLayout->addWidget(NamedButton(iconRow, "btnIcon", QStringLiteral("...")));
     pair(NamedCheck(p, "chkIcon", QStringLiteral("Icon")), iconRow);
     pair(NamedCheck(p, "chkLocationDescription", QStringLiteral("Location description")),
@@ -624,7 +629,7 @@ QWidget* TfrmMain::BuildBottomPanel()
 void TfrmMain::BuildMenus()
 {
     QMenuBar* bar = menuBar();
-    auto add = [this](QMenu* menu, const char* name, const QString& caption) {
+    auto add = [](QMenu* menu, const char* name, const QString& caption) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         return action;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QValidator>
 #include <QVariant>
 
 #include <cmath>
@@ -23,6 +24,50 @@ constexpr const char* DataTypeProperty = "DataType";
 constexpr const char* IndexValuedProperty = "IndexValued";
 constexpr const char* CaptionProperty = "EditorCaption";
 constexpr const char* ColorProperty = "Color";
+// A float editor's number: what its text says while that is a number, else the last one it had.
+constexpr const char* FloatValueProperty = "FloatValue";
+
+constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
+
+// A float editor takes what a float spin edit takes: a number with either decimal separator,
+// and on the way to one a sign, a separator or an exponent without its digits yet. A text left
+// unfinished goes back to the editor's number when the editing ends.
+class TFloatTextValidator : public QValidator
+{
+public:
+    explicit TFloatTextValidator(QLineEdit* edit)
+        : QValidator(edit)
+        , FEdit(edit)
+    {
+    }
+
+    // See base class for documentation.
+    State validate(QString& input, int&) const override
+    {
+        const std::string text = input.toStdString();
+        if (!IsFloatTextStart(text))
+            return Invalid;
+        return std::isfinite(StrToFloatAnySep(text, NotANumber)) ? Acceptable : Intermediate;
+    }
+
+    void fixup(QString& input) const override
+    {
+        input = QString::fromStdString(FormatFloatGeneral(FEdit->property(FloatValueProperty).toDouble()));
+    }
+
+private:
+    QLineEdit* FEdit;
+};
+
+void MakeFloatEdit(QLineEdit* edit)
+{
+    edit->setValidator(new TFloatTextValidator(edit));
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        const double value = StrToFloatAnySep(text.toStdString(), NotANumber);
+        if (std::isfinite(value))
+            edit->setProperty(FloatValueProperty, value);
+    });
+}
 
 void ShowColor(QPushButton* button, uint32_t color)
 {
@@ -53,9 +98,10 @@ void SetValues(QWidget* widget, const TEditorState& state)
         ShowColor(button, state.Color);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         // A float editor's value is its number; the text only shows it.
-        if (TEditorKind(widget->property(KindProperty).toInt()) == TEditorKind::Float)
+        if (TEditorKind(widget->property(KindProperty).toInt()) == TEditorKind::Float) {
+            edit->setProperty(FloatValueProperty, state.FloatValue);
             edit->setText(QString::fromStdString(FormatFloatGeneral(state.FloatValue)));
-        else
+        } else
             edit->setText(QString::fromStdString(state.Text));
     }
     widget->setProperty("HelpContext", int(state.HelpContext));
@@ -161,7 +207,9 @@ bool EditorWidgetFits(const QWidget* widget, TEditorKind kind)
         return qobject_cast<const QPushButton*>(widget) != nullptr;
     case TEditorKind::Text:
     case TEditorKind::Float:
-        return qobject_cast<const QLineEdit*>(widget) != nullptr;
+        // Only a float editor has a float editor's validator.
+        return qobject_cast<const QLineEdit*>(widget) != nullptr
+            && TEditorKind(widget->property(KindProperty).toInt()) == kind;
     case TEditorKind::None:
         break;
     }
@@ -192,9 +240,14 @@ QWidget* CreateEditorWidget(const TEditorState& state, QWidget* parent)
         widget = new QPushButton(parent);
         break;
     case TEditorKind::Text:
-    case TEditorKind::Float:
         widget = new QLineEdit(parent);
         break;
+    case TEditorKind::Float: {
+        auto* edit = new QLineEdit(parent);
+        MakeFloatEdit(edit);
+        widget = edit;
+        break;
+    }
     case TEditorKind::None:
         return nullptr;
     }
@@ -248,7 +301,9 @@ std::optional<TEditorState> ReadEditorWidget(const QWidget* widget)
     } else if (auto* edit = qobject_cast<const QLineEdit*>(widget)) {
         state.Text = edit->text().toStdString();
         if (state.Kind == TEditorKind::Float) {
-            state.FloatValue = StrToFloatAnySep(state.Text, 0);
+            // A text not finished yet ("", "-") reads as the editor's last number, never as 0.
+            const double typed = StrToFloatAnySep(state.Text, NotANumber);
+            state.FloatValue = std::isfinite(typed) ? typed : widget->property(FloatValueProperty).toDouble();
         }
     }
     return state;

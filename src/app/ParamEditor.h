@@ -17,7 +17,7 @@ class QWidget;
 // Kinds and widgets: Spin -> QDoubleSpinBox without decimals (64-bit safe up to the
 // uint32 range), Combo/WideCombo -> QComboBox (item codes in Qt::UserRole), Check ->
 // QCheckBox, Color -> QPushButton holding its colour, Text -> QLineEdit, Float ->
-// QLineEdit holding the number as text.
+// QLineEdit holding the number as text, which takes only what a number may be.
 
 // A new widget for the editor state, with its value set; nullptr for TEditorKind::None.
 QWidget* CreateEditorWidget(const TEditorState& state, QWidget* parent);

@@ -66,18 +66,36 @@ std::string ReadFailureReason(std::error_code error, const TMsgLookup& msg)
     return error ? error.message() : std::string();
 }
 
+namespace
+{
+
+// The message key naming `refusal`; "" for a folder, which the system's own words name.
+std::string RefusalKey(TReplaceRefusal refusal)
+{
+    switch (refusal) {
+    case TReplaceRefusal::Folder:
+        return {};
+    case TReplaceRefusal::NotRegular:
+        return "MsgNotRegularFile";
+    case TReplaceRefusal::ReadOnly:
+        return "MsgFileReadOnly";
+    }
+    return {};
+}
+
+} // namespace
+
+std::string ReplaceRefusalKey(const std::string& path)
+{
+    const std::optional<TReplaceRefusal> refusal = ReplaceRefusal(path);
+    return refusal ? RefusalKey(*refusal) : std::string();
+}
+
 std::string ReplaceRefusalText(const std::string& path, const TMsgLookup& msg)
 {
     const std::optional<TReplaceRefusal> refusal = ReplaceRefusal(path);
     if (!refusal)
         return {};
-    switch (*refusal) {
-    case TReplaceRefusal::Folder:
-        return std::make_error_code(std::errc::is_a_directory).message();
-    case TReplaceRefusal::NotRegular:
-        return LookupText(msg, "MsgNotRegularFile");
-    case TReplaceRefusal::ReadOnly:
-        return LookupText(msg, "MsgFileReadOnly");
-    }
-    return {};
+    const std::string key = RefusalKey(*refusal);
+    return key.empty() ? std::make_error_code(std::errc::is_a_directory).message() : LookupText(msg, key);
 }

@@ -69,6 +69,10 @@ std::string FileFailureText(const std::string& message, const std::string& reaso
 // never read: EINVAL), else the system's reason; "" without an error.
 std::string ReadFailureReason(std::error_code error, const TMsgLookup& msg);
 
+// The message key saying why a save must not replace `path` ("MsgNotRegularFile",
+// "MsgFileReadOnly"); "" when it may, and for a folder, which the system's own words name.
+std::string ReplaceRefusalKey(const std::string& path);
+
 // Why a save must not replace `path` (a folder, not a regular file, read-only), in the
 // interface language; "" when it may.
 std::string ReplaceRefusalText(const std::string& path, const TMsgLookup& msg);

@@ -21,6 +21,9 @@
 namespace
 {
 
+// The peripheral type of a display's static data, a text or a picture.
+constexpr uint8_t StaticDataType = 17;
+
 // Ends the validation's pass marking on every way out of a pass.
 class TPassMark
 {
@@ -117,6 +120,14 @@ struct TFirmwareBuild::TPassLists {
     std::vector<std::string> Summary;
     std::vector<std::string> Psm;
     std::vector<std::string> Warnings;
+};
+
+// The picture a display row shows, as this pass takes it into the firmware.
+struct TFirmwareBuild::TDisplayPicture {
+    int Row { 0 }; // 0: no display row shows a picture
+    std::string File;
+    std::vector<uint8_t> Block; // empty: the firmware gets no picture
+    std::string ProblemKey; // why a row's picture stays out; "" when it goes in
 };
 
 std::string FirmwareTemplateName(uint8_t edition, int deviceType, int chipIndex)
@@ -326,6 +337,39 @@ void TFirmwareBuild::AddInputRows(TPassLists& lists) const
     }
 }
 
+TFirmwareBuild::TDisplayPicture TFirmwareBuild::LoadDisplayPicture() const
+{
+    const TConfigForm& form = FHost.Form;
+    TDisplayPicture picture;
+    if (!IsChipCC26xx(form.ChipIndex()))
+        return picture;
+    // The first static-data display row in picture mode that names a file: the one the
+    // encoder takes the picture from, and on a battery device the one that loses it.
+    const int endpoints = Is16Channels(form) ? 16 : 8;
+    for (int row = 1; row <= endpoints && picture.Row == 0; ++row) {
+        uint8_t pin = 0;
+        if (GetRowPinCode(form, row, pin) && GetRowType(form, row) == StaticDataType && GetRowParam(form, row, 1) == "2"
+            && !GetRowParam(form, row, 4).empty()) {
+            picture.Row = row;
+            picture.File = GetRowParam(form, row, 4);
+        }
+    }
+    if (form.DeviceType() == DeviceTypePsm) {
+        if (picture.Row != 0)
+            picture.ProblemKey = "MsgImgPsm";
+        return picture;
+    }
+    // The encoder's choice decides what the firmware gets.
+    if (!form.DisplayImageFile().empty())
+        picture.File = form.DisplayImageFile();
+    if (picture.File.empty())
+        return picture;
+    TMonoBitmapLoad bitmap = LoadMonoBitmap(picture.File);
+    picture.Block = std::move(bitmap.Block);
+    picture.ProblemKey = bitmap.ErrorKey;
+    return picture;
+}
+
 bool TFirmwareBuild::AskAboutList(const std::vector<std::string>& list, const std::string& headingKey, bool check) const
 {
     if (list.empty())
@@ -369,8 +413,8 @@ THexText* TFirmwareBuild::LoadTemplate(const std::string& path, std::string& pro
 }
 
 bool TFirmwareBuild::PatchTemplate(THexText& hex, const std::vector<uint8_t>& mainBlock,
-    const std::vector<uint8_t>& descriptionBlock, const std::vector<uint8_t>& extendedBlock,
-    TTemplateFault& fault) const
+    const std::vector<uint8_t>& descriptionBlock, const std::vector<uint8_t>& bitmapBlock,
+    const std::vector<uint8_t>& extendedBlock, TTemplateFault& fault) const
 {
     // A block that cannot be written names where the records of its area stop following on.
     auto patch = [&hex, &fault](std::string_view start, std::string_view end, std::span<const uint8_t> block) {
@@ -388,16 +432,10 @@ bool TFirmwareBuild::PatchTemplate(THexText& hex, const std::vector<uint8_t>& ma
         return false;
     if (!IsChipCC26xx(FHost.Form.ChipIndex()))
         return true;
-    const std::string image = FHost.Form.DisplayImageFile();
-    if (!image.empty() && FHost.Files.Exists(image)) {
-        TMonoBitmapLoad bitmap = LoadMonoBitmap(image);
-        if (!bitmap.ErrorKey.empty())
-            FHost.Prompts.ShowMessage(TMsgKind::Error, bitmap.ErrorKey);
-        else if (!bitmap.Block.empty()) {
-            // The template's bitmap area is too small: nothing after it is overwritten.
-            if (!patch(MarkerBitmapStart, MarkerBitmapEnd, bitmap.Block))
-                return false;
-        }
+    if (!bitmapBlock.empty()) {
+        // The template's bitmap area is too small: nothing after it is overwritten.
+        if (!patch(MarkerBitmapStart, MarkerBitmapEnd, bitmapBlock))
+            return false;
     }
     return patch(MarkerExtendedStart, MarkerExtendedEnd, extendedBlock);
 }
@@ -471,6 +509,12 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
         std::vector<std::string> notes = FHost.Validation->Notes();
         lists.Warnings.insert(lists.Warnings.end(), notes.begin(), notes.end());
     }
+    // A picture that stays out is named in the check pass only: the write pass that
+    // follows would name it a second time.
+    const TDisplayPicture picture = LoadDisplayPicture();
+    if (check && picture.Row != 0 && !picture.ProblemKey.empty())
+        lists.Warnings.push_back(Caption(RowName("chkOut", picture.Row)) + ": " + Msg(picture.ProblemKey) + " "
+            + Msg("MsgImgLeftOut") + " (" + picture.File + ")");
     pass.End();
     if (!AskAboutList(lists.Warnings, "MsgHasWarn", check))
         return false;
@@ -485,7 +529,8 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
     THexText* hex = LoadTemplate(templatePath, problem);
     if (hex && IsChipCC26xx(form.ChipIndex()))
         problem = Cc26xxTemplateProblem(*hex, form.ChipIndex(), FHost.Msg);
-    if (hex && problem.empty() && !PatchTemplate(*hex, mainBlock, description.Bytes, extendedBlock, fault)) {
+    if (hex && problem.empty()
+        && !PatchTemplate(*hex, mainBlock, description.Bytes, picture.Block, extendedBlock, fault)) {
         std::string spare;
         problem = TemplateProblemText(hex->SaveText(spare), fault, FHost.Msg);
     }

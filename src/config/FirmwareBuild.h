@@ -88,6 +88,7 @@ public:
 
 private:
     struct TPassLists;
+    struct TDisplayPicture;
 
     std::string Msg(const std::string& key) const;
     std::string Caption(const std::string& name) const;
@@ -96,11 +97,12 @@ private:
     void AddOutputRows(TPassLists& lists, const TBuiltConfig& built) const;
     void AddInputRows(TPassLists& lists) const;
     bool RefuseChosenFile(const std::string& chosen, const std::string& target) const;
+    TDisplayPicture LoadDisplayPicture() const;
     bool AskAboutList(const std::vector<std::string>& list, const std::string& headingKey, bool check) const;
     THexText* LoadTemplate(const std::string& path, std::string& problem);
     bool PatchTemplate(THexText& hex, const std::vector<uint8_t>& mainBlock,
-        const std::vector<uint8_t>& descriptionBlock, const std::vector<uint8_t>& extendedBlock,
-        TTemplateFault& fault) const;
+        const std::vector<uint8_t>& descriptionBlock, const std::vector<uint8_t>& bitmapBlock,
+        const std::vector<uint8_t>& extendedBlock, TTemplateFault& fault) const;
 
     TFirmwareBuildHost FHost;
     std::vector<std::string> FSummary;

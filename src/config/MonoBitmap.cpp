@@ -20,7 +20,7 @@ constexpr uintmax_t MaxPngFileSize = 64u * 1024 * 1024;
 int PixelBrightness(const TPngPicture& picture, int64_t x, int64_t y)
 {
     std::optional<TRgb> pixel = picture.Pixel(x, y);
-    if (!pixel)
+    if (!pixel || pixel->A == 0)
         return 255;
     return (pixel->R + pixel->G + pixel->B) / 3;
 }
@@ -70,6 +70,7 @@ bool MonoBitmapTooLarge(const std::vector<uint8_t>& block)
 TMonoBitmapLoad MonoBitmapFromPng(std::string_view pngBytes)
 {
     TMonoBitmapLoad result;
+    result.ErrorKey = "MsgImgNotPng";
     std::optional<TPictureSize> size = TPngPicture::ReadSize(pngBytes);
     if (!size || size->Width == 0 || size->Height == 0)
         return result;
@@ -81,6 +82,7 @@ TMonoBitmapLoad MonoBitmapFromPng(std::string_view pngBytes)
     if (!picture)
         return result;
     result.Block = MakeBitmapBlock(WriteMonoBitmap(*picture));
+    result.ErrorKey.clear();
     return result;
 }
 
@@ -88,12 +90,14 @@ TMonoBitmapLoad LoadMonoBitmap(const std::string& fileName)
 {
     std::error_code ec;
     if (fileName.empty() || !std::filesystem::is_regular_file(fileName, ec))
-        return {};
+        return { {}, "MsgImgNotFound" };
     uintmax_t fileSize = std::filesystem::file_size(fileName, ec);
-    if (ec || fileSize > MaxPngFileSize)
-        return {};
+    if (ec)
+        return { {}, "MsgImgNotFound" };
+    if (fileSize > MaxPngFileSize)
+        return { {}, "MsgImgTooLarge" };
     std::optional<std::string> bytes = ReadFileBytes(fileName);
     if (!bytes)
-        return {};
+        return { {}, "MsgImgNotFound" };
     return MonoBitmapFromPng(*bytes);
 }

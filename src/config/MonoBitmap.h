@@ -16,10 +16,13 @@ inline constexpr int DarkBrightness = 64;
 // Result of turning a PNG file into the bitmap block.
 struct TMonoBitmapLoad {
     std::vector<uint8_t> Block; // the whole block; empty when no bitmap goes into the firmware
-    std::string ErrorKey; // "MsgImgTooLarge" when the picture is refused for its size, else ""
+    // Why the block is empty: "MsgImgNotFound" (no such file), "MsgImgNotPng" (not a
+    // readable PNG) or "MsgImgTooLarge" (too large for the firmware); "" with a block.
+    std::string ErrorKey;
 };
 
-// Truncated mean (R + G + B) / 3 of the pixel; 255 (white) outside the picture.
+// Truncated mean (R + G + B) / 3 of the pixel; 255 (white) outside the picture and
+// where the pixel is wholly transparent (background, whatever colour it stores).
 int PixelBrightness(const TPngPicture& picture, int64_t x, int64_t y);
 
 // True when PixelBrightness is DarkBrightness or less; false outside the picture.
@@ -40,10 +43,11 @@ std::vector<uint8_t> WriteMonoBitmap(const TPngPicture& picture);
 // area holds (more than 1024, a block longer than 1037 bytes).
 bool MonoBitmapTooLarge(const std::vector<uint8_t>& block);
 
-// Loads a PNG file and packs it into the bitmap block. A missing file, a file that is
-// not a decodable PNG (corrupt, truncated) or a zero dimension gives an empty block
-// and no error key; a picture whose rows would take more than 1024 bytes gives an
-// empty block and "MsgImgTooLarge" (its pixels are not decoded).
+// Loads a PNG file and packs it into the bitmap block. A missing file (or a folder)
+// gives an empty block and "MsgImgNotFound"; a file that is not a decodable PNG
+// (another format, corrupt, truncated, a zero dimension) an empty block and
+// "MsgImgNotPng"; a picture whose rows would take more than 1024 bytes an empty
+// block and "MsgImgTooLarge" (its pixels are not decoded).
 TMonoBitmapLoad LoadMonoBitmap(const std::string& fileName);
 
 // LoadMonoBitmap over PNG bytes already in memory.

@@ -24,6 +24,34 @@ double StrToFloatAnySep(const std::string& text, double fallback)
     return value;
 }
 
+bool IsFloatTextStart(const std::string& text)
+{
+    size_t i = 0;
+    auto digits = [&] {
+        const size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i > start;
+    };
+    auto sign = [&] {
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+    };
+    sign();
+    bool mantissa = digits();
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        ++i;
+        if (digits())
+            mantissa = true;
+    }
+    if (mantissa && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        sign();
+        digits();
+    }
+    return i == text.size();
+}
+
 std::string FormatFloatGeneral(double value)
 {
     char buffer[64];

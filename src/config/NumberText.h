@@ -11,6 +11,11 @@
 // outside the double range.
 double StrToFloatAnySep(const std::string& text, double fallback);
 
+// Whether `text` is a number StrToFloatAnySep reads, or the start of one that typing on
+// at its end can finish ("", "-", "1,", "2e-"): sign, digits, one separator of either kind,
+// an exponent after a digit. Blanks and anything else give false.
+bool IsFloatTextStart(const std::string& text);
+
 // General format with up to 15 significant digits: 1.5 -> "1.5",
 // 20.15f -> "20.1499996185303". Never fails.
 std::string FormatFloatGeneral(double value);

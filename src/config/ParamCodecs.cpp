@@ -153,7 +153,8 @@ void DecodeSlotsDefault(TConfigForm& form, int row, const TParamSlot& slotA, con
     }
 }
 
-void FillOutputParamSlots(TConfigForm& form, int row, uint8_t* slotA, uint8_t* slotB, uint8_t* linkByte)
+void FillOutputParamSlots(TConfigForm& form, int row, uint8_t* slotA, uint8_t* slotB, uint8_t* linkByte,
+    std::vector<TParamFieldOverflow>* overflows)
 {
     uint8_t type = GetRowType(form, row);
     TParamSlot a;
@@ -182,7 +183,7 @@ void FillOutputParamSlots(TConfigForm& form, int row, uint8_t* slotA, uint8_t* s
     if (const TParamEncoding* encoding = FindParamEncoding(type)) {
         a = {};
         b = {};
-        ProcessParamEncoding(form, true, a, b, row, encoding->Descriptor);
+        ProcessParamEncoding(form, true, a, b, row, encoding->Descriptor, overflows);
     }
     a.Store(slotA);
     b.Store(slotB);

@@ -2,11 +2,13 @@
 #define BRENN_CONFIG_PARAMCODECS_H
 
 #include "config/ConfigForm.h"
+#include "config/ParamEncoding.h"
 #include "config/ParamSlot.h"
 #include "config/RecordBuilder.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The hand-coded parameter packing of the three types the descriptor table
 // does not describe (generic UART 5, DS18B20 7, MODBUS RTU 34), and the
@@ -53,8 +55,11 @@ void DecodeSlotsDefault(TConfigForm& form, int row, const TParamSlot& slotA, con
  * @param slotA,slotB the endpoint's ParamSlotA / ParamSlotB entries (5 bytes each), overwritten
  * @param linkByte byte 0 of the endpoint's LinkSlots entry: role + 0x80 for type 0 and
  *        level types with a Role editor, else left as it is
+ * @param overflows when given, gets the values the descriptor's fields cannot hold
+ *        (see ProcessParamEncoding)
  */
-void FillOutputParamSlots(TConfigForm& form, int row, uint8_t* slotA, uint8_t* slotB, uint8_t* linkByte);
+void FillOutputParamSlots(TConfigForm& form, int row, uint8_t* slotA, uint8_t* slotB, uint8_t* linkByte,
+    std::vector<TParamFieldOverflow>* overflows = nullptr);
 
 /**
  * The record builder's endpoint encoder: FillOutputParamSlots on the record's

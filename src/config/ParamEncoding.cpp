@@ -170,12 +170,14 @@ TOp ParseOp(const std::string& text)
 class TRun
 {
 public:
-    TRun(TConfigForm& form, bool encode, TParamSlot& slotA, TParamSlot& slotB, int row)
+    TRun(TConfigForm& form, bool encode, TParamSlot& slotA, TParamSlot& slotB, int row,
+        std::vector<TParamFieldOverflow>* overflows)
         : FForm(form)
         , FEncode(encode)
         , FSlotA(slotA)
         , FSlotB(slotB)
         , FRow(row)
+        , FOverflows(overflows)
     {
     }
 
@@ -271,13 +273,23 @@ private:
         TParamSlot w;
         EditorToParamSlot(w, *editor);
         std::string x;
+        // The value as a plain number beside the 32-bit word: whether the field holds it is
+        // decided on this. Lists offer only values that fit, and one without a selection keeps
+        // what it has always written.
+        const bool list = editor->Kind == TEditorKind::Combo || editor->Kind == TEditorKind::WideCombo;
+        bool ranged = IsIntegerType(type) && !list;
+        double exact = 0;
+        std::string shown = GetRowParam(FForm, FRow, n);
         if (FOpList == "pin#") {
+            ranged = false;
             w.Type = type;
             uint8_t code = 0;
             w.Value = PinNameToCode(FForm, GetRowParam(FForm, FRow, n), code) ? code : 0;
         } else if (FOpList == "list2mask") {
+            ranged = false;
             w.Type = type;
-            w.Value = ListToMask(GetRowParam(FForm, FRow, n), ParamTypeBits[type]);
+            w.Value = ListToMask(shown, ParamTypeBits[type]);
+            NameListItemsOutside(shown, std::min<int>(ParamTypeBits[type], 32), n);
         } else if (IsIntegerType(type) && !(w.Type >= 1 && w.Type <= 7)) {
             x = GetRowParam(FForm, FRow, n);
             w.Type = type;
@@ -285,8 +297,11 @@ private:
             if (!value)
                 value = ParseInteger(fallback);
             w.Value = uint32_t(uint64_t(value.value_or(0)));
+            exact = double(value.value_or(0));
         } else if (type == 9) {
             x = GetRowParam(FForm, FRow, n);
+        } else {
+            exact = w.Type == 7 ? double(FloatFromBits(w.Value)) : double(EditorRawValue(*editor));
         }
         std::string c = x;
 
@@ -304,6 +319,7 @@ private:
                     const bool carried
                         = std::trunc(double(f)) <= double(largest) && std::trunc(nudged) > double(largest);
                     w.Value = carried ? largest : TruncToUint32(nudged);
+                    exact = carried ? double(largest) : std::trunc(nudged);
                     w.Type = 3;
                 }
             } else if (op.Name == "staticimg") {
@@ -313,49 +329,118 @@ private:
             } else if (op.Name == "utf8enc") {
                 c = x; // texts are UTF-8 in memory already
             } else if (op.Name == "div") {
-                if (op.K != 0 && isInt)
+                if (op.K != 0 && isInt) {
                     w.Value /= k;
-                else if (op.K != 0 && isFloat)
+                    exact = std::trunc(exact / double(op.K));
+                } else if (op.K != 0 && isFloat) {
                     w.Value = FloatToBits(f / float(op.K));
+                }
             } else if (op.Name == "mul") {
-                if (isInt)
+                if (isInt) {
                     w.Value *= k;
-                else if (isFloat)
+                    exact *= double(op.K);
+                } else if (isFloat) {
                     w.Value = FloatToBits(f * float(op.K));
+                }
             } else if (op.Name == "add" || op.Name == "sub") {
                 bool add = op.Name == "add";
-                if (isInt)
+                if (isInt) {
                     w.Value = add ? w.Value + k : w.Value - k;
-                else if (isFloat)
+                    exact += add ? double(op.K) : -double(op.K);
+                } else if (isFloat) {
                     w.Value = FloatToBits(add ? f + float(op.K) : f - float(op.K));
+                }
             } else if (op.Name == "chr") {
                 w.Type = 1;
                 w.Value
                     = (op.K >= 1 && uint64_t(op.K) <= c.size()) ? static_cast<unsigned char>(c[size_t(op.K - 1)]) : 0;
+                exact = double(w.Value);
             } else if (op.Name == "sep") {
                 if (op.K <= 0)
                     continue;
                 std::vector<std::string> items = Split(x, ',');
-                std::string piece = uint64_t(op.K) <= items.size() ? TrimBlanks(items[size_t(op.K - 1)]) : "";
-                if (isInt)
-                    w.Value = uint32_t(uint64_t(ParseIntegerOr(piece, 0)));
-                else if (isFloat)
-                    w.Value = FloatToBits(float(StrToFloatAnySep(piece, 0)));
+                shown = uint64_t(op.K) <= items.size() ? TrimBlanks(items[size_t(op.K - 1)]) : "";
+                if (isInt) {
+                    const int64_t item = ParseIntegerOr(shown, 0);
+                    w.Value = uint32_t(uint64_t(item));
+                    exact = double(item);
+                } else if (isFloat) {
+                    w.Value = FloatToBits(float(StrToFloatAnySep(shown, 0)));
+                }
             } else if (op.Name == "map") {
                 if (!isInt)
                     continue;
                 std::string key = std::to_string(w.Value);
-                std::optional<int64_t> value = ParseInteger(MapLookup(op.Arg, key, key, false));
+                const std::string mapped = MapLookup(op.Arg, key, key, false);
+                std::optional<int64_t> value = ParseInteger(mapped);
                 if (!value)
                     value = ParseInteger(fallback);
                 w.Value = uint32_t(uint64_t(value.value_or(0)));
+                if (mapped != key)
+                    exact = double(value.value_or(0));
             }
+            if (w.Type == 7)
+                exact = double(FloatFromBits(w.Value));
         }
 
         if (w.Type == 9) {
             *FSlot = w;
         } else if (FOffset < 32) {
+            if (ranged && IsIntegerType(w.Type))
+                w.Value = HeldValue(type, width, exact, n, shown);
             FSlot->Value |= (w.Value & FieldMask(width)) << FOffset;
+        }
+    }
+
+    // The field's bits for `exact`: the value itself when the field holds it, else the end of
+    // the field's range nearest to it, which is then named. A signed field also holds the
+    // unsigned reading of its bits, which is what reading a record gives its editor.
+    uint32_t HeldValue(uint8_t type, uint32_t width, double exact, int n, const std::string& shown)
+    {
+        const uint32_t bits = std::min(width, 32 - FOffset);
+        const bool isSigned = type >= 4 && type <= 6;
+        double smallest = 0;
+        double largest = 0;
+        if (bits > 0) {
+            largest = std::ldexp(1.0, int(bits)) - 1;
+            smallest = isSigned ? -std::ldexp(1.0, int(bits) - 1) : 0;
+        }
+        if (!(exact >= smallest && exact <= largest)) {
+            if (FOverflows)
+                FOverflows->push_back({ n, shown, UnscaledText(smallest), UnscaledText(largest) });
+            exact = exact > largest ? largest : smallest;
+        }
+        return uint32_t(uint64_t(int64_t(exact)));
+    }
+
+    // A stored number in the editor's units: the field's ops undone, last first.
+    std::string UnscaledText(double value) const
+    {
+        for (auto it = FOps.rbegin(); it != FOps.rend(); ++it) {
+            const double k = double(it->K);
+            if (it->Name == "div" && it->K != 0)
+                value *= k;
+            else if (it->Name == "mul" && it->K != 0)
+                value /= k;
+            else if (it->Name == "add")
+                value -= k;
+            else if (it->Name == "sub")
+                value += k;
+            else if (it->Name == "map")
+                value = double(ParseIntegerOr(MapLookup(it->Arg, FormatFloatGeneral(value), "", true), int64_t(value)));
+        }
+        return FormatFloatGeneral(value);
+    }
+
+    // Names each item of a list of numbers 1..count that a mask of `count` bits leaves out.
+    void NameListItemsOutside(const std::string& text, int count, int n)
+    {
+        if (!FOverflows)
+            return;
+        for (const std::string& item : Split(ReplaceChar(text, ';', ','), ',')) {
+            std::optional<int64_t> number = ParseInteger(item);
+            if (number && (*number < 1 || *number > count))
+                FOverflows->push_back({ n, TrimBlanks(item), "1", std::to_string(count) });
         }
     }
 
@@ -465,6 +550,7 @@ private:
     TParamSlot& FSlotA;
     TParamSlot& FSlotB;
     int FRow;
+    std::vector<TParamFieldOverflow>* FOverflows;
     TParamSlot* FSlot { nullptr };
     uint32_t FOffset { 0 };
     std::string FOpList;
@@ -532,8 +618,8 @@ std::string MapLookup(const std::string& pairs, const std::string& key, const st
     return fallback;
 }
 
-void ProcessParamEncoding(
-    TConfigForm& form, bool encode, TParamSlot& slotA, TParamSlot& slotB, int row, const std::string& descriptor)
+void ProcessParamEncoding(TConfigForm& form, bool encode, TParamSlot& slotA, TParamSlot& slotB, int row,
+    const std::string& descriptor, std::vector<TParamFieldOverflow>* overflows)
 {
-    TRun(form, encode, slotA, slotB, row).Run(descriptor);
+    TRun(form, encode, slotA, slotB, row, overflows).Run(descriptor);
 }

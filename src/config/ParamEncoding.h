@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The descriptor interpreter that packs a pin row's parameter editors into its
 // two parameter slots and unpacks them again. A descriptor is a list of items
@@ -56,13 +57,26 @@ std::string MaskToList(uint32_t mask, int count);
 // `fallback` when nothing matches.
 std::string MapLookup(const std::string& pairs, const std::string& key, const std::string& fallback, bool byValue);
 
+// A value typed into parameter editor `Param` that its field in the record cannot hold.
+struct TParamFieldOverflow {
+    int Param { 0 }; // 1..7
+    std::string Value; // as the editor gives it; for a list, the item
+    std::string Smallest; // the range the field holds, in the editor's units
+    std::string Largest;
+
+    bool operator==(const TParamFieldOverflow&) const = default;
+};
+
 // Runs a descriptor for pin row `row`: encoding reads the row's editors into the
 // slots (which the caller has zeroed), decoding writes the slots' fields into
 // the editors (fields of a slot whose type byte is 0 are skipped). Fields that
 // name an editor the row lacks, and fields before any slot selector, are
-// skipped. Throws EParamEncodingError for an unknown type name or an editor
-// without a data type.
-void ProcessParamEncoding(
-    TConfigForm& form, bool encode, TParamSlot& slotA, TParamSlot& slotB, int row, const std::string& descriptor);
+// skipped. A number that its field cannot hold (after the field's scaling) is
+// written as the nearest value the field holds, never cut to the field's bits,
+// and, when `overflows` is given, added to it; a list item outside the field's
+// range is left out and added too. Throws EParamEncodingError for an unknown
+// type name or an editor without a data type.
+void ProcessParamEncoding(TConfigForm& form, bool encode, TParamSlot& slotA, TParamSlot& slotB, int row,
+    const std::string& descriptor, std::vector<TParamFieldOverflow>* overflows = nullptr);
 
 #endif

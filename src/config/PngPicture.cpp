@@ -15,7 +15,7 @@ struct TDecodeJob {
     size_t Position { 0 };
     bool SizeOnly { false };
     TPictureSize Size;
-    std::vector<uint8_t> Rgb;
+    std::vector<uint8_t> Rgba;
     std::vector<png_bytep> Rows;
 };
 
@@ -77,19 +77,22 @@ bool RunDecode(TDecodeJob& job)
         png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
-    // Alpha is dropped, not composited: the colour channels stay as stored.
-    // A tRNS chunk would otherwise be expanded into an alpha channel as well.
-    if ((colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_strip_alpha(png);
+    // Alpha is kept, not composited: the colour channels stay as stored. A tRNS chunk
+    // (transparent palette entries or one transparent colour) becomes alpha too; a
+    // picture without either is opaque.
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(png);
+    else if (!(colorType & PNG_COLOR_MASK_ALPHA))
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(job.Size.Width) * 3)
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(job.Size.Width) * 4)
         png_error(png, "unexpected row layout");
 
-    job.Rgb.resize(static_cast<size_t>(job.Size.Width) * job.Size.Height * 3);
+    job.Rgba.resize(static_cast<size_t>(job.Size.Width) * job.Size.Height * 4);
     job.Rows.resize(job.Size.Height);
     for (uint32_t y = 0; y < job.Size.Height; ++y)
-        job.Rows[y] = job.Rgb.data() + static_cast<size_t>(y) * job.Size.Width * 3;
+        job.Rows[y] = job.Rgba.data() + static_cast<size_t>(y) * job.Size.Width * 4;
     png_read_image(png, job.Rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -112,9 +115,13 @@ std::optional<TPngPicture> TPngPicture::Decode(std::string_view bytes)
 {
     TDecodeJob job;
     job.Bytes = bytes;
-    if (!RunDecode(job))
+    if (!RunDecode(job) || job.Size.Width == 0 || job.Size.Height == 0)
         return std::nullopt;
-    return FromRgb(job.Size.Width, job.Size.Height, std::move(job.Rgb));
+    TPngPicture picture;
+    picture.FWidth = job.Size.Width;
+    picture.FHeight = job.Size.Height;
+    picture.FRgba = std::move(job.Rgba);
+    return picture;
 }
 
 std::optional<TPngPicture> TPngPicture::FromRgb(uint32_t width, uint32_t height, std::vector<uint8_t> rgb)
@@ -124,7 +131,11 @@ std::optional<TPngPicture> TPngPicture::FromRgb(uint32_t width, uint32_t height,
     TPngPicture picture;
     picture.FWidth = width;
     picture.FHeight = height;
-    picture.FRgb = std::move(rgb);
+    picture.FRgba.reserve(rgb.size() / 3 * 4);
+    for (size_t at = 0; at < rgb.size(); at += 3) {
+        picture.FRgba.insert(picture.FRgba.end(), rgb.begin() + at, rgb.begin() + at + 3);
+        picture.FRgba.push_back(0xFF);
+    }
     return picture;
 }
 
@@ -132,6 +143,6 @@ std::optional<TRgb> TPngPicture::Pixel(int64_t x, int64_t y) const
 {
     if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
         return std::nullopt;
-    size_t at = (static_cast<size_t>(y) * FWidth + static_cast<size_t>(x)) * 3;
-    return TRgb { FRgb[at], FRgb[at + 1], FRgb[at + 2] };
+    size_t at = (static_cast<size_t>(y) * FWidth + static_cast<size_t>(x)) * 4;
+    return TRgb { FRgba[at], FRgba[at + 1], FRgba[at + 2], FRgba[at + 3] };
 }

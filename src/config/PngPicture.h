@@ -13,17 +13,18 @@ struct TPictureSize {
     uint32_t Height { 0 };
 };
 
-// One pixel's colour channels, 8 bits each. Alpha is not kept: colours are the
-// stored (straight, not premultiplied) values, so transparency does not lighten
-// or darken a pixel.
+// One pixel's colour channels, 8 bits each, as stored (straight, not premultiplied),
+// and its opacity: 0 wholly transparent, 255 opaque.
 struct TRgb {
     uint8_t R { 0 };
     uint8_t G { 0 };
     uint8_t B { 0 };
+    uint8_t A { 255 };
 };
 
-// A picture decoded from PNG by libpng, as 8-bit RGB. Palette, grey, 16-bit and
-// interlaced files are converted; gamma and transparency are ignored.
+// A picture decoded from PNG by libpng, as 8-bit RGB with alpha. Palette, grey,
+// 16-bit and interlaced files are converted; transparency (an alpha channel or a
+// tRNS chunk) becomes the alpha; gamma is ignored.
 class TPngPicture
 {
 public:
@@ -39,8 +40,8 @@ public:
     // or the picture has more than MaxPixels pixels. Never throws for bad input.
     static std::optional<TPngPicture> Decode(std::string_view bytes);
 
-    // A picture made from RGB triplets, row by row; nullopt when `rgb` does not hold
-    // exactly width x height triplets or a dimension is zero.
+    // An opaque picture made from RGB triplets, row by row; nullopt when `rgb` does not
+    // hold exactly width x height triplets or a dimension is zero.
     static std::optional<TPngPicture> FromRgb(uint32_t width, uint32_t height, std::vector<uint8_t> rgb);
 
     uint32_t Width() const { return FWidth; }
@@ -51,7 +52,7 @@ public:
 private:
     uint32_t FWidth { 0 };
     uint32_t FHeight { 0 };
-    std::vector<uint8_t> FRgb; // width x height x 3 bytes, top row first
+    std::vector<uint8_t> FRgba; // width x height x 4 bytes, top row first
 };
 
 #endif

@@ -2,8 +2,15 @@
 
 #include <cstdint>
 
-std::string ToSingleByteText(std::string_view utf8)
+std::string ToSingleByteText(std::string_view utf8, bool* exact)
 {
+    if (exact)
+        *exact = true;
+    auto lost = [exact] {
+        if (exact)
+            *exact = false;
+        return '?';
+    };
     std::string out;
     out.reserve(utf8.size());
     size_t i = 0;
@@ -17,7 +24,7 @@ std::string ToSingleByteText(std::string_view utf8)
         int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
         if (extra < 0 || i + size_t(extra) >= utf8.size()) {
             // Stray continuation byte, invalid lead byte or a sequence cut by the end.
-            out += '?';
+            out += lost();
             ++i;
             continue;
         }
@@ -32,11 +39,11 @@ std::string ToSingleByteText(std::string_view utf8)
             cp = cp << 6 | (cc & 0x3F);
         }
         if (!ok) {
-            out += '?';
+            out += lost();
             ++i;
             continue;
         }
-        out += cp <= 0xFF ? char(cp) : '?';
+        out += cp <= 0xFF ? char(cp) : lost();
         i += size_t(extra) + 1;
     }
     return out;

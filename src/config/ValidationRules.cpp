@@ -2,9 +2,11 @@
 
 #include "config/EditorValue.h"
 #include "config/ExtendedConfig.h"
+#include "config/ParamCodecs.h"
 #include "config/PeripheralCatalogue.h"
 #include "config/Pins.h"
 #include "config/Predicates.h"
+#include "config/SingleByteText.h"
 #include "config/Tables.h"
 #include "support/Integer.h"
 
@@ -406,6 +408,60 @@ void CheckPaControlPins(TConfigWindow& window)
     if (flash.U8(TExtendedConfig::FlashMosi) != 0xFF)
         for (const char* combo : FlashPinCombos)
             check(-3, window.Text(combo));
+}
+
+void CheckRowsWithoutPin(TConfigWindow& window)
+{
+    if (window.Issues().Loading())
+        return;
+    const int channels = Is16Channels(window) ? 16 : 8;
+    uint8_t code = 0;
+    for (int r = FirstRow; r <= LastRow; ++r) {
+        const bool taken = r == 0 || (r <= 16 ? r <= channels : r - 16 <= channels);
+        if (taken && RowOn(window, r) && !GetRowPinCode(window, r, code))
+            ReportConfigIssue(window, r, Msg(window, "MsgRowNoPin"), true);
+    }
+}
+
+void CheckParamRanges(TConfigWindow& window)
+{
+    if (window.Issues().Loading())
+        return;
+    const int channels = Is16Channels(window) ? 16 : 8;
+    // A display row in image mode would pick the build's picture while its values are tried.
+    const std::string picture = window.DisplayImageFile();
+    for (int r = 1; r <= channels; ++r) {
+        uint8_t code = 0;
+        if (!GetRowPinCode(window, r, code))
+            continue;
+        uint8_t slotA[5] {};
+        uint8_t slotB[5] {};
+        uint8_t link = 0;
+        std::vector<TParamFieldOverflow> overflows;
+        FillOutputParamSlots(window, r, slotA, slotB, &link, &overflows);
+        window.SetDisplayImageFile(picture);
+        for (const TParamFieldOverflow& o : overflows) {
+            const std::optional<TEditorState> editor = window.Editor(r, o.Param);
+            const std::string caption
+                = editor && !editor->Caption.empty() ? editor->Caption : "#" + std::to_string(o.Param);
+            ReportConfigIssue(
+                window, r, Msg(window, "MsgParamRange", { caption, o.Value, o.Smallest, o.Largest }), true);
+        }
+    }
+}
+
+void CheckIdentityTexts(TConfigWindow& window)
+{
+    if (window.Issues().Loading())
+        return;
+    for (const auto& [check, edit] : { std::pair { "chkManufacturerName", "edtManufacturerName" },
+             std::pair { "chkModelId", "edtModelId" }, std::pair { "chkLocationDescription", "edtLocationDescription" } }) {
+        const std::string text = window.Text(edit);
+        bool exact = true;
+        const std::string written = ToSingleByteText(text, &exact);
+        if (window.Checked(check) && !text.empty() && !exact)
+            window.Issues().Report(window.Caption(check) + ": " + Msg(window, "MsgTextChars", { written }), true);
+    }
 }
 
 bool IsPaControlPin(const TConfigForm& form, int chipIndex, const std::string& pinName)

@@ -74,6 +74,29 @@ void CheckPinInUse(TConfigWindow& window, const std::string& combo, const std::s
  */
 void CheckPaControlPins(TConfigWindow& window);
 
+/**
+ * Reports every checked row that the build leaves out for want of a pin (none chosen, or the
+ * board's pin list lacks it): the status LED and the output and input rows of the device's
+ * channels. Warnings; nothing while settings load.
+ */
+void CheckRowsWithoutPin(TConfigWindow& window);
+
+/**
+ * Reports every parameter of the output rows the build takes whose value its field in the
+ * record cannot hold: "MsgParamRange" with the editor's caption, the value and the range the
+ * field holds. Warnings: the build writes the nearest value the field holds instead. The rows
+ * are encoded into scratch slots; the window keeps its display picture. Nothing while settings
+ * load.
+ */
+void CheckParamRanges(TConfigWindow& window);
+
+/**
+ * Reports each identity text the build writes (manufacturer name, model ID, location) that
+ * holds characters the record's single-byte text cannot: "MsgTextChars" with the text the
+ * firmware gets. Warnings; nothing while settings load.
+ */
+void CheckIdentityTexts(TConfigWindow& window);
+
 // Whether the pin usually drives the board's power amplifier: in the chip's PA pin
 // list ("*" counts as none), or on a high-gain PA chip one of the two pins the firmware
 // gets for the amplifier (GetPaPinCode: a PA combo's pin, else its default). False for

@@ -7,8 +7,8 @@
 /**
  * The build's validation over the window's own rules and reporting state: a pass is
  * bracketed by the window's build-pass marking, rows go through ValidateRow and
- * CheckCC2530Models, all rows together through CheckPaControlPins, and the notes are
- * the window's collected notes.
+ * CheckCC2530Models, all rows together through CheckPaControlPins, CheckRowsWithoutPin,
+ * CheckParamRanges and CheckIdentityTexts, and the notes are the window's collected notes.
  */
 class TWindowBuildValidation : public TBuildValidation
 {

@@ -1,4 +1,4 @@
-// The edition launcher: a copy named after the main program plus an edition word
+// The edition launcher: a copy or link named after the main program plus an edition word
 // (BrennLED, BrennFlower, BrennKeypad) starts the main program from its own folder
 // with that edition's switch and ends at once. It reports nothing and always exits
 // with 0: a name without an edition word or a missing main program just starts nothing.
@@ -16,9 +16,12 @@ constexpr const char* MainProgramName = "Brenn";
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    const std::string editionSwitch = LauncherEditionSwitch(GetModulePath(), MainProgramName);
+    // The edition comes from the name the launcher was started under, so that a link chooses
+    // it as a copy does; the main program is found beside the launcher's real file.
+    const std::string ownName = argc > 0 && argv[0] && *argv[0] ? argv[0] : GetModulePath();
+    const std::string editionSwitch = LauncherEditionSwitch(ownName, MainProgramName);
     if (editionSwitch.empty())
         return 0;
     const std::string folder = GetModuleFolder();

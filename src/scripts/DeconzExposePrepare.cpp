@@ -79,12 +79,17 @@ void TDeconzExposePrepare::AddBinaryInput(int ep, int binaryKind, const std::str
         { { "$TYPE_CONSUMPTION_SENSOR", DeconzSensorTypes[binaryKind - 1] }, { "_items_", state } }));
 }
 
+std::string TDeconzExposePrepare::AnalogItemName(const std::string& name)
+{
+    // An unnamed value would give the bare item name "state/"; deCONZ needs a word there.
+    return name.empty() ? "value" : name;
+}
+
 void TDeconzExposePrepare::AddAnalogValue(
     int ep, const std::string& access, const std::string& name, const std::string& description, const std::string& unit)
 {
     const std::string ept = std::to_string(ep);
-    // An unnamed value would give the bare item name "state/"; deCONZ needs a word there.
-    const std::string itemName = name.empty() ? "value" : name;
+    const std::string itemName = AnalogItemName(name);
     auto group = FAnalogGroups.find(ep);
     // One sub-device cannot hold two items of one name.
     if (group != FAnalogGroups.end() && group->second.Names.count(itemName))

@@ -13,7 +13,8 @@
  * Builds the sub-device part of a deCONZ device description file: each
  * add-operation fills one item template and appends it to DeconzItems, except
  * that the analog values of one endpoint are items of one sub-device (deCONZ
- * tells sub-devices apart by endpoint and cluster only). User text is escaped
+ * tells sub-devices apart by endpoint and cluster only), which keeps the first
+ * value of a name and leaves a later one of that name out. User text is escaped
  * for JSON strings.
  */
 class TDeconzExposePrepare : public TCustomExposePrepare
@@ -36,6 +37,10 @@ public:
 
     // The comma-separated sub-device texts, CR LF between items.
     std::string DeconzItems;
+
+    // The item an analog value of `name` gets is "state/" + this: the name, or "value" for
+    // an unnamed value. Never fails.
+    static std::string AnalogItemName(const std::string& name);
 
 private:
     // The analog sub-device of one endpoint: its place in FItems, its state items

@@ -1,6 +1,7 @@
 #include "scripts/ExportScripts.h"
 
 #include "config/DeviceConfig.h"
+#include "config/FileOps.h"
 #include "scripts/DeconzExposePrepare.h"
 #include "scripts/ExportWalk.h"
 #include "scripts/ScriptText.h"
@@ -242,19 +243,11 @@ std::optional<TScriptError> BuildDeconzScript(const TConfigForm& form, const TEx
 
 std::optional<TScriptError> SaveScriptFile(const std::string& path, const std::string& text)
 {
-    if (const std::optional<TReplaceRefusal> refusal = ReplaceRefusal(path)) {
-        switch (*refusal) {
-        case TReplaceRefusal::ReadOnly:
-            return TScriptError { "MsgJsErr", "MsgFileReadOnly", path, {} };
-        case TReplaceRefusal::NotRegular:
-            return TScriptError { "MsgJsErr", "MsgNotRegularFile", path, {} };
-        case TReplaceRefusal::Folder:
-            break; // the system's words say it
-        }
-    }
     std::error_code error;
-    if (!WriteFileAtomically(path, text, &error))
-        return TScriptError { "MsgJsErr", "", path,
-            (error ? error : std::make_error_code(std::errc::io_error)).message() };
-    return std::nullopt;
+    if (WriteFileAtomically(path, text, &error))
+        return std::nullopt;
+    // A target the writer refused has words of ours; other failures the system's.
+    if (std::string key = ReplaceRefusalKey(path); !key.empty())
+        return TScriptError { "MsgJsErr", std::move(key), path, {} };
+    return TScriptError { "MsgJsErr", "", path, (error ? error : std::make_error_code(std::errc::io_error)).message() };
 }

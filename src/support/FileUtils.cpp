@@ -2,6 +2,7 @@
 
 #include "support/WorkFolder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -130,10 +132,18 @@ bool WriteAllToFile(int fd, std::string_view bytes)
 namespace
 {
 
-// Rewrites the existing regular file `path` in place with `bytes`: for a file the user may
-// write in a folder where they may make nothing, which no rename can replace. The room for the
-// new content is taken first, so a full disk leaves the old content whole. 0 when written, else
-// the errno of the failing step (ENOENT when there is no such file).
+// Writes all of `bytes` to the open file `fd` from `offset` on; false when a write fails.
+bool WriteAllAt(int fd, std::string_view bytes, off_t offset)
+{
+    return ::lseek(fd, offset, SEEK_SET) == offset && WriteAllToFile(fd, bytes);
+}
+
+// Rewrites the existing regular file `path` in place with `bytes`. Growth is written first,
+// past the old end: where the disk has no room for it, the file is cut back to its old length
+// and the old content is whole (no preallocation, which some file systems emulate by reading the
+// file, and which leaves what it got on a full disk). Then the old part is overwritten, which
+// takes no new room. 0 when written, else the errno of the failing step (ENOENT when there is
+// no such file).
 int RewriteInPlace(const std::string& path, std::string_view bytes)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -142,34 +152,52 @@ int RewriteInPlace(const std::string& path, std::string_view bytes)
     struct stat info {
     };
     int code = ::fstat(fd, &info) != 0 ? errno : !S_ISREG(info.st_mode) ? EINVAL : 0;
-    if (code == 0 && off_t(bytes.size()) > info.st_size)
-        code = ::posix_fallocate(fd, 0, off_t(bytes.size()));
-    if (code == 0 && ::lseek(fd, 0, SEEK_SET) != 0)
-        code = errno;
-    if (code == 0 && !(WriteAllToFile(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && DurableSync(fd) == 0))
+    const size_t oldSize = code == 0 ? size_t(info.st_size) : 0;
+    if (code == 0 && bytes.size() > oldSize && !WriteAllAt(fd, bytes.substr(oldSize), off_t(oldSize))) {
+        code = errno != 0 ? errno : EIO;
+        if (::ftruncate(fd, off_t(oldSize)) != 0)
+            code = errno;
+    }
+    if (code == 0
+        && !(WriteAllAt(fd, bytes.substr(0, std::min(oldSize, bytes.size())), 0)
+            && ::ftruncate(fd, off_t(bytes.size())) == 0 && DurableSync(fd) == 0))
         code = errno != 0 ? errno : EIO;
     if (::close(fd) != 0 && code == 0)
         code = errno;
     return code;
 }
 
-// Renames the finished file `from` over `to` and makes the rename durable. A folder that keeps
-// each file to its owner (sticky, as /tmp) refuses to replace another user's file that this
-// user may still write: that file is then rewritten in place with `content`, or with `from`'s
-// content when none is given. 0 when done, else the rename's errno.
+// Where making or renaming an entry beside `path` was refused (`refused` EACCES or EPERM: a folder
+// where this user may make nothing, or a sticky folder that keeps another user's file from being
+// replaced), an existing file there that the user may write is rewritten in place with what
+// `content` gives: not in one step, but the only way to save there at all. 0 when written; else
+// the refusal when no file there can be opened for writing (none, a link, not ours to write),
+// or the rewrite's own reason.
+int RewriteWhereRefused(
+    const std::string& path, int refused, const std::function<std::optional<std::string>()>& content)
+{
+    if (refused != EACCES && refused != EPERM)
+        return refused;
+    const std::optional<std::string> bytes = content();
+    if (!bytes)
+        return refused;
+    const int code = RewriteInPlace(path, *bytes);
+    return code == ENOENT || code == ELOOP || code == EACCES || code == EPERM ? refused : code;
+}
+
+// Renames the finished file `from` over `to` and makes the rename durable; where the rename is
+// refused, RewriteWhereRefused writes `content`, or `from`'s content when none is given. 0 when
+// done, else the reason.
 int MoveOver(const std::string& from, const std::string& to, std::optional<std::string_view> content = std::nullopt)
 {
     if (std::rename(from.c_str(), to.c_str()) == 0) {
         SyncFolderOf(to);
         return 0;
     }
-    const int code = errno;
-    if (code != EPERM && code != EACCES)
-        return code;
-    std::optional<std::string> read;
-    if (!content && (read = ReadFileBytes(from)))
-        content = *read;
-    return content && RewriteInPlace(to, *content) == 0 ? 0 : code;
+    const int refused = errno;
+    return RewriteWhereRefused(to, refused, [&]() -> std::optional<std::string> {
+        return content ? std::optional<std::string>(*content) : ReadFileBytes(from);
+    });
 }
 
 // True when `path` is a symbolic link that leads round in a circle: replacing it would put a
@@ -277,15 +305,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::e
     const size_t slash = path.rfind('/');
     const TWorkFolder work(slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
     if (!work.Ok()) {
-        const int code = work.Error().value();
-        // A folder where nothing may be made, holding a file the user may write (a program folder
-        // with a settings file opened to its users): the file itself is rewritten. Not in one
-        // step, but the only way to save there at all.
-        if (code != EACCES && code != EPERM)
-            return Fail(error, code);
-        const int inPlace = RewriteInPlace(path, bytes);
-        // No file there (or a link, which the caller resolves first): the folder's reason.
-        return inPlace == 0 || Fail(error, inPlace == ENOENT || inPlace == ELOOP ? code : inPlace);
+        const int code = RewriteWhereRefused(path, work.Error().value(), [bytes] { return std::string(bytes); });
+        return code == 0 || Fail(error, code);
     }
     const std::string tempName = work.FilePath("content");
     // 0666 lets the umask decide the mode of a new file, as for any other file we create.

@@ -7,19 +7,24 @@
 #include "config/EditorValue.h"
 #include "config/SaveCommand.h"
 #include "fixtures/TemplateGenerator.h"
+#include "scripts/Base64.h"
 #include "support/BigIniFile.h"
 #include "support/FileUtils.h"
+#include "support/StoredText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
+#include <QApplication>
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
+#include <sys/stat.h>
 
 namespace
 {
@@ -261,6 +266,48 @@ TEST_F(TMainWindowCommands, IconBrowseStoresADataUri)
     EXPECT_EQ(window->Text("edtIcon"), "kept");
 }
 
+// A large icon stays whole from the file to the field, the converter and the settings:
+// nothing cuts it at a line edit's default length.
+TEST_F(TMainWindowCommands, LargeIconStaysWhole)
+{
+    auto window = NewWindow();
+    window->SetChecked("chkModelId", true);
+    window->SetText("edtModelId", "my.device");
+    window->SetChecked("chkIcon", true);
+    std::string picture;
+    for (int i = 0; i < 45000; ++i)
+        picture += char(i * 7 % 251);
+    const std::string file = Path("big.png");
+    ASSERT_TRUE(WriteFileAtomically(file, picture));
+    const std::string uri = IconDataUri(file);
+    ASSERT_GT(uri.size(), 60000u);
+    TQtFileDialog::SetNextFile(file);
+    window->btnIconClick();
+    EXPECT_EQ(window->Text("edtIcon"), uri);
+
+    TQtFileDialog::SetNextFile(Path("conv.js"));
+    window->btnSaveConvClick();
+    EXPECT_TRUE(Shown("MsgSuccess"));
+    EXPECT_NE(ReadFileBytes(Path("conv.js")).value_or("").find("icon: '" + uri + "',"), std::string::npos);
+
+    const std::string saved = Path("device.ini");
+    TQtFileDialog::SetNextFile(saved);
+    Find<QPushButton>(*window, "btnSaveIni")->click();
+    // Stored with "+" escaped, as every settings text.
+    const std::string stored = "Icon=" + EncodeStoredText(uri) + "\r\n";
+    EXPECT_NE(ReadFileBytes(saved).value_or("").find(stored), std::string::npos);
+    window->btnResetClick(true);
+    ASSERT_EQ(window->Text("edtIcon"), "");
+    TQtFileDialog::SetNextFile(saved);
+    Find<QPushButton>(*window, "btnReadIni")->click();
+    EXPECT_EQ(window->Text("edtIcon"), uri);
+
+    window->close();
+    window.reset();
+    EXPECT_NE(ReadFileBytes(IniFileName).value_or("").find(stored), std::string::npos);
+    EXPECT_EQ(NewWindow()->Text("edtIcon"), uri);
+}
+
 TEST_F(TMainWindowCommands, ResetRestoresTheDefaults)
 {
     auto window = NewWindow();
@@ -324,6 +371,47 @@ TEST_F(TMainWindowCommands, LanguageChoiceWaitsForAnotherSaveOfTheSettingsFile)
     const TBigIniFile ini(IniFileName);
     EXPECT_EQ(ini.ReadString("Common", "Language", ""), "DE");
     EXPECT_EQ(ini.ReadString("Common", "Board", ""), "7");
+}
+
+// The language choice leaves the settings file's lock before its box, the success box and the
+// error box alike: another instance's save or start must not wait for the user.
+TEST_F(TMainWindowCommands, LanguageChoiceLeavesTheLockBeforeItsBox)
+{
+    const struct {
+        const char* Name;
+        bool Pipe; // a pipe in the settings file's place: the choice cannot be stored
+        TMsgKind Kind;
+    } cases[] = { { "stored", false, TMsgKind::Information }, { "not stored", true, TMsgKind::Error } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        IniFileName = Path(std::string(c.Name) + ".ini");
+        if (c.Pipe) {
+            ASSERT_EQ(::mkfifo(IniFileName.c_str(), 0600), 0);
+        }
+        auto window = NewWindow();
+        TMessageBox::ClearShown();
+        TMessageBox::SetAutoAnswer(std::nullopt);
+        // The box is really shown; while it waits, another instance tries the lock and then the
+        // user closes the box.
+        std::optional<bool> lockFree;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            TIniFileLock other(IniFileName);
+            lockFree = other.Enter(0);
+            box->close();
+        });
+        poll.start(20);
+        window->mLangENClick("DE");
+        poll.stop();
+        TMessageBox::SetAutoAnswer(TAnswer::Ok);
+        ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+        EXPECT_EQ(TMessageBox::Shown()[0].Kind, c.Kind);
+        ASSERT_TRUE(lockFree.has_value()) << "no box was shown";
+        EXPECT_TRUE(*lockFree) << "the lock was held while the box waited";
+    }
 }
 
 TEST_F(TMainWindowCommands, DisablePeriodicReports)

@@ -711,19 +711,18 @@ TEST_F(TMainWindowRows, OptionBoxesEnableTheirCompanions)
                 EXPECT_EQ(window->Enabled(companion), on) << companion;
         }
     }
-    // The icon follows the model ID and its own box.
-    window->SetChecked("chkModelId", true);
-    window->SetChecked("chkIcon", false);
-    window->chkModelIdClick();
-    EXPECT_TRUE(window->Enabled("chkIcon"));
-    EXPECT_FALSE(window->Enabled("edtIcon"));
-    window->SetChecked("chkIcon", true);
-    window->chkModelIdClick();
-    EXPECT_TRUE(window->Enabled("edtIcon"));
-    window->SetChecked("chkModelId", false);
-    window->chkModelIdClick();
-    EXPECT_FALSE(window->Enabled("chkIcon"));
-    EXPECT_FALSE(window->Enabled("edtIcon"));
+    // The icon follows the model ID and its own box; its "..." button follows the field.
+    for (const bool model : { true, false }) {
+        for (const bool icon : { false, true }) {
+            SCOPED_TRACE(std::string("model ") + (model ? "on" : "off") + ", icon " + (icon ? "on" : "off"));
+            window->SetChecked("chkModelId", model);
+            window->SetChecked("chkIcon", icon);
+            window->chkModelIdClick();
+            EXPECT_EQ(window->Enabled("chkIcon"), model);
+            EXPECT_EQ(window->Enabled("edtIcon"), model && icon);
+            EXPECT_EQ(window->Enabled("btnIcon"), model && icon);
+        }
+    }
     // The PSM boxes exist for the PSM device type only.
     SelectCode(Find<QComboBox>(*window, "comboDevType"), 3);
     window->comboBoardChange(true);

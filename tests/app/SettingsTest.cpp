@@ -3,6 +3,7 @@
 #include "app/QtFileDialog.h"
 #include "app/SettingsStore.h"
 #include "config/EditorValue.h"
+#include "platform/IniFileLock.h"
 #include "settings/Wreg.h"
 #include "support/BigIniFile.h"
 #include "support/FileUtils.h"
@@ -26,6 +27,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -229,6 +231,50 @@ TEST_F(TMainWindowSettings, SavedFileLoadsIntoAResetWindow)
     EXPECT_EQ(window->Wreg1().INIFile, IniFileName);
 }
 
+// The amplifier pins after a reset and after a settings file is read back are what a fresh
+// start shows (none, so that a CC26xx firmware gets the chip's own), unless the file names pins.
+TEST_F(TMainWindowSettings, ResetAndReadSettingsKeepTheAmplifierPinsOfAFreshStart)
+{
+    auto amplifierPins = [](TfrmMain& window) {
+        std::string pins;
+        for (const char* combo : { "comboPA_TX_EN", "comboPA_RX_EN" })
+            pins += std::to_string(window.ItemIndex(combo)) + ":" + window.Hint(combo) + " ";
+        return pins;
+    };
+    auto chooseCc2652p = [](TfrmMain& window) {
+        ASSERT_GE(SelectCode(qobject_cast<QComboBox*>(window.Control("comboBoard")), 9), 0);
+        window.comboBoardChange(true);
+    };
+    auto window = NewWindow();
+    chooseCc2652p(*window);
+    const std::string fresh = amplifierPins(*window);
+    EXPECT_EQ(fresh, "-1: -1: ");
+    const int board = window->ItemIndex("comboBoard");
+
+    window->btnResetClick(true);
+    chooseCc2652p(*window);
+    EXPECT_EQ(amplifierPins(*window), fresh);
+
+    const std::string none = Path("none.ini");
+    TQtFileDialog::SetNextFile(none);
+    window->btnSaveIniClick();
+    TQtFileDialog::SetNextFile(none);
+    window->btnReadIniClick();
+    EXPECT_EQ(window->ItemIndex("comboBoard"), board);
+    EXPECT_EQ(amplifierPins(*window), fresh);
+
+    // A file that names the pins brings them.
+    window->btnPA_P12_P14Click(10);
+    const std::string named = Path("named.ini");
+    TQtFileDialog::SetNextFile(named);
+    window->btnSaveIniClick();
+    window->btnResetClick(true);
+    TQtFileDialog::SetNextFile(named);
+    window->btnReadIniClick();
+    EXPECT_EQ(window->Text("comboPA_TX_EN"), "P28");
+    EXPECT_EQ(window->Text("comboPA_RX_EN"), "P29");
+}
+
 // Where each shown control of the pin rows sits in the scrolled panel.
 std::map<QWidget*, QRect> RowGeometry(TfrmMain& window)
 {
@@ -382,20 +428,24 @@ TEST_F(TMainWindowSettings, UnreadableSettingsFileLeavesTheWindowAlone)
     EXPECT_EQ(window->ItemIndex("comboBoard"), 3);
 }
 
-// Points the settings locks at a folder others may write, for one scope: every lock is refused.
-class TRefusedLocks
+// Puts a folder in place of the lock file of the settings file `file`, for one scope: its lock is
+// refused, and the box says why.
+class TRefusedLock
 {
 public:
-    explicit TRefusedLocks(const std::string& folder)
+    explicit TRefusedLock(const std::string& file)
+        : FPath(TIniFileLock(file).LockPath())
     {
-        std::filesystem::create_directory(folder);
-        std::filesystem::permissions(folder, std::filesystem::perms(0777));
-        FEnvironment.Set("BRENN_LOCK_DIR", folder.c_str());
+        std::filesystem::create_directory(FPath);
     }
-    static constexpr const char* Reason = "is open to other users";
+    ~TRefusedLock() { std::filesystem::remove(FPath); }
+    TRefusedLock(const TRefusedLock&) = delete;
+    TRefusedLock& operator=(const TRefusedLock&) = delete;
+
+    static std::string Reason() { return std::make_error_code(std::errc::is_a_directory).message(); }
 
 private:
-    TScopedEnvironment FEnvironment;
+    std::string FPath;
 };
 
 // A settings file that cannot be loaded at start is named in a box with the reason, instead of
@@ -407,18 +457,18 @@ TEST_F(TMainWindowSettings, AFailedLoadAtStartIsReportedWithTheFileAndTheReason)
         bool Folder; // a folder in place of the settings file; else the lock is refused
         std::string Reason;
     } cases[] = {
-        { "lock refused", false, TRefusedLocks::Reason },
+        { "lock refused", false, TRefusedLock::Reason() },
         { "a folder in its place", true, std::make_error_code(std::errc::is_a_directory).message() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         IniFileName = Path(std::string(c.Name) + ".ini");
-        std::optional<TRefusedLocks> refused;
+        std::optional<TRefusedLock> refused;
         if (c.Folder) {
             ASSERT_TRUE(std::filesystem::create_directory(IniFileName));
         } else {
             ASSERT_TRUE(WriteFileAtomically(IniFileName, "[Common]\r\nBoard=3\r\n"));
-            refused.emplace(Path("open locks"));
+            refused.emplace(IniFileName);
         }
         TMessageBox::ClearShown();
         auto window = NewWindow();
@@ -448,7 +498,7 @@ TEST_F(TMainWindowSettings, ASettingsFileNotLoadedAtStartIsKeptAtClose)
         {
             std::unique_ptr<TfrmMain> window;
             {
-                const TRefusedLocks refused(Path("open locks"));
+                const TRefusedLock refused(IniFileName);
                 window = NewWindow();
             }
             ASSERT_EQ(TMessageBox::Shown().size(), 1u);
@@ -481,7 +531,6 @@ TEST_F(TMainWindowSettings, ASettingsFileNotLoadedAtStartIsKeptAtClose)
 void ExpectUnreadableAtStart(const std::string& folder)
 {
     TScopedEnvironment env;
-    env.Set("BRENN_LOCK_DIR", nullptr);
     env.Set("XDG_RUNTIME_DIR", nullptr);
     IniFileName = folder + "/theirs.ini";
     TMessageBox::ClearShown();
@@ -518,6 +567,66 @@ TEST_F(TMainWindowSettings, AnUnreadableSettingsFileWithoutALockFolderIsNamedAtS
         RerunAsNobody(folder, "TMainWindowSettings.AnUnreadableSettingsFileWithoutALockFolderIsNamedAtStart",
             "QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 HOME=/nonexistent");
     }
+    RemoveFolderEverybodyMayRead(folder);
+}
+
+// The user's part of the check below: "Brenn.ini" in each of `folder`'s "writable" (the user may
+// make files there) and "closed" (the user may not) cannot be read. The language command says
+// that it cannot be read, as the start does, not that it is read-only, and changes nothing.
+void ExpectLanguageNamesTheUnreadableFile(const std::string& folder)
+{
+    for (const char* sub : { "writable", "closed" }) {
+        SCOPED_TRACE(sub);
+        IniFileName = folder + "/" + sub + "/Brenn.ini";
+        auto window = std::make_unique<TfrmMain>();
+        TMessageBox::ClearShown();
+        window->mLangENClick("DE");
+        ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+        const TMessageBox::TShown& box = TMessageBox::Shown()[0];
+        EXPECT_EQ(box.Key, "MsgIniLoadErr");
+        EXPECT_NE(box.Text.find(IniFileName + ": " + std::make_error_code(std::errc::permission_denied).message()),
+            std::string::npos)
+            << box.Text;
+        EXPECT_EQ(box.Text.find(window->Msg("MsgFileReadOnly")), std::string::npos) << box.Text;
+        struct stat info {};
+        ASSERT_EQ(::stat(IniFileName.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0u);
+        EXPECT_EQ(info.st_size, 19);
+    }
+}
+
+// A settings file of mode 000 is named by the language command as one that cannot be read. Root
+// may read anything, so as root the check runs again as the user nobody.
+TEST_F(TMainWindowSettings, LanguageChoiceNamesAnUnreadableSettingsFile)
+{
+    if (const char* folder = NobodyRerunFolder()) {
+        ExpectLanguageNamesTheUnreadableFile(folder);
+        return;
+    }
+    const std::string folder = MakeFolderEverybodyMayRead();
+    ASSERT_FALSE(folder.empty());
+    const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    if (::geteuid() == 0 && !nobody)
+        GTEST_SKIP() << "no user nobody to run the check as";
+    for (const char* sub : { "writable", "closed" }) {
+        const std::string path = folder + "/" + sub;
+        const bool writable = std::string(sub) == "writable";
+        ASSERT_TRUE(std::filesystem::create_directory(path));
+        ASSERT_TRUE(WriteFileAtomically(path + "/Brenn.ini", "[Common]\r\nBoard=3\r\n"));
+        std::filesystem::permissions(path + "/Brenn.ini", std::filesystem::perms::none);
+        if (nobody && writable) {
+            ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        std::filesystem::permissions(path, std::filesystem::perms(writable ? 0700 : 0555));
+    }
+    if (!nobody) {
+        ExpectLanguageNamesTheUnreadableFile(folder);
+    } else {
+        RerunAsNobody(folder, "TMainWindowSettings.LanguageChoiceNamesAnUnreadableSettingsFile",
+            "QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 HOME=/nonexistent");
+    }
+    for (const char* sub : { "writable", "closed" })
+        std::filesystem::permissions(folder + "/" + sub, std::filesystem::perms(0700));
     RemoveFolderEverybodyMayRead(folder);
 }
 
@@ -561,7 +670,6 @@ void ExpectSharedFileSaved(const std::string& folder)
 void ExpectSavedInPlace(const std::string& folder)
 {
     TScopedEnvironment env;
-    env.Set("BRENN_LOCK_DIR", nullptr);
     env.Set("XDG_RUNTIME_DIR", nullptr);
     ExpectSharedFileSaved(folder);
     if (std::filesystem::exists(folder + "/sticky"))
@@ -639,7 +747,7 @@ TEST_F(TMainWindowSettings, ReadSettingsRefusesWhatItCannotLoadAndKeepsTheWindow
         bool RefuseLocks;
         std::string Reason;
     } cases[] = {
-        { "lock refused", "", true, TRefusedLocks::Reason },
+        { "lock refused", "", true, TRefusedLock::Reason() },
         { "empty file", "", false, noSettings },
         { "random bytes", std::string("\x00\x9f\xff=\r\n[\x01\n\xfe\xfe==\n", 18), false, noSettings },
         { "another program's settings", "[Window]\r\nLeft=10\r\nBoard=3\r\n[Other]\r\nPin active 3=True\r\n", false,
@@ -661,9 +769,9 @@ TEST_F(TMainWindowSettings, ReadSettingsRefusesWhatItCannotLoadAndKeepsTheWindow
                 before.push_back(ValueOf(*window, item));
             TMessageBox::ClearShown();
             {
-                std::optional<TRefusedLocks> refused;
+                std::optional<TRefusedLock> refused;
                 if (c.RefuseLocks)
-                    refused.emplace(Path("open locks"));
+                    refused.emplace(chosen);
                 TQtFileDialog::SetNextFile(chosen);
                 Find<QPushButton>(*window, "btnReadIni")->click();
             }

@@ -1,6 +1,7 @@
 #include "app/WindowTestSupport.h"
 
 #include "app/QtFileDialog.h"
+#include "config/EditorValue.h"
 #include "config/Pins.h"
 #include "platform/QenTimerEx.h"
 #include "settings/QenArrowButton.h"
@@ -12,7 +13,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -90,6 +93,54 @@ TEST_F(TWindowBehaviour, ReadingAFirmwareShowsTheFirstPage)
     TQtFileDialog::SetNextFile(bad);
     Find<QPushButton>(*window, "btnRead")->click();
     EXPECT_EQ(tabs->currentWidget()->objectName().toStdString(), "tsExpert");
+}
+
+// A float editor takes what a number may be while it is typed (either decimal separator);
+// anything else is refused at the key, and a text left unfinished neither reads nor stays as 0.
+TEST_F(TWindowBehaviour, FloatEditorsTakeOnlyNumbers)
+{
+    const struct {
+        const char* Typed; // over the whole text, which shows 1.5 before
+        const char* Shown; // while the editor has the focus
+        const char* Read; // what the row's parameter reads
+        const char* Left; // shown once the focus has left
+    } cases[] = {
+        { "abc", "1.5", "1.5", "1.5" },
+        { "7x", "7", "7", "7" },
+        { "2,5", "2,5", "2.5", "2,5" },
+        { "-0.25", "-0.25", "-0.25", "-0.25" },
+        { "1e3", "1e3", "1000", "1e3" },
+        { "1.2.3", "1.23", "1.23", "1.23" },
+        { "-", "-", "1.5", "1.5" },
+        { "", "", "1.5", "1.5" },
+    };
+    auto window = NewWindow();
+    window->SetChecked("chkOut3", true);
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType3"), 1), 0); // ADC: scale factor, shift
+    window->comboOutType1Change(3);
+    auto* edit = Find<QLineEdit>(*window, "ParamEditor3_1");
+    ASSERT_NE(edit, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        SetRowParam(*window, 3, 1, "1.5");
+        edit->selectAll();
+        if (*c.Typed == '\0')
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, c.Typed);
+        EXPECT_EQ(edit->text().toStdString(), c.Shown);
+        EXPECT_EQ(GetRowParam(*window, 3, 1), c.Read);
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &leave);
+        EXPECT_EQ(edit->text().toStdString(), c.Left);
+        EXPECT_EQ(GetRowParam(*window, 3, 1), c.Read);
+    }
+    // A value that comes from a settings file or a firmware is shown as before, in any size.
+    for (const char* stored : { "20.1499996185303", "-3", "1e+20", "1.5e-07" }) {
+        SetRowParam(*window, 3, 1, stored);
+        EXPECT_EQ(edit->text().toStdString(), stored);
+        EXPECT_TRUE(edit->hasAcceptableInput()) << stored;
+    }
 }
 
 } // namespace

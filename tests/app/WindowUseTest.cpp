@@ -191,16 +191,23 @@ TEST_F(TWindowUse, NotesBoxOfASettingsReadShowsTheReadParameters)
 namespace
 {
 
+// Puts the CC2652P template and its bootloader image into the program folder; false when
+// one could not be written.
+bool AddCc2652pTemplates()
+{
+    std::filesystem::create_directories(AppDir + "hex/bootloader");
+    return WriteFileAtomically(AppDir + "hex/cc2652p.hex", HexJoinLines(MakeCc26xxTemplate().Lines))
+        && WriteFileAtomically(
+            AppDir + "hex/bootloader/cc2652p_bim_offchip.hex", HexJoinLines(MakeBootloaderTemplate().Lines));
+}
+
 // A CC2530 firmware whose rows use P12 and P14, read and moved to a CC2652P board: the
 // amplifier's TXEN and high-PA pins come up as P12 and P14, so each of these pins would have two
 // jobs. The save's question names both rows with the pin and its other use, and No writes nothing.
 TEST_F(TWindowUse, RowsOnTheAmplifierPinsAreNamedWhenSaving)
 {
     ASSERT_TRUE(UseProgramFolderWithCc2530Template());
-    ASSERT_TRUE(WriteFileAtomically(AppDir + "hex/cc2652p.hex", HexJoinLines(MakeCc26xxTemplate().Lines)));
-    std::filesystem::create_directories(AppDir + "hex/bootloader");
-    ASSERT_TRUE(WriteFileAtomically(
-        AppDir + "hex/bootloader/cc2652p_bim_offchip.hex", HexJoinLines(MakeBootloaderTemplate().Lines)));
+    ASSERT_TRUE(AddCc2652pTemplates());
     const std::string first = Path("cc2530.hex");
     {
         auto window = NewWindow();
@@ -241,6 +248,93 @@ TEST_F(TWindowUse, RowsOnTheAmplifierPinsAreNamedWhenSaving)
     EXPECT_NE(question.find("Output 3: The pin P12 is also used for Transmit enable (TXEN)"), std::string::npos)
         << question;
     EXPECT_NE(question.find("Input 4: The pin P14 is also used for Enable high PA"), std::string::npos) << question;
+}
+
+// A display showing a GIF saved as ".png": the save's question names the row and the file
+// once; No writes nothing, and the question comes back on the next try.
+TEST_F(TWindowUse, DisplayPictureThatStaysOutIsNamedWhenSaving)
+{
+    ASSERT_TRUE(UseProgramFolderWithCc2530Template());
+    ASSERT_TRUE(AddCc2652pTemplates());
+    const std::string gif = Path("logo.png");
+    ASSERT_TRUE(WriteFileAtomically(gif, std::string("GIF89a\x10\x00\x08\x00\x80\x00\x00", 13)));
+    auto window = NewWindow();
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboBoard"), 9), 0);
+    window->comboBoardChange(true);
+    window->SetChecked("chkSBL", true);
+    window->SetText("comboSBL", "P15");
+    window->SetChecked("chkOut2", true);
+    window->SetText("comboOut2", "P07");
+    window->comboOut1Change(qobject_cast<QComboBox*>(window->Control("comboOut2")));
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType2"), 17), 0);
+    window->comboOutType1Change(2);
+    SetRowParam(*window, 2, 1, "2");
+    SetRowParam(*window, 2, 4, gif);
+    ASSERT_EQ(GetRowParam(*window, 2, 4), gif);
+
+    const std::string line = window->Caption("chkOut2") + ": " + window->Msg("MsgImgNotPng") + " "
+        + window->Msg("MsgImgLeftOut") + " (" + gif + ")";
+    const std::string output = Path("display.hex");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        TMessageBox::ClearShown();
+        TMessageBox::SetAutoAnswer(TAnswer::No);
+        TQtFileDialog::SetNextFile(output, 1);
+        window->btnSaveClick(TSaveButton::Save);
+        EXPECT_FALSE(std::filesystem::exists(output));
+        ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+        const std::string& question = TMessageBox::Shown()[0].Text;
+        EXPECT_NE(question.find(window->Msg("MsgContinueQ")), std::string::npos) << question;
+        EXPECT_NE(question.find(line), std::string::npos) << question;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// A sensor row whose pin the new board lacks (P18 of a CC2652P on a CC2530), a PCA9685 address
+// beyond its byte and a location in Cyrillic: the save's question names all three, each with
+// its row or field, and No writes nothing.
+TEST_F(TWindowUse, SaveNamesWhatTheFirmwareWouldNotGetAsSet)
+{
+    ASSERT_TRUE(UseProgramFolderWithCc2530Template());
+    auto window = NewWindow();
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboBoard"), 9), 0);
+    window->comboBoardChange(true);
+    window->SetChecked("chkOut4", true);
+    window->SetText("comboOut4", "P18");
+    window->comboOut1Change(qobject_cast<QComboBox*>(window->Control("comboOut4")));
+    ASSERT_EQ(window->Text("comboOut4"), "P18");
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboBoard"), 0), 0);
+    window->comboBoardChange(true);
+    ASSERT_EQ(window->Text("comboOut4"), "");
+
+    window->SetChecked("chkOut2", true);
+    window->SetText("comboOut2", "P02");
+    window->comboOut1Change(qobject_cast<QComboBox*>(window->Control("comboOut2")));
+    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType2"), 40), 0);
+    window->comboOutType1Change(2);
+    SetRowParam(*window, 2, 1, "300");
+    ASSERT_EQ(GetRowParam(*window, 2, 1), "300");
+    window->SetChecked("chkLocationDescription", true);
+    window->SetText("edtLocationDescription", "кухня €5");
+
+    TMessageBox::ClearShown();
+    TMessageBox::SetAutoAnswer(TAnswer::No);
+    const std::string output = Path("fw.hex");
+    TQtFileDialog::SetNextFile(output, 1);
+    window->btnSaveClick(TSaveButton::Save);
+    EXPECT_FALSE(std::filesystem::exists(output));
+    ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+    const std::string& question = TMessageBox::Shown()[0].Text;
+    EXPECT_NE(question.find(window->Msg("MsgContinueQ")), std::string::npos) << question;
+    for (const std::string& line : { "Output 4: " + window->Msg("MsgRowNoPin"),
+             std::string("Output 2: Address (dec): 300 does not fit in the firmware, which holds 0 to 255."),
+             window->Caption("chkLocationDescription")
+                 + ": Only Latin-1 characters can be saved in the firmware; it gets: ????? ?5" })
+        EXPECT_NE(question.find(line), std::string::npos) << line << "\n" << question;
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,6 +48,17 @@ inline TDeviceConfig FuzzRecordFromBytes(std::span<const uint8_t> input)
     return record;
 }
 
+// A fresh window of the current edition, copied from one built once per edition: building a
+// window is most of what an input would cost otherwise.
+inline TFakeConfigWindow FreshFuzzWindow()
+{
+    static std::map<uint8_t, std::unique_ptr<const TFakeConfigWindow>> built;
+    std::unique_ptr<const TFakeConfigWindow>& window = built[CurrentEdition];
+    if (!window)
+        window = std::make_unique<const TFakeConfigWindow>();
+    return *window;
+}
+
 // Puts an arbitrary record (with SBL and extended bytes from the input's tail) into a fresh
 // window as the read command does, then builds from the window; returns what went wrong, empty
 // when all is well. Escaping exceptions are left to the caller. Shared by the unit test and the
@@ -64,7 +77,7 @@ inline std::string CheckApplyRecordInput(std::span<const uint8_t> input)
             std::copy_n(
                 tail.begin() + 2, std::min(tail.size() - 2, size_t(TExtendedConfig::Size)), extended.Bytes().begin());
     }
-    TFakeConfigWindow window;
+    TFakeConfigWindow window = FreshFuzzWindow();
     ApplyReadConfig(window, record, sbl, extended);
     if (window.FResets != 1)
         return "the window was not reset exactly once";
@@ -77,7 +90,7 @@ inline std::string CheckApplyRecordInput(std::span<const uint8_t> input)
     const TBuiltConfig built = builder.Build(window);
     // What the window builds is a record the program writes itself: it must read back and build
     // to the same bytes, or a read-then-save would change the firmware.
-    TFakeConfigWindow again;
+    TFakeConfigWindow again = FreshFuzzWindow();
     ApplyReadConfig(again, built.Record, sbl, built.Extended);
     TRecordBuilder againBuilder([] { return TLocalTime { 2026, 3, 14, 15, 9, 26 }; });
     againBuilder.SetEndpointEncoder(MakeParamSlotEncoder(again));

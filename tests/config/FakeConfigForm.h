@@ -92,6 +92,13 @@ public:
     {
         return Find(name) ? Find(name)->Items : std::vector<TComboItem>{};
     }
+    std::optional<TComboItem> SelectedItem(const std::string& name) const override
+    {
+        const TControl* c = Find(name);
+        if (!c || c->ItemIndex < 0 || size_t(c->ItemIndex) >= c->Items.size())
+            return std::nullopt;
+        return c->Items[size_t(c->ItemIndex)];
+    }
     void SetItems(const std::string& name, const std::vector<TComboItem>& items) override
     {
         auto& c = FControls[name];

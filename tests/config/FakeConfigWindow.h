@@ -17,6 +17,15 @@
 #include <string>
 #include <vector>
 
+// The built-in message table, loaded once for every fake window.
+inline const TMsgArray& FakeWindowMessages()
+{
+    static TMsgArray messages;
+    static const bool loaded = (LoadBuiltInMessages(messages), true);
+    (void)loaded;
+    return messages;
+}
+
 // A whole main window over the fake controls: the board, device-type, pin, type,
 // pull, bind and pin-group lists of the edition, the option boxes and edits, and
 // the window handlers with the effects the core relies on (the board handler's
@@ -26,7 +35,7 @@
 class TFakeConfigWindow : public TFakeConfigForm, public TConfigWindow
 {
 public:
-    TMsgArray FMessages;
+    const TMsgArray& FMessages { FakeWindowMessages() };
     TFakePrompts FPrompts { &FMessages };
     TConfigIssues FIssues { FPrompts, FMessages };
     uint8_t FEdition { CurrentEdition };
@@ -40,11 +49,22 @@ public:
     // Boxes shown while a bulk update was open.
     size_t FBoxesDuringBulk { 0 };
 
-    TFakeConfigWindow()
+    TFakeConfigWindow() { Populate(); }
+
+    // The same window, with prompts and issues of its own: nothing shown, nothing collected yet.
+    // Much cheaper than building one again, for the many fresh windows a fuzzer uses.
+    TFakeConfigWindow(const TFakeConfigWindow& other)
+        : TConfigForm(other)
+        , TFakeConfigForm(other)
+        , TConfigWindow(other)
+        , FEdition(other.FEdition)
+        , FBoardChanges(other.FBoardChanges)
+        , FRowClicks(other.FRowClicks)
+        , FEditorRebuilds(other.FEditorRebuilds)
+        , FResets(other.FResets)
     {
-        LoadBuiltInMessages(FMessages);
-        Populate();
     }
+    TFakeConfigWindow& operator=(const TFakeConfigWindow&) = delete;
 
     // Looks a message text up; the key itself when the table lacks it.
     std::string MsgText(const std::string& key) const

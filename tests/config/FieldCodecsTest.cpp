@@ -124,6 +124,44 @@ TEST(NumberText, StrToFloatAnySep)
     }
 }
 
+// What a float editor lets a user type: a number, or the start of one.
+TEST(NumberText, FloatTextStart)
+{
+    const struct {
+        const char* Text;
+        bool Want;
+    } cases[] {
+        { "", true },
+        { "-", true },
+        { "+", true },
+        { "12", true },
+        { "1,", true },
+        { ",5", true },
+        { "-.", true },
+        { "1.5e", true },
+        { "1.5E-", true },
+        { "1e+20", true },
+        { "20,15", true },
+        { "e5", false },
+        { ".e", false },
+        { "1.2.3", false },
+        { "1,2.3", false },
+        { "7x", false },
+        { "abc", false },
+        { " 1", false },
+        { "1 ", false },
+        { "inf", false },
+        { "nan", false },
+        { "--1", false },
+        { "1e5e", false },
+        { "1e5.", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(IsFloatTextStart(c.Text), c.Want);
+    }
+}
+
 TEST(NumberText, GeneralFormatWithFifteenDigits)
 {
     EXPECT_EQ(FormatFloatGeneral(double(20.15f)), "20.1499996185303");

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -954,7 +955,7 @@ TEST(FirmwareBuild, DisplayBitmapWrittenSkippedOrRefused)
 {
     const TBitmapCase cases[] = {
         { "128x64 fills the area", 128, 64, 1028, true, {}, true },
-        { "128x65 too large: skipped, extended still written", 128, 65, 1028, true, { "MsgImgTooLarge" }, false },
+        { "128x65 too large: named, skipped, extended still written", 128, 65, 1028, true, { "text" }, false },
         { "area too small: fails cleanly", 64, 16, 100, false, { "text" }, false },
     };
     for (const auto& c : cases) {
@@ -969,7 +970,7 @@ TEST(FirmwareBuild, DisplayBitmapWrittenSkippedOrRefused)
         rig.Dialog.FAnswers.push_back(rig.OutDir + "fw.hex");
         TFirmwareOutput out;
         TFirmwareBuild build(rig.Host());
-        EXPECT_EQ(build.BuildFirmware(false, out), c.Ok);
+        EXPECT_EQ(build.BuildFirmware(true, out) && build.BuildFirmware(false, out), c.Ok);
         EXPECT_EQ(rig.Form.DisplayImageFile(), png);
         EXPECT_EQ(rig.Keys(), c.Keys);
         if (!c.Ok) {
@@ -988,6 +989,73 @@ TEST(FirmwareBuild, DisplayBitmapWrittenSkippedOrRefused)
         else
             EXPECT_EQ(bitmap, std::string(2 * c.Area, 'F'));
         EXPECT_EQ(out.SblPin, 0x8F);
+    }
+}
+
+// A display picture that stays out of the firmware is named once, in the check pass's
+// question, with its row and file; going on saves the firmware without it.
+TEST(FirmwareBuild, PictureLeftOutIsNamedOnceInTheCheckPass)
+{
+    const std::string good = BlackPng(16, 8);
+    std::string damaged = good;
+    damaged[good.size() / 2] ^= 0x55;
+    struct TCase {
+        const char* Name;
+        std::optional<std::string> Bytes; // nullopt: no such file
+        int DeviceType;
+        std::string Reason; // key of the reason; empty: the picture goes in
+    };
+    const TCase cases[] = {
+        { "readable", good, 0, "" },
+        { "missing", std::nullopt, 0, "MsgImgNotFound" },
+        { "not a picture", std::string("just some text"), 0, "MsgImgNotPng" },
+        { "damaged", damaged, 0, "MsgImgNotPng" },
+        { "cut", good.substr(0, good.size() / 2), 0, "MsgImgNotPng" },
+        { "GIF renamed .png", std::string("GIF89a\x10\x00\x08\x00\x80\x00\x00", 13), 0, "MsgImgNotPng" },
+        { "larger than 128x64", BlackPng(128, 65), 0, "MsgImgTooLarge" },
+        { "battery device", good, DeviceTypePsm, "MsgImgPsm" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBuildRig rig;
+        SetupCc26xx(rig.Form);
+        rig.Form.FDeviceType = c.DeviceType;
+        SetCaptions(rig.Form, { { "chkOut2", "Output 2" } });
+        const std::string png = rig.Temp.FilePath("picture.png");
+        if (c.Bytes)
+            TScriptedRunner::WriteFile(png, *c.Bytes);
+        AddDisplayRow(rig.Form, png);
+        rig.WriteTemplate(FirmwareTemplateName(CurrentEdition, c.DeviceType, 9), Cc26xxTemplate(1028));
+        rig.Dialog.FAnswers.push_back(rig.OutDir + "fw.hex");
+        TFirmwareOutput out;
+        TFirmwareBuild build(rig.Host());
+        ASSERT_TRUE(build.BuildFirmware(true, out));
+        ASSERT_TRUE(build.BuildFirmware(false, out));
+
+        std::vector<TFakePrompts::TCall> naming;
+        for (const auto& call : rig.Prompts.Calls()) {
+            EXPECT_NE(call.Key, "MsgImgTooLarge");
+            if (call.Text.find(png) != std::string::npos)
+                naming.push_back(call);
+        }
+        const auto lines = HexSplitLines(ReadText(rig.OutDir + "fw.hex"));
+        const std::string bitmap = HexReadBetweenMarkers(lines, Hex("ZORVSIGN9"), Hex("ZORVSIGNA"));
+        EXPECT_EQ(HexReadBetweenMarkers(lines, Hex("ZORVSIGN3"), Hex("ZORVSIGN4")),
+            BytesToHex(rig.Expected().Extended.Bytes()));
+        if (c.Reason.empty()) {
+            EXPECT_TRUE(naming.empty());
+            EXPECT_EQ(bitmap.substr(0, 8), "00100008");
+            continue;
+        }
+        EXPECT_EQ(bitmap, std::string(2 * 1028, 'F'));
+        EXPECT_EQ(naming.size(), 1u);
+        if (naming.size() != 1)
+            continue;
+        EXPECT_EQ(naming[0].Kind, TMsgKind::Warning);
+        EXPECT_EQ(naming[0].Buttons, TMsgButtons::YesNo);
+        EXPECT_EQ(naming[0].Text.rfind(MsgText("MsgHasWarn") + " " + MsgText("MsgContinueQ") + "\r\n\r\n", 0), 0u);
+        const std::string line = "Output 2: " + MsgText(c.Reason) + " " + MsgText("MsgImgLeftOut") + " (" + png + ")";
+        EXPECT_NE(naming[0].Text.find(line), std::string::npos) << naming[0].Text;
     }
 }
 

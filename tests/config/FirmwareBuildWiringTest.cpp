@@ -5,8 +5,11 @@
 #include "config/WindowBuildValidation.h"
 
 #include "config/BuildTestSupport.h"
+#include "config/DeviceConfig.h"
 #include "config/EditionScope.h"
+#include "config/EditorValue.h"
 #include "config/FakeConfigWindow.h"
+#include "config/FirmwareBlocks.h"
 #include "config/HexPatcher.h"
 #include "config/Pins.h"
 #include "config/ScriptedRunner.h"
@@ -14,6 +17,7 @@
 #include "scripts/ExportScripts.h"
 #include "scripts/ExportWalk.h"
 #include "support/FileUtils.h"
+#include "support/StrUtils.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +173,54 @@ TEST(FirmwareBuildWiring, PinsOfTheAmplifierControlGoIntoTheCheckPassQuestion)
         EXPECT_EQ(rig.Window.FPrompts.Calls().size(), asked);
         EXPECT_TRUE(fs::exists(rig.Temp.FilePath("fw.hex")));
     }
+}
+
+// What the firmware cannot take as set is named in the check pass's question: a checked row
+// without a pin, parameter values beyond their fields, identity text beyond the record's
+// characters. Yes writes what the firmware can hold (the nearest values, "?" for the
+// characters) without asking again.
+TEST(FirmwareBuildWiring, WhatTheFirmwareCannotTakeGoesIntoTheCheckPassQuestion)
+{
+    TEditionScope edition(EditionRegular);
+    TWiredRig rig;
+    TFakeConfigWindow& w = rig.Window;
+    w.SetRow(2, "P02", 40); // PCA9685
+    SetRowParam(w, 2, 1, "300");
+    SetRowParam(w, 2, 4, "30000");
+    w.SetRow(3, "", 0);
+    w.SetChecked("chkLocationDescription", true);
+    w.SetText("edtLocationDescription", "кухня €5");
+    w.FControls["chkLocationDescription"].Caption = "Location";
+    w.FPrompts.SetDefaultAnswer(TAnswer::No);
+    TFirmwareOutput out;
+    TFirmwareBuild build(rig.Host());
+    EXPECT_FALSE(build.BuildFirmware(true, out));
+    const std::vector<std::string> lines {
+        "Output 3: " + w.MsgText("MsgRowNoPin"),
+        "Output 2: " + w.FMessages.GetMessageTextFmt("MsgParamRange", { "Address (dec)", "300", "0", "255" }),
+        "Output 2: " + w.FMessages.GetMessageTextFmt("MsgParamRange", { "Transition time (ms)", "30000", "0", "25500" }),
+        "Location: " + w.FMessages.GetMessageTextFmt("MsgTextChars", { "????? ?5" }),
+    };
+    EXPECT_EQ(rig.Texts(),
+        std::vector<std::string> { w.MsgText("MsgHasWarn") + " " + w.MsgText("MsgContinueQ") + "\r\n\r\n"
+            + JoinStrings(lines, "\r\n", false) });
+    EXPECT_FALSE(fs::exists(rig.Temp.FilePath("fw.hex")));
+
+    w.FPrompts.SetDefaultAnswer(TAnswer::Yes);
+    rig.Dialog.FAnswers.push_back(rig.Temp.FilePath("fw.hex"));
+    ASSERT_TRUE(build.BuildFirmware(true, out));
+    const size_t asked = w.FPrompts.Calls().size();
+    ASSERT_TRUE(build.BuildFirmware(false, out));
+    EXPECT_EQ(w.FPrompts.Calls().size(), asked);
+    ASSERT_EQ(out.MainBlock.size(), size_t(MainBlockSize));
+    using R = TDeviceConfig;
+    const uint8_t* record = out.MainBlock.data() + MarkerSize;
+    const TParamSlot a = TParamSlot::Load(record + R::Slot(R::ParamSlotA, 1));
+    const TParamSlot b = TParamSlot::Load(record + R::Slot(R::ParamSlotB, 1));
+    EXPECT_EQ(a.Value & 0xFF, 255u); // the address field's largest value, not 300 cut to 44
+    EXPECT_EQ(b.Value & 0xFF, 255u); // 25500 ms, not 30000 cut to 4400
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record + R::LocationDescription + 1), 8), "????? ?5");
+    EXPECT_EQ(record[R::Slot(R::ParamSlotA, 2)], 0); // the row without a pin is not in the firmware
 }
 
 TEST(FirmwareBuildWiring, DescriptionLinesOfTheExportFillTheBlock)

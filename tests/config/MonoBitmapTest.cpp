@@ -9,6 +9,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -25,6 +26,7 @@ struct TPngSpec {
     std::vector<uint8_t> Samples; // packed rows as libpng expects them
     std::vector<png_color> Palette; // for palette pictures
     std::vector<png_byte> Transparent; // tRNS alpha per palette entry
+    std::optional<png_color_16> TransparentColour; // tRNS colour of a grey or RGB picture
 };
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length)
@@ -53,6 +55,8 @@ std::string EncodePng(const TPngSpec& spec)
         png_set_PLTE(png, info, spec.Palette.data(), static_cast<int>(spec.Palette.size()));
     if (!spec.Transparent.empty())
         png_set_tRNS(png, info, spec.Transparent.data(), static_cast<int>(spec.Transparent.size()), nullptr);
+    if (spec.TransparentColour)
+        png_set_tRNS(png, info, nullptr, 0, &*spec.TransparentColour);
     png_write_info(png, info);
     size_t rowBytes = png_get_rowbytes(png, info);
     std::vector<png_bytep> rows(spec.Height);
@@ -192,9 +196,8 @@ TEST(MonoBitmap, SizeLimit)
     EXPECT_FALSE(MonoBitmapTooLarge(std::vector<uint8_t>(1037)));
 }
 
-// Every colour type libpng writes decodes to the same dark/white pattern, and
-// transparency never changes a pixel: transparent black stays dark, transparent
-// white stays white.
+// Every colour type libpng writes decodes to the same dark/white pattern. A pixel
+// that is not wholly transparent keeps its colour's brightness, however faint.
 TEST(MonoBitmap, ColourTypesAndTransparency)
 {
     struct TCase {
@@ -206,14 +209,14 @@ TEST(MonoBitmap, ColourTypesAndTransparency)
         TPngSpec s;
         s.Width = 4;
         s.ColorType = PNG_COLOR_TYPE_RGB_ALPHA;
-        s.Samples = { 0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 255, 255, 255, 255 };
+        s.Samples = { 0, 0, 0, 1, 255, 255, 255, 0, 0, 0, 0, 255, 255, 255, 255, 255 };
         cases.push_back({ "rgba", s });
     }
     {
         TPngSpec s;
         s.Width = 4;
         s.ColorType = PNG_COLOR_TYPE_GRAY_ALPHA;
-        s.Samples = { 0, 0, 255, 0, 10, 255, 200, 255 };
+        s.Samples = { 0, 1, 255, 0, 10, 255, 200, 255 };
         cases.push_back({ "grey alpha", s });
     }
     {
@@ -221,7 +224,7 @@ TEST(MonoBitmap, ColourTypesAndTransparency)
         s.Width = 4;
         s.ColorType = PNG_COLOR_TYPE_PALETTE;
         s.Palette = { { 0, 0, 0 }, { 255, 255, 255 } };
-        s.Transparent = { 0, 0 };
+        s.Transparent = { 1, 0 };
         s.Samples = { 0, 1, 0, 1 };
         cases.push_back({ "palette with tRNS", s });
     }
@@ -255,6 +258,64 @@ TEST(MonoBitmap, ColourTypesAndTransparency)
         SCOPED_TRACE(c.name);
         TMonoBitmapLoad load = MonoBitmapFromPng(EncodePng(c.spec));
         EXPECT_EQ(load.Block, Block({ 0x00, 0x04, 0x00, 0x01, 0x05 }));
+    }
+}
+
+// A wholly transparent pixel is background, whatever colour it stores: a 16 x 8 picture
+// of transparent black with one opaque dark column (x = 3) shows just that column, in
+// every way a PNG can say "transparent".
+TEST(MonoBitmap, FullyTransparentPixelsAreBackground)
+{
+    constexpr uint32_t width = 16;
+    constexpr uint32_t height = 8;
+    struct TCase {
+        const char* name;
+        int colorType;
+        int bitDepth;
+        // The samples of one pixel: the dark column's or the transparent background's.
+        std::vector<uint8_t> column;
+        std::vector<uint8_t> background;
+        std::vector<png_color> palette;
+        std::vector<png_byte> transparent;
+        std::optional<png_color_16> transparentColour;
+    };
+    const TCase cases[] = {
+        { "rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, { 0, 0, 0, 255 }, { 0, 0, 0, 0 }, {}, {}, {} },
+        { "rgba 16 bit", PNG_COLOR_TYPE_RGB_ALPHA, 16, { 0, 0, 0, 0, 0, 0, 255, 255 }, { 0, 0, 0, 0, 0, 0, 0, 0 }, {},
+            {}, {} },
+        { "grey alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, { 0, 255 }, { 0, 0 }, {}, {}, {} },
+        { "palette, transparent entry black", PNG_COLOR_TYPE_PALETTE, 8, { 1 }, { 0 }, { { 0, 0, 0 }, { 0, 0, 0 } },
+            { 0 }, {} },
+        { "rgb, black the transparent colour", PNG_COLOR_TYPE_RGB, 8, { 20, 20, 20 }, { 0, 0, 0 }, {}, {},
+            png_color_16 { 0, 0, 0, 0, 0 } },
+        { "grey, black the transparent colour", PNG_COLOR_TYPE_GRAY, 8, { 20 }, { 0 }, {}, {},
+            png_color_16 { 0, 0, 0, 0, 0 } },
+    };
+    std::vector<uint8_t> want = { 0x00, width, 0x00, height };
+    for (uint32_t y = 0; y < height; ++y) {
+        want.push_back(0x08);
+        want.push_back(0x00);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPngSpec spec;
+        spec.Width = width;
+        spec.Height = height;
+        spec.ColorType = c.colorType;
+        spec.BitDepth = c.bitDepth;
+        spec.Palette = c.palette;
+        spec.Transparent = c.transparent;
+        spec.TransparentColour = c.transparentColour;
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+                for (uint8_t sample : x == 3 ? c.column : c.background)
+                    spec.Samples.push_back(sample);
+        std::optional<TPngPicture> picture = TPngPicture::Decode(EncodePng(spec));
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_EQ(PixelBrightness(*picture, 0, 0), 255);
+        EXPECT_FALSE(PixelIsDark(*picture, 0, 0));
+        EXPECT_TRUE(PixelIsDark(*picture, 3, 0));
+        EXPECT_EQ(MonoBitmapFromPng(EncodePng(spec)).Block, Block(want));
     }
 }
 
@@ -299,12 +360,15 @@ TEST(MonoBitmap, BrokenPngGivesNoBitmap)
         SCOPED_TRACE(c.name);
         TMonoBitmapLoad load = MonoBitmapFromPng(c.bytes);
         EXPECT_TRUE(load.Block.empty());
-        EXPECT_EQ(load.ErrorKey, "");
+        EXPECT_EQ(load.ErrorKey, "MsgImgNotPng");
         EXPECT_FALSE(TPngPicture::Decode(c.bytes).has_value());
     }
-    // Every truncation of a valid file is refused cleanly.
-    for (size_t n = 0; n < good.size(); ++n)
-        EXPECT_TRUE(MonoBitmapFromPng(good.substr(0, n)).Block.empty()) << n;
+    // Every truncation of a valid file is refused cleanly, and said to be no PNG.
+    for (size_t n = 0; n < good.size(); ++n) {
+        TMonoBitmapLoad load = MonoBitmapFromPng(good.substr(0, n));
+        EXPECT_TRUE(load.Block.empty()) << n;
+        EXPECT_EQ(load.ErrorKey, "MsgImgNotPng") << n;
+    }
 }
 
 // Damaged files of every kind are refused or decoded, never crash (run under the
@@ -336,9 +400,16 @@ TEST(MonoBitmap, LoadFromFile)
     std::string file = dir.FilePath("picture.png");
     ASSERT_TRUE(WriteFileAtomically(file, png));
     EXPECT_EQ(LoadMonoBitmap(file).Block, Block({ 0x00, 0x0A, 0x00, 0x02, 0x01, 0x00, 0x01, 0x00 }));
-    EXPECT_TRUE(LoadMonoBitmap(dir.FilePath("missing.png")).Block.empty());
-    EXPECT_TRUE(LoadMonoBitmap(dir.Path()).Block.empty()); // a folder
-    EXPECT_TRUE(LoadMonoBitmap("").Block.empty());
+    EXPECT_EQ(LoadMonoBitmap(file).ErrorKey, "");
+    for (const std::string& name : { dir.FilePath("missing.png"), dir.Path() /* a folder */, std::string() }) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(LoadMonoBitmap(name).Block.empty());
+        EXPECT_EQ(LoadMonoBitmap(name).ErrorKey, "MsgImgNotFound");
+    }
+    const std::string gif = dir.FilePath("renamed.png");
+    ASSERT_TRUE(WriteFileAtomically(gif, std::string("GIF89a\x0A\x00\x02\x00\x80\x00\x00", 13)));
+    EXPECT_TRUE(LoadMonoBitmap(gif).Block.empty());
+    EXPECT_EQ(LoadMonoBitmap(gif).ErrorKey, "MsgImgNotPng");
 }
 
 TEST(MonoBitmap, WriteMonoBitmapRefusesUnrepresentableSizes)

@@ -2,7 +2,12 @@
 
 #include "config/EditionScope.h"
 #include "config/EditorValue.h"
+#include "config/NumberText.h"
 #include "config/ParamEncoding.h"
+#include "support/StrUtils.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -350,7 +355,8 @@ TEST(ParamEncoding, DescriptorSyntax)
         { "p3=uint8;p1=int8;uint8 e2;", { 4, 9 }, { 0, 0 } }, // unknown slot numbers are ignored
         { "p1=uint32;uint32 dummy;uint32 dummy;uint8 e1;", { 3, 0 }, { 0, 0 } }, // past bit 31: nothing stored
         { "p1=uint32;uint8 e0;uint8 ex;uint8 e9;uint8 er:8;", { 3, 0 }, { 0, 0 } },
-        { "p2=uint32;uint8 e1::0:add5|mul3;uint8 e2::0:sub10", { 0, 0 }, { 3, 36 | 0xFF << 8 } },
+        // 9 - 10 is below what the field holds: its smallest value is written, not the -1 cut to 0xFF.
+        { "p2=uint32;uint8 e1::0:add5|mul3;uint8 e2::0:sub10", { 0, 0 }, { 3, 36 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Descriptor);
@@ -500,4 +506,219 @@ TEST(ParamEncoding, ArbitraryDescriptorsNeverMisbehave)
     EXPECT_GT(completed, 1000);
     EXPECT_GT(faults, 100);
     EXPECT_EQ(completed + faults, 6000);
+}
+
+namespace
+{
+
+// One field of a descriptor as the table spells it.
+struct TFieldInfo {
+    int Slot { 0 }; // 1 or 2
+    uint32_t Offset { 0 };
+    uint32_t Width { 0 };
+    uint8_t Type { 0 };
+    int Editor { 0 }; // 0: reserved bits
+    std::vector<std::string> Ops;
+
+    bool HasOp(const std::string& prefix) const
+    {
+        return std::any_of(Ops.begin(), Ops.end(), [&](const std::string& op) { return op.rfind(prefix, 0) == 0; });
+    }
+    // The list item a "sep" field takes; 0 for other fields.
+    int Item() const
+    {
+        for (const std::string& op : Ops)
+            if (op.rfind("sep", 0) == 0)
+                return std::stoi(op.substr(3));
+        return 0;
+    }
+    bool Signed() const { return Type >= 4 && Type <= 6; }
+};
+
+std::vector<TFieldInfo> DescriptorFields(const std::string& descriptor)
+{
+    std::vector<TFieldInfo> fields;
+    int slot = 0;
+    uint32_t offset = 0;
+    for (const std::string& piece : SplitByChar(descriptor, ';')) {
+        const std::string item = TrimBlanks(piece);
+        if (item.empty())
+            continue;
+        if (item[0] == 'p') {
+            slot = item[1] - '0';
+            offset = 0;
+            continue;
+        }
+        const size_t space = item.find(' ');
+        std::vector<std::string> parts = SplitByChar(item.substr(space + 1), ':');
+        parts.resize(4);
+        TFieldInfo field;
+        field.Slot = slot;
+        field.Offset = offset;
+        field.Type = ParamTypeIndex(item.substr(0, space));
+        field.Width = parts[1].empty() ? ParamTypeBits[field.Type] : uint32_t(std::stoi(parts[1]));
+        field.Editor = parts[0][0] == 'e' ? std::stoi(parts[0].substr(1)) : 0;
+        if (!parts[3].empty())
+            field.Ops = SplitByChar(parts[3], '|');
+        offset += field.Width;
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+uint32_t FieldBits(const TFieldInfo& field, const TParamSlot& a, const TParamSlot& b)
+{
+    const uint32_t word = (field.Slot == 1 ? a : b).Value >> field.Offset;
+    return field.Width >= 32 ? word : word & ((1u << field.Width) - 1);
+}
+
+// The editor's text for a value, or the field's item of a list.
+std::string FieldText(const TFakeConfigForm& form, const TFieldInfo& field)
+{
+    const std::string text = GetRowParam(form, 1, field.Editor);
+    if (field.Item() == 0)
+        return text;
+    std::vector<std::string> items = SplitByChar(text, ',');
+    return size_t(field.Item()) <= items.size() ? TrimBlanks(items[size_t(field.Item() - 1)]) : "";
+}
+
+// What reading the field's stored bits puts into its editor, as a number.
+double ReadBack(uint8_t type, uint8_t edition, const TFieldInfo& field, uint32_t bits)
+{
+    TFakeConfigForm form;
+    PutRow(form, 1, type, edition);
+    TParamSlot a { field.Slot == 1 ? uint8_t(3) : uint8_t(0), field.Slot == 1 ? bits << field.Offset : 0 };
+    TParamSlot b { field.Slot == 2 ? uint8_t(3) : uint8_t(0), field.Slot == 2 ? bits << field.Offset : 0 };
+    ProcessParamEncoding(form, false, a, b, 1, FindParamEncoding(type)->Descriptor);
+    return StrToFloatAnySep(FieldText(form, field), std::nan(""));
+}
+
+// The values an editor can give a field: both ends of a spin's range, far ends for a float or
+// a list item typed as text, every item of a list, both states of a check box.
+std::vector<std::string> ValuesToTry(const TEditorState& editor)
+{
+    std::vector<std::string> values;
+    switch (editor.Kind) {
+    case TEditorKind::Spin:
+        return { std::to_string(editor.MinValue), std::to_string(editor.MaxValue) };
+    case TEditorKind::Float:
+        return { "-1000000", "0", "1000000" };
+    case TEditorKind::Text:
+        return { "-5", "1", "100000" };
+    case TEditorKind::Check:
+        return { "0", "1" };
+    default:
+        for (size_t i = 0; i < editor.Items.size(); ++i) {
+            if (editor.DataType == 9)
+                values.push_back(editor.Items[i].Caption);
+            else if (editor.Items[i].Code)
+                values.push_back(std::to_string(*editor.Items[i].Code));
+            else
+                values.push_back(std::to_string(i));
+        }
+        return values;
+    }
+}
+
+bool IsDiscrete(const TEditorState& editor)
+{
+    return editor.Kind == TEditorKind::Combo || editor.Kind == TEditorKind::WideCombo
+        || editor.Kind == TEditorKind::Check;
+}
+
+} // namespace
+
+// Every numeric field of every descriptor row, in every edition, with the values its editor can
+// give: what the field stores reads back as the value (within the field's scaling), or the value
+// is named with the field's range and the field holds the end of that range nearest to it, never
+// the value cut to the field's bits. Lists give every item back as it was.
+TEST(ParamEncoding, EveryFieldHoldsTheValueOrNamesItAndWritesItsNearestEnd)
+{
+    int named = 0;
+    int checked = 0;
+    for (uint8_t edition : { EditionRegular, EditionLed, EditionFlower, EditionKeypad }) {
+        TEditionScope scope(edition);
+        for (const TParamEncoding& row : ParamEncodings) {
+            for (uint8_t type : { row.Type, row.Type2 }) {
+                if (type == 0 || FindParamEncoding(type) != &row)
+                    continue;
+                for (const TFieldInfo& field : DescriptorFields(row.Descriptor)) {
+                    TFakeConfigForm probe;
+                    PutRow(probe, 1, type, edition);
+                    const std::optional<TEditorState> editor = probe.Editor(1, field.Editor);
+                    // Pins, characters and whole floats take every value their editor gives.
+                    if (!editor || field.Slot == 0 || field.HasOp("pin#") || field.HasOp("chr") || field.Type == 7)
+                        continue;
+                    const bool mask = field.HasOp("list2mask");
+                    const std::vector<std::string> values
+                        = mask ? std::vector<std::string> { "1,99" } : ValuesToTry(*editor);
+                    for (const std::string& value : values) {
+                        SCOPED_TRACE("edition " + std::to_string(edition) + ", type " + std::to_string(type)
+                            + ", field of editor " + std::to_string(field.Editor) + " at bit "
+                            + std::to_string(field.Offset) + ", value " + value);
+                        TFakeConfigForm form;
+                        PutRow(form, 1, type, edition);
+                        // A list typed as text gets the value as every item.
+                        const bool item = field.Item() > 0 && editor->Kind == TEditorKind::Text;
+                        SetRowParam(form, 1, field.Editor, item ? value + "," + value : value);
+                        const std::string typed
+                            = mask ? "99" : item ? FieldText(form, field) : GetRowParam(form, 1, field.Editor);
+                        std::vector<TParamFieldOverflow> overflows;
+                        TParamSlot a;
+                        TParamSlot b;
+                        ProcessParamEncoding(form, true, a, b, 1, row.Descriptor, &overflows);
+                        const uint32_t bits = FieldBits(field, a, b);
+                        const auto report = std::find_if(overflows.begin(), overflows.end(),
+                            [&](const TParamFieldOverflow& o) { return o.Param == field.Editor && o.Value == typed; });
+                        ++checked;
+                        if (mask) {
+                            ASSERT_NE(report, overflows.end());
+                            EXPECT_EQ(*report, (TParamFieldOverflow { field.Editor, "99", "1", "16" }));
+                            EXPECT_EQ(bits, 1u); // item 1 kept, item 99 left out
+                            ++named;
+                            continue;
+                        }
+                        const double want = StrToFloatAnySep(typed, std::nan(""));
+                        const double got = ReadBack(type, edition, field, bits);
+                        if (IsDiscrete(*editor)) {
+                            EXPECT_EQ(report, overflows.end());
+                            // A list item of a list editor comes from its text, which such an editor lacks.
+                            if (field.Item() == 0) {
+                                EXPECT_EQ(got, want);
+                            }
+                            continue;
+                        }
+                        // Held: read back as typed but for the part the field's scaling cuts off
+                        // (toward zero); a signed field's bits also read as their unsigned value.
+                        const double step
+                            = std::abs(ReadBack(type, edition, field, 1) - ReadBack(type, edition, field, 0));
+                        const double noise = std::abs(want) * 1e-6;
+                        auto holds = [&](double read) {
+                            return read == want
+                                || (std::abs(read) <= std::abs(want) + noise && std::abs(want - read) < step - noise);
+                        };
+                        const double wrap = std::ldexp(1.0, int(field.Width));
+                        if (holds(got) || (field.Signed() && holds(got - wrap))) {
+                            EXPECT_EQ(report, overflows.end());
+                            continue;
+                        }
+                        // Not held: named, and the nearest end of the field's range is written.
+                        ASSERT_NE(report, overflows.end()) << "read back as " << got;
+                        ++named;
+                        const uint32_t top = field.Width >= 32 ? 0xFFFFFFFFu : (1u << field.Width) - 1;
+                        const uint32_t bottom = field.Signed() ? (top >> 1) + 1 : 0;
+                        EXPECT_EQ(bits, want > got ? top : bottom);
+                        const double largest = ReadBack(type, edition, field, top);
+                        const double smallest = field.Signed() ? -wrap / 2 : ReadBack(type, edition, field, bottom);
+                        EXPECT_NEAR(StrToFloatAnySep(report->Largest, std::nan("")), largest,
+                            std::abs(largest) * 1e-6);
+                        EXPECT_NEAR(StrToFloatAnySep(report->Smallest, std::nan("")), smallest,
+                            std::abs(smallest) * 1e-6);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 150);
+    EXPECT_GT(named, 20);
 }

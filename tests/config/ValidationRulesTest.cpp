@@ -1,4 +1,5 @@
 #include "config/ValidationRules.h"
+#include "config/EditorValue.h"
 #include "config/EditionScope.h"
 #include "config/FakeConfigWindow.h"
 
@@ -392,6 +393,170 @@ TEST(ValidationRules, PaControlPins)
         }
         EXPECT_EQ(IsPaControlPin(w, c.Chip, c.Pin), c.Want)
             << c.Chip << " " << c.Pin << (c.NoPaPins ? " without PA pins" : "");
+    }
+}
+
+// The texts a check pass collects from `rule`; nothing while settings load.
+std::vector<std::string> CheckPassNotes(TFakeConfigWindow& w, void (*rule)(TConfigWindow&))
+{
+    w.Issues().SetLoading(true);
+    rule(w);
+    EXPECT_EQ(w.Issues().Notes(), std::vector<std::string> {});
+    w.Issues().SetLoading(false);
+    w.Issues().BeginBuildPass(true);
+    rule(w);
+    std::vector<std::string> notes = w.Issues().Notes();
+    w.Issues().EndBuildPass();
+    EXPECT_TRUE(w.FPrompts.Calls().empty());
+    return notes;
+}
+
+// A checked row that the firmware does not get for want of a pin: never given one, or its pin
+// blanked when the board changed to one without it. Rows that are off, rows with a pin and rows
+// beyond the device's channels are not named.
+TEST(ValidationRules, CheckedRowsWithoutAPinAreNamed)
+{
+    TEditionScope edition(EditionRegular);
+    struct TCase {
+        const char* Name;
+        TSetup Setup;
+        std::vector<std::string> Rows; // captions, in row order
+    };
+    const TCase cases[] {
+        { "never given a pin",
+            [](TFakeConfigWindow& w) {
+                w.SetRow(2, "", 23);
+                w.SetRow(3, "P03", 0);
+                w.SetRow(18, "", 0);
+                w.SetRow(0, "", 0);
+            },
+            { "LED", "Output 2", "Input 2" } },
+        { "pin blanked by the board change",
+            [](TFakeConfigWindow& w) {
+                w.SelectBoard(9, 1);
+                w.SetRow(4, "P18", 10);
+                w.SetRow(5, "P02", 23);
+                w.SelectBoard(0, 1);
+                ASSERT_EQ(w.ItemIndex("comboOut4"), -1);
+            },
+            { "Output 4" } },
+        { "off or beyond the channels",
+            [](TFakeConfigWindow& w) {
+                w.SetRow(2, "", 0);
+                w.SetChecked("chkOut2", false);
+                w.SetRow(12, "", 0);
+            },
+            {} },
+        { "a sixteen-channel device",
+            [](TFakeConfigWindow& w) {
+                w.SelectBoard(9, 2);
+                w.SetRow(12, "", 0);
+                w.SetRow(30, "", 0);
+            },
+            { "Output 12", "Input 14" } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFakeConfigWindow w;
+        c.Setup(w);
+        std::vector<std::string> want;
+        for (const std::string& row : c.Rows)
+            want.push_back(row + ": " + w.MsgText("MsgRowNoPin"));
+        EXPECT_EQ(CheckPassNotes(w, CheckRowsWithoutPin), want);
+    }
+}
+
+// A parameter value that its field in the record cannot hold is named with the parameter and the
+// range the field holds; a value that fits, and a row without a pin, are not.
+TEST(ValidationRules, ParameterValuesTheFirmwareCannotHoldAreNamed)
+{
+    struct TValue {
+        int Row;
+        int N;
+        std::string Text;
+    };
+    struct TCase {
+        const char* Name;
+        uint8_t Edition;
+        std::vector<std::tuple<int, std::string, uint8_t>> Rows; // row, pin, type
+        std::vector<TValue> Values;
+        std::vector<std::vector<std::string>> Named; // row caption, editor caption, value, smallest, largest
+    };
+    const TCase cases[] {
+        { "PCA9685 address and transition time", EditionRegular, { { 2, "P02", 40 } },
+            { { 2, 1, "300" }, { 2, 4, "30000" }, { 2, 3, "1000" } },
+            { { "Output 2", "Address (dec)", "300", "0", "255" },
+                { "Output 2", "Transition time (ms)", "30000", "0", "25500" } } },
+        { "values that fit", EditionRegular, { { 2, "P02", 40 }, { 3, "P03", 25 } },
+            { { 2, 1, "255" }, { 2, 4, "25599" }, { 3, 2, "2500" } }, {} },
+        { "a row without a pin", EditionRegular, { { 2, "", 40 } }, { { 2, 1, "300" } }, {} },
+        { "a display's position", EditionRegular, { { 1, "P01", 18 } }, { { 1, 1, "300,-2" } },
+            { { "Output 1", "X,Y", "300", "0", "255" }, { "Output 1", "X,Y", "-2", "0", "255" } } },
+        { "LED strip and its pattern", EditionLed, { { 2, "P02", 16 }, { 3, "P03", 17 }, { 4, "P04", 20 } },
+            { { 2, 1, "70000" }, { 3, 1, "25" }, { 4, 1, "40000" } },
+            { { "Output 2", "LED count", "70000", "0", "65535" }, { "Output 3", "Interval (sec)", "25", "0", "15" },
+                { "Output 4", "Interval (ms)", "40000", "0", "32767" } } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEditionScope edition(c.Edition);
+        TFakeConfigWindow w;
+        for (const auto& [row, pin, type] : c.Rows)
+            w.SetRow(row, pin, type);
+        for (const TValue& v : c.Values) {
+            SetRowParam(w, v.Row, v.N, v.Text);
+            ASSERT_EQ(GetRowParam(w, v.Row, v.N), v.Text);
+        }
+        std::vector<std::string> want;
+        for (const auto& n : c.Named)
+            want.push_back(n[0] + ": " + w.FMessages.GetMessageTextFmt("MsgParamRange", { n[1], n[2], n[3], n[4] }));
+        EXPECT_EQ(CheckPassNotes(w, CheckParamRanges), want);
+    }
+}
+
+// Trying a row's values out does not pick the display picture: the build picks it itself.
+TEST(ValidationRules, ParameterRangesLeaveTheDisplayPictureAlone)
+{
+    TEditionScope edition(EditionRegular);
+    TFakeConfigWindow w;
+    w.SelectBoard(9, 0);
+    w.SetRow(1, "P01", 17);
+    SetRowParam(w, 1, 1, "2");
+    SetRowParam(w, 1, 4, "/pictures/logo.png");
+    EXPECT_EQ(CheckPassNotes(w, CheckParamRanges), std::vector<std::string> {});
+    EXPECT_EQ(w.DisplayImageFile(), "");
+}
+
+// Identity text with characters the record's single-byte text cannot hold is named with what the
+// firmware gets; Latin-1 text, empty text and fields that are off are not.
+TEST(ValidationRules, IdentityTextTheRecordCannotHoldIsNamed)
+{
+    TEditionScope edition(EditionRegular);
+    struct TCase {
+        const char* Check;
+        const char* Edit;
+        std::string Text;
+        bool On;
+        std::string Written; // "" when nothing is named
+    };
+    const TCase cases[] {
+        { "chkLocationDescription", "edtLocationDescription", "кухня €5", true, "????? ?5" },
+        { "chkModelId", "edtModelId", "Lamp\xE2\x84\xA2", true, "Lamp?" },
+        { "chkManufacturerName", "edtManufacturerName", "\xF0\x9F\x92\xA1 Co", true, "? Co" },
+        { "chkLocationDescription", "edtLocationDescription", "Caf\xC3\xA9 \xC2\xB5", true, "" },
+        { "chkModelId", "edtModelId", "кухня", false, "" },
+        { "chkManufacturerName", "edtManufacturerName", "", true, "" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TFakeConfigWindow w;
+        w.FControls[c.Check].Caption = std::string("Caption of ") + c.Check;
+        w.SetChecked(c.Check, c.On);
+        w.SetText(c.Edit, c.Text);
+        std::vector<std::string> want;
+        if (!c.Written.empty())
+            want.push_back(w.Caption(c.Check) + ": " + w.FMessages.GetMessageTextFmt("MsgTextChars", { c.Written }));
+        EXPECT_EQ(CheckPassNotes(w, CheckIdentityTexts), want);
     }
 }
 

@@ -8,7 +8,8 @@
 // modes, sensor models, light channel groups), the program fills a fake form,
 // builds the three scripts through the export assembly and writes them with
 // "cases.json", which names each case's files, its pin rows (from which the
-// checks build the device) and what the checks must find in them. Exit status 1
+// checks build the device) and what the checks must find in them; cases for the deCONZ
+// check alone are listed in "cases_deconz.json" instead. Exit status 1
 // when a script cannot be built or a type of the catalogue is in no case alone or
 // in no case beside others.
 
@@ -18,6 +19,7 @@
 #include "config/Pins.h"
 #include "config/Predicates.h"
 #include "config/Tables.h"
+#include "scripts/DeconzExposePrepare.h"
 #include "scripts/ExportScripts.h"
 #include "scripts/ExportWalk.h"
 #include "scripts/ScriptText.h"
@@ -109,6 +111,9 @@ struct TCase {
     // The identity typed into the window; empty: "brenn." + the case's name and the common maker.
     std::string Model {};
     std::string Manufacturer {};
+    // Only the deCONZ file is written, and the case is listed in "cases_deconz.json" for the
+    // deCONZ check alone.
+    bool DeconzOnly { false };
 };
 
 void SetParam(TFakeConfigForm& form, int row, int n, const std::string& text)
@@ -668,6 +673,17 @@ void AddMixCases(std::vector<TCase>& cases)
               {"ep": 7, "cluster": 12, "attrs": [[85, "single", 42]], "z2m": {"l7": 42},
                "zha": [["ZorvAnalogInputEp7", 0, 42]]}],
               "absent": {"z2m": ["co2", "temperature", "cpu_temperature_l3"]}})" } });
+    // An output row and the input row of its endpoint whose values have one name: a counter on
+    // each of endpoint 3, the uptime on each of endpoint 4. The device reports both values of a
+    // name alike, so no host can tell them apart; the deCONZ file keeps the first.
+    cases.push_back({ "mix_values_sharing_an_endpoint", 1, TBoard::Cc26xxRouter,
+        [](TFakeConfigForm& f) {
+            PutRow(f, 3, 11, 1, "P03");
+            PutRow(f, 19, 11, 1, "P13");
+            PutRow(f, 4, 41, 1, "P04");
+            PutRow(f, 20, 41, 1, "P14");
+        },
+        {}, {}, {}, true });
     // Two energy meters and a DC meter: each one's energy, voltage and power under its endpoint, in
     // kWh, V and W in every host that shows them.
     cases.push_back({ "mix_meters", 1, TBoard::Cc26xxRouter, Rows({ 30, 42, 28 }),
@@ -1083,6 +1099,36 @@ std::vector<TRowFacts> RowFacts(const TFakeConfigForm& form, uint8_t edition)
     return rows;
 }
 
+// The analog values the deCONZ walk hands to its generator, as [endpoint, item name] pairs in
+// the order they come: what the device offers, for the check to find each one in the file or
+// among what the README says is left out.
+class TDeconzValueRecorder : public TDeconzExposePrepare
+{
+public:
+    using TDeconzExposePrepare::TDeconzExposePrepare;
+
+    // See base class for documentation.
+    void AddAnalogValue(int ep, const std::string& access, const std::string& name, const std::string& description,
+        const std::string& unit) override
+    {
+        Values += (Values.empty() ? "" : ", ") + std::string("[") + std::to_string(ep) + ", "
+            + JsonString(AnalogItemName(name)) + "]";
+        TDeconzExposePrepare::AddAnalogValue(ep, access, name, description, unit);
+    }
+
+    std::string Values;
+};
+
+std::string DeconzValues(const TConfigForm& form, const TExposeContext& context, const TMsgLookup& msg)
+{
+    TDeconzValueRecorder recorder(context);
+    TExposeData data;
+    data.Generator = &recorder;
+    BuildDeconzPins(data, form, false, msg);
+    BuildDeconzPins(data, form, true, msg);
+    return "[" + recorder.Values + "]";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1109,7 +1155,8 @@ int main(int argc, char** argv)
     const TMsgLookup msg = EnglishLookup();
     // (edition, input row, type) of rows alone on their device and beside others.
     std::set<std::tuple<int, bool, int>> alone, beside;
-    std::string manifest = "[\n";
+    // The manifest entries of all hosts' cases and of the deCONZ-only cases.
+    std::vector<std::string> entries, deconzEntries;
     int failures = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         const TCase& c = cases[i];
@@ -1142,6 +1189,8 @@ int main(int argc, char** argv)
         const THost hosts[] = { { "zigbee2mqtt", ".js", &BuildZ2MScript }, { "zha", ".py", &BuildZhaScript },
             { "deconz", ".json", &BuildDeconzScript } };
         for (const THost& host : hosts) {
+            if (c.DeconzOnly && host.Build != &BuildDeconzScript)
+                continue;
             std::string text;
             if (auto error = host.Build(form, context, root + host.Folder + "/", msg, text)) {
                 std::cerr << c.Name << ": " << host.Folder << " script not built: " << error->Key << " "
@@ -1155,7 +1204,7 @@ int main(int argc, char** argv)
             }
         }
 
-        manifest += "  {\"name\": " + JsonString(c.Name) + ", \"model\": " + JsonString(model)
+        (c.DeconzOnly ? deconzEntries : entries).push_back("  {\"name\": " + JsonString(c.Name) + ", \"model\": " + JsonString(model)
             + ", \"manufacturer\": " + JsonString(manufacturer) + ", \"edition\": " + std::to_string(c.Edition)
             + ", \"battery\": " + (context.DeviceType == 3 ? "true" : "false")
             + ", \"ota\": "
@@ -1167,11 +1216,9 @@ int main(int argc, char** argv)
             + ", \"greenPower\": " + (IsChipCC26xx(context.ChipIndex) && context.DeviceType == 0 ? "true" : "false")
             + ",\n   \"z2mProperties\": " + JsonList(c.Expect.Z2MProperties) + ",\n   \"zhaClasses\": "
             + JsonList(c.Expect.ZhaClasses) + ",\n   \"deconzTypes\": " + JsonList(c.Expect.DeconzTypes)
-            + ",\n   \"rows\": [" + rowsJson + "]"
-            + ",\n   \"behaviour\": " + c.Expect.Behaviour + "}"
-            + (i + 1 < cases.size() ? "," : "") + "\n";
+            + ",\n   \"deconzValues\": " + DeconzValues(form, context, msg) + ",\n   \"rows\": [" + rowsJson + "]"
+            + ",\n   \"behaviour\": " + c.Expect.Behaviour + "}");
     }
-    manifest += "]\n";
     // Every type of every edition's lists, on an output and an input row where the list offers
     // it, is checked alone and beside others.
     for (uint8_t edition = 1; edition <= 4; ++edition)
@@ -1184,9 +1231,15 @@ int main(int argc, char** argv)
                                   << "\n";
                         ++failures;
                     }
-    if (!WriteFileAtomically((outDir / "cases.json").string(), manifest)) {
-        std::cerr << "cannot write cases.json\n";
-        return 1;
+    for (const auto& [file, list] : { std::pair { "cases.json", &entries }, { "cases_deconz.json", &deconzEntries } }) {
+        std::string manifest = "[\n";
+        for (size_t i = 0; i < list->size(); ++i)
+            manifest += (*list)[i] + (i + 1 < list->size() ? ",\n" : "\n");
+        manifest += "]\n";
+        if (!WriteFileAtomically((outDir / file).string(), manifest)) {
+            std::cerr << "cannot write " << file << "\n";
+            return 1;
+        }
     }
     // The wire format the checks build the devices by, beside the scripts it is checked with.
     fs::copy_file(fs::path(root) / "README.md", outDir / "README.md", fs::copy_options::overwrite_existing, ec);

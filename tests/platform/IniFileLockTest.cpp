@@ -6,10 +6,12 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,8 +26,6 @@
 
 namespace
 {
-
-const char* const LockFolderVariable = "BRENN_LOCK_DIR";
 
 mode_t ModeOf(const std::string& path)
 {
@@ -126,13 +126,14 @@ TEST(IniFileLock, LongPathsStillLock)
 {
     QTemporaryDir dir;
     const std::string deep = dir.path().toStdString() + "/" + std::string(120, 'd') + "/" + std::string(120, 'e') + "/";
+    ASSERT_TRUE(std::filesystem::create_directories(deep));
     struct TCase {
         std::string Ini;
         std::string Other; // a different file that must not share the lock
     };
     const TCase cases[] = {
         { deep + "Brenn.ini", deep + "BrennLED.ini" },
-        { deep + std::string(200, 'x') + "1.ini", deep + std::string(200, 'x') + "2.ini" },
+        { deep + std::string(246, 'x') + "1.ini", deep + std::string(246, 'x') + "2.ini" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Ini.size());
@@ -225,89 +226,93 @@ TEST(IniFileLock, WaiterOfARemovedFileLocksTheFileThePathNames)
     }
 }
 
-TEST(IniFileLock, LockFolderFromTheEnvironment)
+// The environments two instances of one user may start with: a private runtime folder or none,
+// a home where a cache folder can be made or one where nothing can be made.
+std::vector<std::vector<std::string>> InstanceEnvironments(const std::string& base)
 {
-    // The tests give their runs a private lock folder of their own, so nothing is left in /tmp.
-    QTemporaryDir folder;
-    ASSERT_EQ(::chmod(folder.path().toLocal8Bit().constData(), 0700), 0);
-    TScopedEnvironment env;
-    env.Set(LockFolderVariable, folder.path().toLocal8Bit().constData());
-    TIniFileLock lock(folder.filePath("x.ini").toStdString());
-    EXPECT_EQ(FolderOf(lock.LockPath()), folder.path().toStdString());
-    EXPECT_TRUE(lock.Enter(1000)) << lock.Error();
+    const std::string runtime = base + "/run";
+    const std::string home = base + "/home";
+    const std::string homeFile = base + "/home-file"; // nothing can be made under a file
+    ::mkdir(runtime.c_str(), 0700);
+    ::mkdir(home.c_str(), 0700);
+    std::ofstream touch(homeFile);
+    const std::vector<std::string> common { "PATH=/usr/bin:/bin", "LANG=C.UTF-8" };
+    auto with = [&](std::vector<std::string> words) {
+        words.insert(words.end(), common.begin(), common.end());
+        return words;
+    };
+    return {
+        with({ "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime, "TMPDIR=" + runtime }),
+        with({ "HOME=" + home }),
+        with({ "HOME=" + homeFile, "XDG_CACHE_HOME=" + homeFile + "/cache" }),
+        with({ "HOME=" + homeFile, "XDG_RUNTIME_DIR=" + base + "/no-such-folder", "TMPDIR=" + base }),
+    };
 }
 
-TEST(IniFileLock, LockFilesLiveInAFolderOnlyTheUserCanWrite)
+// Two instances of one user on one settings file take the same lock whatever their environment
+// says, so that neither loses the other's updates; nothing is left beside the settings file.
+TEST(IniFileLock, InstancesWithDifferentEnvironmentsShareTheLock)
+{
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString();
+    const std::vector<std::vector<std::string>> envs = InstanceEnvironments(base);
+    const std::string data = base + "/data";
+    ASSERT_EQ(::mkdir(data.c_str(), 0700), 0);
+    const std::string worker = BRENN_BINARY_DIR "/tests/platform_ini_lock_worker";
+    const struct {
+        size_t First;
+        size_t Second;
+    } pairs[] = { { 0, 1 }, { 1, 2 }, { 0, 3 } };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(std::to_string(pair.First) + " with " + std::to_string(pair.Second));
+        const std::string ini = data + "/Brenn " + std::to_string(pair.First) + std::to_string(pair.Second) + ".ini";
+        auto first = std::async(std::launch::async, [&] { return RunWorkerAt(worker, { ini, "300" }, envs[pair.First], nullptr); });
+        auto second = std::async(std::launch::async, [&] { return RunWorkerAt(worker, { ini, "300" }, envs[pair.Second], nullptr); });
+        EXPECT_EQ(first.get(), 0);
+        EXPECT_EQ(second.get(), 0);
+        EXPECT_EQ(TBigIniFile(ini).ReadInteger("Common", "Counter", -1), 600);
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string> { "Brenn 01.ini", "Brenn 03.ini", "Brenn 12.ini" }));
+}
+
+// The lock file lies beside the settings file, named after it, made for this user only, whatever
+// the environment names as runtime, cache or temporary folder.
+TEST(IniFileLock, TheLockFileLiesBesideTheSettingsFileInEveryEnvironment)
 {
     QTemporaryDir dir;
     const std::string base = dir.path().toStdString();
     const std::string ini = base + "/s.ini";
-    const std::string privateRuntime = base + "/run-private";
-    const std::string openRuntime = base + "/run-open";
-    const std::string cache = base + "/cache";
-    ASSERT_EQ(::mkdir(privateRuntime.c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir(openRuntime.c_str(), 0700), 0);
-    ASSERT_EQ(::chmod(openRuntime.c_str(), 0777), 0);
-    struct TCase {
-        const char* Name;
-        const char* Runtime; // XDG_RUNTIME_DIR, nullptr for unset
-        std::string Folder; // where the lock file must be
-    };
-    const TCase cases[] = {
-        { "private runtime folder", privateRuntime.c_str(), privateRuntime },
-        { "runtime folder others may write", openRuntime.c_str(), cache + "/brenn-locks" },
-        { "no runtime folder", nullptr, cache + "/brenn-locks" },
-        { "relative runtime folder", "run-private", cache + "/brenn-locks" },
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
+    for (const std::vector<std::string>& words : InstanceEnvironments(base)) {
         TScopedEnvironment env;
-        env.Set(LockFolderVariable, nullptr);
-        env.Set("XDG_RUNTIME_DIR", c.Runtime);
-        env.Set("XDG_CACHE_HOME", cache.c_str());
-        env.Set("TMPDIR", base.c_str());
+        for (const char* name : { "HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "TMPDIR" })
+            env.Set(name, nullptr);
+        std::string trace;
+        for (const std::string& word : words) {
+            const size_t equals = word.find('=');
+            env.Set(word.substr(0, equals), word.c_str() + equals + 1);
+            trace += word + " ";
+        }
+        SCOPED_TRACE(trace);
         TIniFileLock lock(ini);
-        EXPECT_EQ(FolderOf(lock.LockPath()), c.Folder);
+        EXPECT_EQ(lock.LockPath(), base + "/.s.ini.lock");
         ASSERT_TRUE(lock.Enter(1000)) << lock.Error();
-        EXPECT_EQ(ModeOf(c.Folder) & 07777, 0700u);
+        EXPECT_EQ(ModeOf(lock.LockPath()) & 07777, 0600u);
     }
-
-    // A lock folder under the cache that others may write, or a link, is not used.
-    const std::string loose = base + "/loose-cache";
-    ASSERT_EQ(::mkdir(loose.c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir((loose + "/brenn-locks").c_str(), 0700), 0);
-    ASSERT_EQ(::chmod((loose + "/brenn-locks").c_str(), 0777), 0);
-    const std::string linked = base + "/linked-cache";
-    ASSERT_EQ(::mkdir(linked.c_str(), 0700), 0);
-    ASSERT_EQ(::symlink(privateRuntime.c_str(), (linked + "/brenn-locks").c_str()), 0);
-    for (const std::string& bad : { loose, linked }) {
-        SCOPED_TRACE(bad);
-        TScopedEnvironment env;
-        env.Set(LockFolderVariable, nullptr);
-        env.Set("XDG_RUNTIME_DIR", nullptr);
-        env.Set("XDG_CACHE_HOME", bad.c_str());
-        TIniFileLock lock(ini);
-        EXPECT_FALSE(lock.Enter(100));
-        EXPECT_NE(lock.Error().find(bad + "/brenn-locks"), std::string::npos) << lock.Error();
-    }
+    EXPECT_FALSE(std::filesystem::exists(base + "/.s.ini.lock"));
 }
 
-// Without a private folder (no runtime folder, a home where nothing can be made) the settings file's
-// own folder holds the lock file: it still excludes, and nothing is left there afterwards.
-TEST(IniFileLock, SettingsFolderServesWhenThereIsNoPrivateFolder)
+// The settings file's own folder holds the lock file: it excludes, other settings files have other
+// locks, and nothing is left there afterwards.
+TEST(IniFileLock, SettingsFolderHoldsTheLockFile)
 {
     QTemporaryDir dir;
     const std::string base = dir.path().toStdString();
-    const std::string plain = base + "/plain"; // a file: no folder can be made under it, not even by root
-    {
-        std::ofstream touch(plain);
-    }
     const std::string data = base + "/data";
     ASSERT_EQ(::mkdir(data.c_str(), 0700), 0);
-    TScopedEnvironment env;
-    env.Set(LockFolderVariable, nullptr);
-    env.Set("XDG_RUNTIME_DIR", nullptr);
-    env.Set("XDG_CACHE_HOME", (plain + "/cache").c_str());
     const std::string ini = data + "/s.ini";
     {
         TIniFileLock holder(ini);
@@ -325,13 +330,9 @@ TEST(IniFileLock, SettingsFolderServesWhenThereIsNoPrivateFolder)
     EXPECT_TRUE(std::filesystem::is_empty(data));
 }
 
+// A link of the user's own at the lock file's place is reported, never followed.
 TEST(IniFileLock, SymbolicLinkAtTheLockPathIsNotFollowed)
 {
-    QTemporaryDir folder;
-    ASSERT_EQ(::chmod(folder.path().toLocal8Bit().constData(), 0700), 0);
-    TScopedEnvironment env;
-    env.Set(LockFolderVariable, nullptr);
-    env.Set("XDG_RUNTIME_DIR", folder.path().toLocal8Bit().constData());
     QTemporaryDir elsewhere;
     const std::string target = elsewhere.filePath("victim").toStdString();
     TIniFileLock lock(elsewhere.filePath("a.ini").toStdString());
@@ -448,10 +449,62 @@ TEST(IniFileLock, AnotherUsersFileAtTheOldTempNameDoesNotStopSaving)
     ASSERT_EQ(rc, 0);
     TBigIniFile file(ini);
     EXPECT_EQ(file.ReadInteger("Common", "Counter", -1), 5);
-    // The worker's lock folder is private and holds no leftover.
-    const std::string folder = home + "/.cache/brenn-locks";
-    EXPECT_EQ(ModeOf(folder) & 07777, 0700u);
-    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    // Nothing is left, beside the settings file or in the worker's home.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data), {}), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(home));
+}
+
+// Another user's entry at the lock file's place beside the settings file (where that user may
+// make files, as in /tmp) is never used: a file of theirs could be held by them for ever, a link
+// of theirs could lead anywhere. The settings file itself is locked instead, and still excludes
+// every instance of this user. Needs root, to make entries of another user.
+TEST(IniFileLock, AnotherUsersEntryAtTheLockFilesPlaceIsNeverUsed)
+{
+    const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    if (!nobody)
+        GTEST_SKIP() << "needs root and the user nobody";
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString();
+    const std::string ini = base + "/s.ini";
+    {
+        std::ofstream write(ini);
+        write << "[Common]\r\nCounter=1\r\n";
+    }
+    const std::string victim = base + "/victim";
+    const std::string planted = TIniFileLock(ini).LockPath();
+    const struct {
+        const char* Name;
+        bool Link;
+    } cases[] = { { "a file of theirs they hold", false }, { "a link of theirs", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int theirs = -1;
+        if (c.Link) {
+            ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
+            ASSERT_EQ(::lchown(planted.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        } else {
+            theirs = ::open(planted.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            ASSERT_GE(theirs, 0);
+            ASSERT_EQ(::fchown(theirs, nobody->pw_uid, nobody->pw_gid), 0);
+            ASSERT_EQ(::flock(theirs, LOCK_EX), 0);
+        }
+        {
+            TIniFileLock lock(ini);
+            ASSERT_TRUE(lock.Enter(500)) << lock.Error();
+            TIniFileLock waiter(ini);
+            EXPECT_FALSE(waiter.Enter(50)) << "two holders at once";
+            lock.Leave();
+            EXPECT_TRUE(waiter.Enter(500)) << waiter.Error();
+        }
+        EXPECT_FALSE(std::filesystem::exists(victim)) << "the lock followed their link";
+        struct stat info {};
+        ASSERT_EQ(::lstat(planted.c_str(), &info), 0) << "their entry was removed";
+        EXPECT_EQ(info.st_uid, nobody->pw_uid);
+        EXPECT_TRUE(std::filesystem::exists(ini));
+        if (theirs >= 0)
+            ::close(theirs);
+        ::unlink(planted.c_str());
+    }
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 #include "support/TempFolder.h"
 #include "support/WorkFolder.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <optional>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -413,4 +417,126 @@ TEST(ResolveChosenFile, ALinkLoopIsRefusedAndStays)
     EXPECT_TRUE(fs::is_symlink(folder.FilePath("round")));
 }
 
+// A small file system of the given type in an image file, mounted for the life of the object
+// (root only). Ok() is false when it cannot be made or mounted here.
+class TLoopFileSystem
+{
+public:
+    TLoopFileSystem(const std::string& type, int megabytes)
+        : FFolder("brenn-loop-")
+    {
+        if (::geteuid() != 0 || !FFolder.Ok())
+            return;
+        const std::string image = FFolder.FilePath("image");
+        const std::string mount = FFolder.FilePath("mount");
+        std::error_code error;
+        fs::create_directory(mount, error);
+        MakeFile(image, "");
+        fs::resize_file(image, uintmax_t(megabytes) << 20, error);
+        const std::string quiet = " >/dev/null 2>&1";
+        if (error || std::system(("mkfs." + type + " -q -F -m 0 '" + image + "'" + quiet).c_str()) != 0
+            || std::system(("mount -t " + type + " -o loop '" + image + "' '" + mount + "'" + quiet).c_str()) != 0)
+            return;
+        FMount = mount;
+    }
+    ~TLoopFileSystem()
+    {
+        if (!FMount.empty())
+            std::system(("umount '" + FMount + "' >/dev/null 2>&1").c_str());
+    }
+    TLoopFileSystem(const TLoopFileSystem&) = delete;
+    TLoopFileSystem& operator=(const TLoopFileSystem&) = delete;
+
+    bool Ok() const { return !FMount.empty(); }
+    std::string Path(const std::string& name) const { return FMount + "/" + name; }
+
+private:
+    TTempFolder FFolder;
+    std::string FMount;
+};
+
+// Sets or clears the immutable flag of `path`: in an immutable folder nothing can be made or
+// renamed, not even by root, while its files can still be written.
+bool SetImmutable(const std::string& path, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Fills the file system of `path` with a file at `path` until no block is left, then gives
+// `spare` bytes back. False when the disk never filled.
+bool FillDisk(const std::string& path, off_t spare)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const std::string chunk(65536, 'f');
+    off_t size = 0;
+    ssize_t written = 0;
+    while ((written = ::write(fd, chunk.data(), chunk.size())) > 0)
+        size += written;
+    const bool full = written < 0 && errno == ENOSPC;
+    const bool ok = full && ::ftruncate(fd, size > spare ? size - spare : 0) == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A settings file in a folder where nothing can be made is rewritten in place. That must take
+// room it has on every file system (also without native preallocation), and a rewrite that
+// finds no room must leave the old file exactly as it was, content and length.
+TEST(WriteFileAtomically, RewriteInPlaceSucceedsWithRoomAndChangesNothingWithout)
+{
+    for (const char* type : { "ext4", "ext2" }) {
+        SCOPED_TRACE(type);
+        const TLoopFileSystem disk(type, 8);
+        if (!disk.Ok())
+            GTEST_SKIP() << "no small " << type << " file system can be mounted here (needs root and loop devices)";
+        const std::string folder = disk.Path("settings");
+        const std::string file = folder + "/Brenn.ini";
+        ASSERT_TRUE(fs::create_directory(folder));
+        MakeFile(file, std::string(6000, 'a'));
+        ASSERT_TRUE(SetImmutable(folder, true));
+        struct TStep {
+            const char* Name;
+            bool FillFirst; // the disk is filled, but for a few blocks, before this step
+            size_t Size; // of the new content
+            bool Written;
+        };
+        const TStep steps[] = {
+            { "growing past a block with room", false, 9001, true },
+            { "growing on a full disk", true, 2 << 20, false },
+            { "shrinking on a full disk", false, 100, true },
+            { "the same length on a full disk", false, 100, true },
+        };
+        std::string expected = ReadFileBytes(file).value_or("");
+        char fill = 'b';
+        for (const TStep& step : steps) {
+            SCOPED_TRACE(step.Name);
+            if (step.FillFirst) {
+                ASSERT_TRUE(FillDisk(disk.Path("filler"), 3 * 4096));
+            }
+            const std::string content(step.Size, fill++);
+            std::error_code error;
+            EXPECT_EQ(WriteFileAtomically(file, content, &error), step.Written) << error.message();
+            if (step.Written) {
+                expected = content;
+            } else {
+                EXPECT_EQ(error, std::errc::no_space_on_device);
+            }
+            EXPECT_EQ(GetFileSize64(file), int64_t(expected.size()));
+            EXPECT_TRUE(ReadFileBytes(file) == expected);
+            EXPECT_EQ(Entries(folder), std::vector<std::string> { "Brenn.ini" });
+        }
+        EXPECT_TRUE(SetImmutable(folder, false));
+    }
+}
+
 } // namespace
+

@@ -75,6 +75,45 @@ TEST(Launcher, EditionCopiesStartMainProgram)
     }
 }
 
+// A link chooses the edition by its own name, as a copy does, and the main program still
+// starts from the folder the launcher really is in.
+TEST(Launcher, LinksChooseTheEditionByTheirOwnName)
+{
+    struct TLinkCase {
+        const char* Name;
+        bool OtherFolder; // the link lies outside the program folder
+        const char* WantSwitch;
+    };
+    const TLinkCase cases[] = {
+        { "BrennKeypad", false, "/keypad" },
+        { "BrennFlower", true, "/flower" },
+        { "Brenn", true, "" },
+    };
+    for (const TLinkCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempFolder base("brenn-launch-");
+        ASSERT_TRUE(base.Ok());
+        const std::string folder = base.Path() + "prog/";
+        const std::string linkFolder = c.OtherFolder ? base.Path() + "bin/" : folder;
+        fs::create_directories(folder);
+        fs::create_directories(linkFolder);
+        fs::copy_file(BRENN_LAUNCHER, folder + "BrennLED");
+        ASSERT_TRUE(WriteFileAtomically(folder + "Brenn", FakeMain));
+        fs::permissions(folder + "Brenn", fs::perms::owner_all);
+        fs::create_symlink(folder + "BrennLED", linkFolder + c.Name);
+
+        TBlockingProgramRunner runner;
+        ASSERT_EQ(runner.Run(linkFolder + c.Name, {}, base.Path(), false), 0);
+        if (*c.WantSwitch == '\0') {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_FALSE(FileExistsNotDir(folder + "began"));
+            continue;
+        }
+        ASSERT_TRUE(WaitForFile(folder + "started"));
+        EXPECT_EQ(ReadFileBytes(folder + "started"), std::string(c.WantSwitch) + "|" + base.Path() + "prog|");
+    }
+}
+
 TEST(Launcher, MissingMainProgramIsSilent)
 {
     TTempFolder base("brenn-launch-");

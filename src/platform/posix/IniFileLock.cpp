@@ -1,7 +1,6 @@
 #include "platform/IniFileLock.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,97 +9,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "support/QenStringHashListBase.h"
-#include "support/RegItemLine.h"
 
 namespace
 {
-
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
-// Empty when `path` is a real folder (not a link) of this user that nobody else may write into
-// or look at; else why not.
-std::string WhyNotPrivate(const std::string& path)
-{
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
-        return path + ": " + std::strerror(errno);
-    if (S_ISLNK(info.st_mode))
-        return path + " is a symbolic link";
-    if (!S_ISDIR(info.st_mode))
-        return path + " is not a folder";
-    if (info.st_uid != ::geteuid())
-        return path + " belongs to another user";
-    if ((info.st_mode & 077) != 0)
-        return path + " is open to other users";
-    return {};
-}
-
-// The user's cache folder: $XDG_CACHE_HOME when absolute, else ~/.cache; "" when there is no home.
-std::string CacheFolder()
-{
-    const std::string cache = Environment("XDG_CACHE_HOME");
-    if (!cache.empty() && cache[0] == '/')
-        return cache;
-    std::string home = Environment("HOME");
-    if (home.empty() || home[0] != '/') {
-        const passwd* user = ::getpwuid(::geteuid());
-        home = user && user->pw_dir ? user->pw_dir : "";
-    }
-    return home.empty() || home[0] != '/' ? std::string() : home + "/.cache";
-}
-
-// Creates the missing folders of `path` (new ones only the user may use). Errors show later,
-// when the folder is checked.
-void MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        ::mkdir(path.substr(0, slash).c_str(), 0700);
-    ::mkdir(path.c_str(), 0700);
-}
-
-// True when `path` is no folder of this user: it is missing, cannot be made or looked at, or
-// belongs to someone else. The user then has no private folder there at all.
-bool NoFolderOfOurs(const std::string& path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) != 0 || info.st_uid != ::geteuid();
-}
-
-// A folder only this user can write, for the lock files: $BRENN_LOCK_DIR when set (the tests give
-// each run its own), else the runtime folder when it is private, else a private folder under the
-// user's cache, created when missing. Lock files in a shared folder such as /tmp could be created
-// first, or replaced by links, by another user. "" when there is none: `error` then says why, or
-// stays empty when the user has no such folder at all (no home, or one where nothing can be made).
-std::string LockFolder(std::string& error)
-{
-    const std::string given = Environment("BRENN_LOCK_DIR");
-    if (!given.empty()) {
-        error = WhyNotPrivate(given);
-        return error.empty() ? given : std::string();
-    }
-    const std::string runtime = Environment("XDG_RUNTIME_DIR");
-    if (!runtime.empty() && runtime[0] == '/' && WhyNotPrivate(runtime).empty())
-        return runtime;
-    const std::string cache = CacheFolder();
-    if (cache.empty())
-        return {};
-    const std::string folder = cache + "/brenn-locks";
-    MakeFolders(folder);
-    if (NoFolderOfOurs(folder))
-        return {};
-    // Ours but open to others, a link or no folder: something is wrong there, and the user is told.
-    error = WhyNotPrivate(folder);
-    return error.empty() ? folder : std::string();
-}
 
 // True when `path` still names the file open as `fd` (not a newer file; with `followLink` false
 // not a link either).
@@ -139,24 +54,27 @@ bool IsRegularOrClose(int fd, const std::string& path, std::string& error, struc
 }
 
 // Opens (creating it when missing) the lock file: never through a link, and without waiting,
-// so that a pipe put there cannot stall the open. -1, with `error` set, when that fails, the
-// path names no regular file or, with `ownOnly`, a file of another user.
-// `openError` (when given) receives the open's errno, 0 when the open itself succeeded.
-int OpenLockFile(const std::string& path, std::string& error, bool ownOnly, int* openError = nullptr)
+// so that a pipe put there cannot stall the open. -1, with `error` set, when that fails or the
+// path names no regular file of this user. `ownEntry` then tells whether something of this
+// user's is in its place (a link, a folder, a pipe: reported, never used); else nothing could
+// be made there, or the entry is another user's, which could be held or swapped by them and is
+// never used either. `openError` receives the open's errno, 0 when the open itself succeeded.
+int OpenLockFile(const std::string& path, std::string& error, bool& ownEntry, int& openError)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (openError)
-        *openError = fd < 0 ? errno : 0;
+    openError = fd < 0 ? errno : 0;
+    struct stat info {};
+    ownEntry = ::lstat(path.c_str(), &info) == 0 && info.st_uid == ::geteuid();
     if (fd < 0) {
-        error = errno == ELOOP ? path + " is a symbolic link, not a lock file"
-                               : "cannot open lock file " + path + ": " + std::strerror(errno);
+        error = openError == ELOOP ? path + " is a symbolic link, not a lock file"
+                                   : "cannot open lock file " + path + ": " + std::strerror(openError);
         return -1;
     }
-    struct stat info {};
     if (!IsRegularOrClose(fd, path, error, info))
         return -1;
-    if (ownOnly && info.st_uid != ::geteuid()) {
+    if (info.st_uid != ::geteuid()) {
         error = path + " belongs to another user";
+        ownEntry = false;
         ::close(fd);
         return -1;
     }
@@ -199,21 +117,12 @@ std::string WaitForLock(int fd, const std::string& path, TClock::time_point dead
 } // namespace
 
 TIniFileLock::TIniFileLock(const std::string& iniFile)
+    : FSettingsFile(iniFile)
 {
-    std::string folderError;
-    const std::string folder = LockFolder(folderError);
-    if (!folder.empty()) {
-        // The name keeps the INI file's own name at its end (a file name has at most 255 bytes).
-        FLockPath = folder + "/brenn-" + ShortName(RegIniLockName(iniFile)) + ".lock";
-    } else if (!folderError.empty()) {
-        FError = "no private folder for lock files: " + folderError;
-    } else {
-        // No private folder at all: whoever may save the settings file may create files beside
-        // it, and a lock file made there only this user may open.
-        const size_t name = iniFile.rfind('/') + 1; // 0 when there is no folder part
-        FLockPath = iniFile.substr(0, name) + "." + ShortName(iniFile.substr(name)) + ".lock";
-        FSettingsFile = iniFile;
-    }
+    // Named after the settings file alone, beside it: every instance that uses this settings
+    // file takes this lock, whatever its environment.
+    const size_t name = iniFile.rfind('/') + 1; // 0 when there is no folder part
+    FLockPath = iniFile.substr(0, name) + "." + ShortName(iniFile.substr(name)) + ".lock";
 }
 
 TIniFileLock::~TIniFileLock()
@@ -225,20 +134,19 @@ bool TIniFileLock::Enter(int timeoutMs)
 {
     if (FFd >= 0)
         return true;
-    if (FLockPath.empty())
-        return false; // FError has said why since construction
     FError.clear();
     FLockingSettingsFile = false;
     const auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         bool missing = false;
+        bool ownEntry = false;
         int lockOpenError = 0;
         int fd = FLockingSettingsFile ? OpenSettingsFile(FSettingsFile, FError, missing)
-                                      : OpenLockFile(FLockPath, FError, !FSettingsFile.empty(), &lockOpenError);
-        if (fd < 0 && !FSettingsFile.empty() && !FLockingSettingsFile) {
+                                      : OpenLockFile(FLockPath, FError, ownEntry, lockOpenError);
+        if (fd < 0 && !FLockingSettingsFile && !ownEntry) {
             // No lock file of ours can be made beside the settings file (a folder the user may
-            // not write, or something else in its place): the settings file itself is locked.
-            // Every instance of this user finds the same, so they still exclude each other.
+            // not write, or another user's entry in its place): the settings file itself is
+            // locked. Every instance of this user finds the same, so they still exclude each other.
             std::string fileError;
             fd = OpenSettingsFile(FSettingsFile, fileError, missing);
             FLockingSettingsFile = fd >= 0;

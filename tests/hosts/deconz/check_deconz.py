@@ -1,6 +1,6 @@
 """Checks every deCONZ device description file (DDF) of a host-check folder.
 
-    python3 check_deconz.py <folder with cases.json>
+    python3 check_deconz.py <folder with cases.json (and cases_deconz.json)>
 
 Each DDF must parse as JSON and have the shape deCONZ loads: the schema, manufacturer name,
 model ID, product, sleeper flag and status, and sub-devices each with a type, a REST API
@@ -10,6 +10,9 @@ and attribute the device has under the wire format of data/converters/README.md,
 sub-device's own endpoint, where the case's device (built from its pin rows by that wire
 format, device_model.py) presents that cluster; an item name deCONZ does not know (and so
 drops at load) must be named in the README among what deCONZ does not show; a button sub-device parses its clicks into state/buttonevent.
+Every analog value the case's device offers (its "deconzValues", as the export walk hands them to
+the generator) has an item of its name on its endpoint; a second value of a name its endpoint
+already has may be left out only where the README says so among what deCONZ does not show.
 Every failure names the case, the sub-device and item, and what is wrong.
 """
 import json
@@ -82,6 +85,42 @@ def check_dropped_items(ddf, listed, errors):
             if name.startswith("state/") and name[6:] not in DECONZ_STATE_ITEMS and not listed(name[6:]):
                 errors.append("subdevice %d item %s: deCONZ drops it when it loads the file, and the README does "
                               "not name it among what deCONZ does not show" % (n + 1, name))
+
+
+# The README's words, among what deCONZ does not show, for the values a file leaves out: an
+# endpoint's analog values share one sub-device, which holds one item of a name.
+LEFT_OUT_RULE = "a second analog value of a name its endpoint already has"
+
+
+def readme_says_left_out(path):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    return LEFT_OUT_RULE in " ".join(text[text.find("## deCONZ"):].split())
+
+
+def check_values(ddf, case, left_out_said, errors):
+    """Every analog value of the device has an item of its name on its endpoint, a repeated
+    name at least one, and more only where the README says the others are left out."""
+    items = {}
+    for sub in ddf.get("subdevices", []):
+        uuid = sub.get("uuid") if isinstance(sub, dict) else None
+        if not isinstance(uuid, list) or len(uuid) < 2 or not HEX.match(str(uuid[1])):
+            continue
+        for item in sub.get("items", []):
+            name = item.get("name", "") if isinstance(item, dict) else ""
+            key = (int(uuid[1], 16), name)
+            items[key] = items.get(key, 0) + 1
+    wanted = {}
+    for ep, name in case.get("deconzValues", []):
+        key = (ep, "state/" + name)
+        wanted[key] = wanted.get(key, 0) + 1
+    for (ep, name), count in sorted(wanted.items()):
+        have = items.get((ep, name), 0)
+        if have == 0:
+            errors.append("analog value %s of endpoint %d has no item" % (name, ep))
+        elif have < count and not left_out_said:
+            errors.append("%d analog values %s of endpoint %d have %d item(s): the others are left out, and the "
+                          "README does not say so among what deCONZ does not show" % (count, name, ep, have))
 
 
 # Button clicks as the device sends them (MultistateInput present value) and the deCONZ
@@ -159,7 +198,7 @@ def check_subdevice(sub, where, layout, errors):
         errors.append("%s has no state item" % where)
 
 
-def check_case(folder, case, listed):
+def check_case(folder, case, listed, left_out_said):
     path = os.path.join(folder, case["name"] + ".json")
     with open(path, encoding="utf-8") as f:
         text = f.read()
@@ -199,6 +238,7 @@ def check_case(folder, case, listed):
                 errors.append("subdevice %d uuid %r is used by an earlier sub-device" % (n + 1, uuid))
             seen.add(tuple(map(str, uuid)))
     check_dropped_items(ddf, listed, errors)
+    check_values(ddf, case, left_out_said, errors)
     types = {sub.get("type") for sub in subdevices if isinstance(sub, dict)}
     for wanted in case["deconzTypes"]:
         if wanted not in types:
@@ -218,11 +258,16 @@ def main():
         print("FAIL README.md: %s" % err)
         return 1
     listed = readme_dropped_items(readme)
-    with open(os.path.join(folder, "cases.json"), encoding="utf-8") as f:
-        cases = json.load(f)
+    left_out_said = readme_says_left_out(readme)
+    cases = []
+    for name in ("cases.json", "cases_deconz.json"):  # all hosts' cases, then deCONZ's own
+        path = os.path.join(folder, name)
+        if name == "cases.json" or os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                cases += json.load(f)
     failed = 0
     for case in cases:
-        errors = check_case(folder, case, listed)
+        errors = check_case(folder, case, listed, left_out_said)
         for error in errors:
             print("FAIL %s: %s" % (case["name"], error))
         failed += bool(errors)
