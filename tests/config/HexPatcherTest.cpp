@@ -850,21 +850,46 @@ TEST(HexPatcher, DamagedTemplatesAreHandledSafely)
     };
     const std::string alphabet = "0123456789ABCDEFabcdef:Z \r";
     const auto block = BlockFor("DEDURUVO1", "ZORVSIGN2", 439);
+    // The lines that hold the main area's bytes (addresses from 0, one address record first).
+    auto areaLines = [](const TLines& lines) {
+        const auto memory = FixtureMemory(lines);
+        uint32_t start = 0;
+        while (FixtureBytes(memory, start, 9) != std::vector<int>({ 'D', 'E', 'D', 'U', 'R', 'U', 'V', 'O', '1' }))
+            ++start;
+        const uint32_t end = start + 457;
+        std::vector<size_t> held;
+        for (size_t i = 1; i + 1 < lines.size(); ++i) {
+            const uint32_t address = uint32_t(std::stoul(lines[i].substr(3, 4), nullptr, 16));
+            const uint32_t count = uint32_t(std::stoul(lines[i].substr(1, 2), nullptr, 16));
+            if (address < end && address + count > start)
+                held.push_back(i);
+        }
+        return held;
+    };
     int written = 0;
+    int intact = 0;
     for (int round = 0; round < 400; ++round) {
-        TLines lines = (round % 2 ? MakeMidRecordTemplate() : MakeShortRecordTemplate()).Lines;
+        const TLines original = (round % 2 ? MakeMidRecordTemplate() : MakeShortRecordTemplate()).Lines;
+        TLines lines = original;
         for (int edits = 1 + int(next(4)); edits > 0; --edits) {
             std::string& line = lines[next(uint32_t(lines.size()))];
             switch (next(5)) {
-            case 0:
-                line.erase(next(uint32_t(line.size()) + 1) % (line.size() + 1), next(4));
+            // One draw per statement: the order of the draws must not depend on the compiler.
+            case 0: {
+                const size_t at = next(uint32_t(line.size()) + 1) % (line.size() + 1);
+                line.erase(at, next(4));
                 break;
-            case 1:
-                line.insert(next(uint32_t(line.size()) + 1), 1, alphabet[next(uint32_t(alphabet.size()))]);
+            }
+            case 1: {
+                const size_t at = next(uint32_t(line.size()) + 1);
+                line.insert(at, 1, alphabet[next(uint32_t(alphabet.size()))]);
                 break;
+            }
             case 2:
-                if (!line.empty())
-                    line[next(uint32_t(line.size()))] = alphabet[next(uint32_t(alphabet.size()))];
+                if (!line.empty()) {
+                    const size_t at = next(uint32_t(line.size()));
+                    line[at] = alphabet[next(uint32_t(alphabet.size()))];
+                }
                 break;
             case 3:
                 line.clear();
@@ -876,8 +901,16 @@ TEST(HexPatcher, DamagedTemplatesAreHandledSafely)
         }
         SCOPED_TRACE(round);
         const TLines before = lines;
+        const std::vector<size_t> held = areaLines(original);
+        const bool areaIntact
+            = std::all_of(held.begin(), held.end(), [&](size_t i) { return lines[i] == original[i]; })
+            && lines[0] == original[0];
+        intact += areaIntact;
         HexReadBetweenMarkers(lines, MarkerHex("DEDURUVO1"), MarkerHex("ZORVSIGN2"));
-        if (HexPatchBlock(lines, "DEDURUVO1", "ZORVSIGN2", block)) {
+        const bool ok = HexPatchBlock(lines, "DEDURUVO1", "ZORVSIGN2", block);
+        // Damage that leaves the area and the address record alone never stops the writer.
+        EXPECT_TRUE(ok || !areaIntact);
+        if (ok) {
             ++written;
             for (size_t i = 0; i < lines.size(); ++i)
                 if (lines[i] != before[i])
@@ -886,9 +919,11 @@ TEST(HexPatcher, DamagedTemplatesAreHandledSafely)
             EXPECT_EQ(lines, before);
         }
     }
-    // Most damage lands outside the area: the writer still works there. (Swapped lines
-    // inside the area are refused: their addresses no longer follow on.)
-    EXPECT_GT(written, 40);
+    // Much of the damage misses the area or is overwritten by the block: the writer still
+    // works then. (Lines swapped inside the area are refused: their addresses no longer
+    // follow on.)
+    EXPECT_GT(intact, 10);
+    EXPECT_GT(written, 30);
 }
 
 // The main road in the core: a window state becomes a record and blocks, which
