@@ -978,6 +978,8 @@ TEST(FirmwareBuild, PictureLeftOutIsNamedOnceInTheCheckPass)
             EXPECT_EQ(warnings->Kind, TMsgKind::Warning);
             EXPECT_EQ(warnings->Buttons, TMsgButtons::YesNo);
             EXPECT_EQ(warnings->Text.rfind(MsgText("MsgHasWarn") + " " + MsgText("MsgContinueQ") + "\r\n\r\n", 0), 0u);
+            for (const std::string& line : want)
+                EXPECT_NE(warnings->Text.find(line), std::string::npos) << warnings->Text;
         }
         // The summary's line of each such row says the picture is not in the firmware.
         std::vector<std::string> summaryNotes;
