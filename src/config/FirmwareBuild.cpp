@@ -525,8 +525,8 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
     // follows would name it a second time.
     if (check) {
         for (const auto& [row, left] : picture.LeftOut)
-            lists.Warnings.push_back(Caption(RowName("chkOut", row)) + ": " + left.Reason + " "
-                + Msg("MsgImgLeftOut") + (left.File.empty() ? "" : " (" + left.File + ")"));
+            lists.Warnings.push_back(Caption(RowName("chkOut", row)) + ": " + left.Reason + " " + Msg("MsgImgLeftOut")
+                + (left.File.empty() ? "" : " (" + left.File + ")"));
     }
     pass.End();
     if (!AskAboutList(lists.Warnings, "MsgHasWarn", check))

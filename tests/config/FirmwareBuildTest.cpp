@@ -902,8 +902,7 @@ TEST(FirmwareBuild, PictureLeftOutIsNamedOnceInTheCheckPass)
         { "no file chosen", good, { { 2, "" } }, { { 2, "MsgImgNoFile", "" } }, "" },
         { "a second picture row", good, { { 2, "picture.png" }, { 3, "other.png" } },
             { { 3, "MsgImgOneOnly", "other.png", 2 } }, "00100008" },
-        { "a second row showing the same file", good, { { 2, "picture.png" }, { 3, "picture.png" } }, {},
-            "00100008" },
+        { "a second row showing the same file", good, { { 2, "picture.png" }, { 3, "picture.png" } }, {}, "00100008" },
         { "a second row showing the same missing file", std::nullopt, { { 2, "picture.png" }, { 3, "picture.png" } },
             { { 2, "MsgImgNotFound", "picture.png" }, { 3, "MsgImgNotFound", "picture.png" } }, "" },
         { "the first row names no file: the second's goes in", good, { { 2, "" }, { 3, "other.png" } },
@@ -957,8 +956,8 @@ TEST(FirmwareBuild, PictureLeftOutIsNamedOnceInTheCheckPass)
             const std::string reason = named.TakenRow
                 ? SafeFormat(MsgText(named.Reason), { "Output " + std::to_string(named.TakenRow) })
                 : MsgText(named.Reason);
-            want.push_back(caption + ": " + reason + " " + leftOut
-                + (named.File.empty() ? "" : " (" + path(named.File) + ")"));
+            want.push_back(
+                caption + ": " + reason + " " + leftOut + (named.File.empty() ? "" : " (" + path(named.File) + ")"));
             wantInSummary.emplace_back(pins.at(named.Row) + ": " + caption + ", ", reason + " " + leftOut);
         }
         // Every line that names a picture left out, in all the boxes of both passes.
