@@ -13,16 +13,27 @@
 #include "config/Tables.h"
 #include "config/TemplateProblem.h"
 #include "support/FileUtils.h"
+#include "support/SafeFormat.h"
 #include "support/StrUtils.h"
 #include "support/Utils.h"
 
 #include <filesystem>
+#include <map>
 
 namespace
 {
 
 // The peripheral type of a display's static data, a text or a picture.
 constexpr uint8_t StaticDataType = 17;
+
+// A display row set to show a picture. On the LED edition the type is an LED strip
+// pattern, whose first parameter is an interval.
+bool ShowsPicture(const TConfigForm& form, int row)
+{
+    uint8_t pin = 0;
+    return CurrentEdition != EditionLed && GetRowPinCode(form, row, pin) && GetRowType(form, row) == StaticDataType
+        && GetRowParam(form, row, 1) == "2";
+}
 
 // Ends the validation's pass marking on every way out of a pass.
 class TPassMark
@@ -122,12 +133,14 @@ struct TFirmwareBuild::TPassLists {
     std::vector<std::string> Warnings;
 };
 
-// The picture a display row shows, as this pass takes it into the firmware.
+// The picture display rows show, as this pass takes it into the firmware.
 struct TFirmwareBuild::TDisplayPicture {
-    int Row { 0 }; // 0: no display row shows a picture
-    std::string File;
+    struct TLeftOut {
+        std::string File; // "": none chosen
+        std::string Reason; // why the row's picture stays out
+    };
     std::vector<uint8_t> Block; // empty: the firmware gets no picture
-    std::string ProblemKey; // why a row's picture stays out; "" when it goes in
+    std::map<int, TLeftOut> LeftOut; // by row: every row whose picture the firmware does not get
 };
 
 std::string FirmwareTemplateName(uint8_t edition, int deviceType, int chipIndex)
@@ -256,7 +269,7 @@ void TFirmwareBuild::AddIdentityLines(TPassLists& lists, const TBuiltConfig& bui
     }
 }
 
-void TFirmwareBuild::AddOutputRows(TPassLists& lists, const TBuiltConfig& built) const
+void TFirmwareBuild::AddOutputRows(TPassLists& lists, const TBuiltConfig& built, const TDisplayPicture& picture) const
 {
     const TConfigForm& form = FHost.Form;
     const int chip = form.ChipIndex();
@@ -289,6 +302,8 @@ void TFirmwareBuild::AddOutputRows(TPassLists& lists, const TBuiltConfig& built)
         const int bit = row - 1;
         if (built.Record.U16(TDeviceConfig::OutputStateMask) >> bit & 1)
             line += ", " + Caption(RowName("chkLink", row));
+        if (auto left = picture.LeftOut.find(row); left != picture.LeftOut.end())
+            line += ". " + left->second.Reason + " " + Msg("MsgImgLeftOut");
         lists.Summary.push_back(line);
     }
 }
@@ -341,32 +356,43 @@ TFirmwareBuild::TDisplayPicture TFirmwareBuild::LoadDisplayPicture() const
 {
     const TConfigForm& form = FHost.Form;
     TDisplayPicture picture;
+    // The encoder takes one picture: from the first picture row that names a file, on a
+    // CC26xx board that is not a battery device.
+    std::string boardReason;
     if (!IsChipCC26xx(form.ChipIndex()))
-        return picture;
-    // The first static-data display row in picture mode that names a file: the one the
-    // encoder takes the picture from, and on a battery device the one that loses it.
+        boardReason = Msg("MsgImgCc2530");
+    else if (form.DeviceType() == DeviceTypePsm)
+        boardReason = Msg("MsgImgPsm");
+    std::string rowFile;
+    std::vector<int> rowsOfFile; // the rows that show the file the encoder takes
     const int endpoints = Is16Channels(form) ? 16 : 8;
-    for (int row = 1; row <= endpoints && picture.Row == 0; ++row) {
-        uint8_t pin = 0;
-        if (GetRowPinCode(form, row, pin) && GetRowType(form, row) == StaticDataType && GetRowParam(form, row, 1) == "2"
-            && !GetRowParam(form, row, 4).empty()) {
-            picture.Row = row;
-            picture.File = GetRowParam(form, row, 4);
+    for (int row = 1; row <= endpoints; ++row) {
+        if (!ShowsPicture(form, row))
+            continue;
+        const std::string file = GetRowParam(form, row, 4);
+        if (!boardReason.empty())
+            picture.LeftOut[row] = { file, boardReason };
+        else if (file.empty())
+            picture.LeftOut[row] = { file, Msg("MsgImgNoFile") };
+        else if (rowsOfFile.empty() || file == rowFile) {
+            rowFile = file;
+            rowsOfFile.push_back(row);
+        } else {
+            const std::string taker = Caption(RowName("chkOut", rowsOfFile.front()));
+            picture.LeftOut[row] = { file, SafeFormat(Msg("MsgImgOneOnly"), { taker }) };
         }
     }
-    if (form.DeviceType() == DeviceTypePsm) {
-        if (picture.Row != 0)
-            picture.ProblemKey = "MsgImgPsm";
+    if (!boardReason.empty())
         return picture;
-    }
     // The encoder's choice decides what the firmware gets.
-    if (!form.DisplayImageFile().empty())
-        picture.File = form.DisplayImageFile();
-    if (picture.File.empty())
+    const std::string file = form.DisplayImageFile().empty() ? rowFile : form.DisplayImageFile();
+    if (file.empty())
         return picture;
-    TMonoBitmapLoad bitmap = LoadMonoBitmap(picture.File);
+    TMonoBitmapLoad bitmap = LoadMonoBitmap(file);
     picture.Block = std::move(bitmap.Block);
-    picture.ProblemKey = bitmap.ErrorKey;
+    if (!bitmap.ErrorKey.empty())
+        for (int row : rowsOfFile)
+            picture.LeftOut[row] = { file, Msg(bitmap.ErrorKey) };
     return picture;
 }
 
@@ -501,7 +527,8 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
     if (description.Truncated)
         lists.Warnings.push_back(Msg("MsgCfgDescSize") + " " + Msg("MsgMayIgnore"));
 
-    AddOutputRows(lists, built);
+    const TDisplayPicture picture = LoadDisplayPicture();
+    AddOutputRows(lists, built, picture);
     AddInputRows(lists);
     FSummary = lists.Summary;
 
@@ -511,10 +538,11 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
     }
     // A picture that stays out is named in the check pass only: the write pass that
     // follows would name it a second time.
-    const TDisplayPicture picture = LoadDisplayPicture();
-    if (check && picture.Row != 0 && !picture.ProblemKey.empty())
-        lists.Warnings.push_back(Caption(RowName("chkOut", picture.Row)) + ": " + Msg(picture.ProblemKey) + " "
-            + Msg("MsgImgLeftOut") + " (" + picture.File + ")");
+    if (check) {
+        for (const auto& [row, left] : picture.LeftOut)
+            lists.Warnings.push_back(Caption(RowName("chkOut", row)) + ": " + left.Reason + " " + Msg("MsgImgLeftOut")
+                + (left.File.empty() ? "" : " (" + left.File + ")"));
+    }
     pass.End();
     if (!AskAboutList(lists.Warnings, "MsgHasWarn", check))
         return false;

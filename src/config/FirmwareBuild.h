@@ -94,7 +94,7 @@ private:
     std::string Caption(const std::string& name) const;
     void AddHeadLines(TPassLists& lists, const TBuiltConfig& built, uint8_t& sblPin) const;
     void AddIdentityLines(TPassLists& lists, const TBuiltConfig& built) const;
-    void AddOutputRows(TPassLists& lists, const TBuiltConfig& built) const;
+    void AddOutputRows(TPassLists& lists, const TBuiltConfig& built, const TDisplayPicture& picture) const;
     void AddInputRows(TPassLists& lists) const;
     bool RefuseChosenFile(const std::string& chosen, const std::string& target) const;
     TDisplayPicture LoadDisplayPicture() const;

@@ -7,6 +7,7 @@
 #include "config/SaveCommand.h"
 #include "fixtures/TemplateGenerator.h"
 #include "support/FileUtils.h"
+#include "support/SafeFormat.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -250,42 +251,70 @@ TEST_F(TWindowUse, RowsOnTheAmplifierPinsAreNamedWhenSaving)
     EXPECT_NE(question.find("Input 4: The pin P14 is also used for Enable high PA"), std::string::npos) << question;
 }
 
-// A display showing a GIF saved as ".png": the save's question names the row and the file
-// once; No writes nothing, and the question comes back on the next try.
+// Display rows whose picture stays out of the firmware: a GIF saved as ".png", and a
+// second picture row (the firmware takes one picture). The save's question names each row
+// and its file once; No writes nothing, and the question comes back on the next try.
 TEST_F(TWindowUse, DisplayPictureThatStaysOutIsNamedWhenSaving)
 {
     ASSERT_TRUE(UseProgramFolderWithCc2530Template());
     ASSERT_TRUE(AddCc2652pTemplates());
     const std::string gif = Path("logo.png");
     ASSERT_TRUE(WriteFileAtomically(gif, std::string("GIF89a\x10\x00\x08\x00\x80\x00\x00", 13)));
-    auto window = NewWindow();
-    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboBoard"), 9), 0);
-    window->comboBoardChange(true);
-    window->SetChecked("chkSBL", true);
-    window->SetText("comboSBL", "P15");
-    window->SetChecked("chkOut2", true);
-    window->SetText("comboOut2", "P07");
-    window->comboOut1Change(qobject_cast<QComboBox*>(window->Control("comboOut2")));
-    ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType2"), 17), 0);
-    window->comboOutType1Change(2);
-    SetRowParam(*window, 2, 1, "2");
-    SetRowParam(*window, 2, 4, gif);
-    ASSERT_EQ(GetRowParam(*window, 2, 4), gif);
+    const std::string other = Path("other.png");
+    struct TShown {
+        int Row;
+        const char* Pin;
+        std::string File;
+    };
+    struct TCase {
+        const char* Name;
+        std::vector<TShown> Rows;
+    };
+    const TCase cases[] = {
+        { "GIF renamed .png", { { 2, "P07", gif } } },
+        { "a second picture row", { { 2, "P07", gif }, { 3, "P08", other } } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto window = NewWindow();
+        ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboBoard"), 9), 0);
+        window->comboBoardChange(true);
+        window->SetChecked("chkSBL", true);
+        window->SetText("comboSBL", "P15");
+        for (const TShown& shown : c.Rows) {
+            const std::string combo = RowName("comboOut", shown.Row);
+            window->SetChecked(RowName("chkOut", shown.Row), true);
+            window->SetText(combo, shown.Pin);
+            window->comboOut1Change(qobject_cast<QComboBox*>(window->Control(combo)));
+            ASSERT_GE(SelectCode(Find<QComboBox>(*window, RowName("comboOutType", shown.Row)), 17), 0);
+            window->comboOutType1Change(shown.Row);
+            SetRowParam(*window, shown.Row, 1, "2");
+            SetRowParam(*window, shown.Row, 4, shown.File);
+            ASSERT_EQ(GetRowParam(*window, shown.Row, 4), shown.File);
+        }
 
-    const std::string line = window->Caption("chkOut2") + ": " + window->Msg("MsgImgNotPng") + " "
-        + window->Msg("MsgImgLeftOut") + " (" + gif + ")";
-    const std::string output = Path("display.hex");
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        SCOPED_TRACE(attempt);
-        TMessageBox::ClearShown();
-        TMessageBox::SetAutoAnswer(TAnswer::No);
-        TQtFileDialog::SetNextFile(output, 1);
-        window->btnSaveClick(TSaveButton::Save);
-        EXPECT_FALSE(std::filesystem::exists(output));
-        ASSERT_EQ(TMessageBox::Shown().size(), 1u);
-        const std::string& question = TMessageBox::Shown()[0].Text;
-        EXPECT_NE(question.find(window->Msg("MsgContinueQ")), std::string::npos) << question;
-        EXPECT_NE(question.find(line), std::string::npos) << question;
+        const std::string leftOut = " " + window->Msg("MsgImgLeftOut") + " (";
+        std::vector<std::string> lines { window->Caption("chkOut2") + ": " + window->Msg("MsgImgNotPng") + leftOut + gif
+            + ")" };
+        if (c.Rows.size() > 1)
+            lines.push_back(window->Caption("chkOut3") + ": "
+                + SafeFormat(window->Msg("MsgImgOneOnly"), { window->Caption("chkOut2") }) + leftOut + other + ")");
+        const std::string output = Path("display.hex");
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            TMessageBox::ClearShown();
+            TMessageBox::SetAutoAnswer(TAnswer::No);
+            TQtFileDialog::SetNextFile(output, 1);
+            window->btnSaveClick(TSaveButton::Save);
+            EXPECT_FALSE(std::filesystem::exists(output));
+            ASSERT_EQ(TMessageBox::Shown().size(), 1u);
+            const std::string& question = TMessageBox::Shown()[0].Text;
+            EXPECT_NE(question.find(window->Msg("MsgContinueQ")), std::string::npos) << question;
+            for (const std::string& line : lines) {
+                EXPECT_NE(question.find(line), std::string::npos) << question;
+                EXPECT_EQ(question.find(line), question.rfind(line)) << question;
+            }
+        }
     }
 }
 

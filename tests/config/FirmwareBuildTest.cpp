@@ -1,6 +1,7 @@
 #include "config/FirmwareBuild.h"
 
 #include "config/BuildTestSupport.h"
+#include "config/EditionScope.h"
 #include "config/EditorValue.h"
 #include "config/FirmwareBlocks.h"
 #include "config/FirmwareSteps.h"
@@ -14,6 +15,8 @@
 #include "support/FakePrompts.h"
 #include "support/FileUtils.h"
 #include "support/RerunAsNobody.h"
+#include "support/SafeFormat.h"
+#include "support/StrUtils.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -775,15 +778,15 @@ std::string BlackPng(uint32_t width, uint32_t height)
     return out;
 }
 
-// Output row 2 becomes a display in image mode showing `image`.
-void AddDisplayRow(TFakeConfigForm& f, const std::string& image)
+// Output row `row` (2 unless said) becomes a display in image mode showing `image`.
+void AddDisplayRow(TFakeConfigForm& f, const std::string& image, int row = 2, const std::string& pin = "P08")
 {
-    f.SetChecked("chkOut2", true);
-    f.SelectItem("comboOut2", "P08");
-    f.SelectItem("comboOutType2", "Display", 17);
+    f.SetChecked(RowName("chkOut", row), true);
+    f.SelectItem(RowName("comboOut", row), pin);
+    f.SelectItem(RowName("comboOutType", row), "Display", 17);
     TParamEditorContext context;
     context.Msg = [](const std::string& key) { return MsgText(key); };
-    for (TEditorState state : BuildRowEditorStates(17, 2, context)) {
+    for (TEditorState state : BuildRowEditorStates(17, row, context)) {
         if (state.ParamNo == 1)
             SetEditorValue(state, "2");
         if (state.ParamNo == 4)
@@ -993,69 +996,148 @@ TEST(FirmwareBuild, DisplayBitmapWrittenSkippedOrRefused)
 }
 
 // A display picture that stays out of the firmware is named once, in the check pass's
-// question, with its row and file; going on saves the firmware without it.
+// question, with its row and file (when one is chosen), one line per row; going on saves
+// the firmware without it, and the summary says so on that row's line. The firmware takes
+// one picture only, from the first row in picture mode that names a file, and only on a
+// CC26xx board that is not a battery device.
 TEST(FirmwareBuild, PictureLeftOutIsNamedOnceInTheCheckPass)
 {
     const std::string good = BlackPng(16, 8);
     std::string damaged = good;
     damaged[good.size() / 2] ^= 0x55;
+    struct TShown {
+        int Row;
+        std::string File; // "": none chosen
+    };
+    struct TNamed {
+        int Row;
+        std::string Reason; // key of the reason
+        std::string File; // "": none chosen
+        int TakenRow = 0; // the row whose picture the firmware takes instead
+    };
     struct TCase {
         const char* Name;
-        std::optional<std::string> Bytes; // nullopt: no such file
-        int DeviceType;
-        std::string Reason; // key of the reason; empty: the picture goes in
+        std::optional<std::string> Picture; // picture.png; nullopt: no such file
+        std::vector<TShown> Rows; // display rows in picture mode
+        std::vector<TNamed> Named;
+        std::string Bitmap; // the size the written bitmap starts with; "": none written
+        int DeviceType = 0;
+        int Chip = 9;
+        uint8_t Edition = EditionRegular;
     };
+    const std::vector<TShown> picture { { 2, "picture.png" } };
     const TCase cases[] = {
-        { "readable", good, 0, "" },
-        { "missing", std::nullopt, 0, "MsgImgNotFound" },
-        { "not a picture", std::string("just some text"), 0, "MsgImgNotPng" },
-        { "damaged", damaged, 0, "MsgImgNotPng" },
-        { "cut", good.substr(0, good.size() / 2), 0, "MsgImgNotPng" },
-        { "GIF renamed .png", std::string("GIF89a\x10\x00\x08\x00\x80\x00\x00", 13), 0, "MsgImgNotPng" },
-        { "larger than 128x64", BlackPng(128, 65), 0, "MsgImgTooLarge" },
-        { "battery device", good, DeviceTypePsm, "MsgImgPsm" },
+        { "readable", good, picture, {}, "00100008" },
+        { "missing", std::nullopt, picture, { { 2, "MsgImgNotFound", "picture.png" } }, "" },
+        { "not a picture", std::string("just some text"), picture, { { 2, "MsgImgNotPng", "picture.png" } }, "" },
+        { "damaged", damaged, picture, { { 2, "MsgImgNotPng", "picture.png" } }, "" },
+        { "cut", good.substr(0, good.size() / 2), picture, { { 2, "MsgImgNotPng", "picture.png" } }, "" },
+        { "GIF renamed .png", std::string("GIF89a\x10\x00\x08\x00\x80\x00\x00", 13), picture,
+            { { 2, "MsgImgNotPng", "picture.png" } }, "" },
+        { "larger than 128x64", BlackPng(128, 65), picture, { { 2, "MsgImgTooLarge", "picture.png" } }, "" },
+        { "battery device", good, picture, { { 2, "MsgImgPsm", "picture.png" } }, "", DeviceTypePsm },
+        { "no file chosen", good, { { 2, "" } }, { { 2, "MsgImgNoFile", "" } }, "" },
+        { "a second picture row", good, { { 2, "picture.png" }, { 3, "other.png" } },
+            { { 3, "MsgImgOneOnly", "other.png", 2 } }, "00100008" },
+        { "a second row showing the same file", good, { { 2, "picture.png" }, { 3, "picture.png" } }, {}, "00100008" },
+        { "a second row showing the same missing file", std::nullopt, { { 2, "picture.png" }, { 3, "picture.png" } },
+            { { 2, "MsgImgNotFound", "picture.png" }, { 3, "MsgImgNotFound", "picture.png" } }, "" },
+        { "the first row names no file: the second's goes in", good, { { 2, "" }, { 3, "other.png" } },
+            { { 2, "MsgImgNoFile", "" } }, "00080008" },
+        { "the first row's file is missing: the second's stays out too", std::nullopt,
+            { { 2, "picture.png" }, { 3, "other.png" } },
+            { { 2, "MsgImgNotFound", "picture.png" }, { 3, "MsgImgOneOnly", "other.png", 2 } }, "" },
+        { "CC2530 board", good, picture, { { 2, "MsgImgCc2530", "picture.png" } }, "", 0, 0 },
+        { "CC2530 board, two rows", good, { { 2, "picture.png" }, { 3, "" } },
+            { { 2, "MsgImgCc2530", "picture.png" }, { 3, "MsgImgCc2530", "" } }, "", 0, 0 },
+        { "battery device, two rows", good, { { 2, "picture.png" }, { 3, "other.png" } },
+            { { 2, "MsgImgPsm", "picture.png" }, { 3, "MsgImgPsm", "other.png" } }, "", DeviceTypePsm },
+        { "16 channels: a row past 8", good, { { 2, "picture.png" }, { 10, "other.png" } },
+            { { 10, "MsgImgOneOnly", "other.png", 2 } }, "00100008", DeviceType16Channels },
+        { "8 channels: a row past 8 is not in the firmware", good, { { 2, "picture.png" }, { 10, "other.png" } }, {},
+            "00100008" },
+        { "Keypad edition: 16 channels", good, { { 2, "picture.png" }, { 10, "" } }, { { 10, "MsgImgNoFile", "" } },
+            "00100008", 0, 9, EditionKeypad },
+        { "Flower edition", good, { { 2, "" } }, { { 2, "MsgImgNoFile", "" } }, "", 0, 9, EditionFlower },
+        // Type 17 is an LED strip pattern there: its interval of 2 s is no picture mode.
+        { "LED edition: no display", good, { { 2, "" } }, {}, "", 0, 9, EditionLed },
     };
+    const std::map<int, std::string> pins { { 2, "P08" }, { 3, "P12" }, { 10, "P13" } };
+    const std::string leftOut = MsgText("MsgImgLeftOut");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
+        TEditionScope edition(c.Edition);
         TBuildRig rig;
         SetupCc26xx(rig.Form);
+        rig.Form.FChipIndex = c.Chip;
         rig.Form.FDeviceType = c.DeviceType;
-        SetCaptions(rig.Form, { { "chkOut2", "Output 2" } });
-        const std::string png = rig.Temp.FilePath("picture.png");
-        if (c.Bytes)
-            TScriptedRunner::WriteFile(png, *c.Bytes);
-        AddDisplayRow(rig.Form, png);
-        rig.WriteTemplate(FirmwareTemplateName(CurrentEdition, c.DeviceType, 9), Cc26xxTemplate(1028));
+        rig.Form.FOutputCount = Is16Channels(rig.Form) ? 16 : 8; // as the window's rows follow the mode
+        SetCaptions(rig.Form, { { "chkOut2", "Output 2" }, { "chkOut3", "Output 3" }, { "chkOut10", "Output 10" } });
+        const auto path = [&](const std::string& file) { return file.empty() ? file : rig.Temp.FilePath(file); };
+        if (c.Picture)
+            TScriptedRunner::WriteFile(path("picture.png"), *c.Picture);
+        TScriptedRunner::WriteFile(path("other.png"), BlackPng(8, 8));
+        for (const TShown& shown : c.Rows)
+            AddDisplayRow(rig.Form, path(shown.File), shown.Row, pins.at(shown.Row));
+        rig.WriteTemplate(FirmwareTemplateName(CurrentEdition, c.DeviceType, c.Chip), Cc26xxTemplate(1028));
         rig.Dialog.FAnswers.push_back(rig.OutDir + "fw.hex");
         TFirmwareOutput out;
         TFirmwareBuild build(rig.Host());
         ASSERT_TRUE(build.BuildFirmware(true, out));
         ASSERT_TRUE(build.BuildFirmware(false, out));
 
-        std::vector<TFakePrompts::TCall> naming;
+        std::vector<std::string> want;
+        std::vector<std::pair<std::string, std::string>> wantInSummary; // how the row's line starts and ends
+        for (const TNamed& named : c.Named) {
+            const std::string caption = "Output " + std::to_string(named.Row);
+            const std::string reason = named.TakenRow
+                ? SafeFormat(MsgText(named.Reason), { "Output " + std::to_string(named.TakenRow) })
+                : MsgText(named.Reason);
+            want.push_back(
+                caption + ": " + reason + " " + leftOut + (named.File.empty() ? "" : " (" + path(named.File) + ")"));
+            wantInSummary.emplace_back(pins.at(named.Row) + ": " + caption + ", ", reason + " " + leftOut);
+        }
+        // Every line that names a picture left out, in all the boxes of both passes.
+        std::vector<std::string> named;
+        const TFakePrompts::TCall* warnings = nullptr;
         for (const auto& call : rig.Prompts.Calls()) {
             EXPECT_NE(call.Key, "MsgImgTooLarge");
-            if (call.Text.find(png) != std::string::npos)
-                naming.push_back(call);
+            if (call.Text.rfind(MsgText("MsgHasWarn"), 0) == 0)
+                warnings = &call;
+            for (const std::string& line : SplitLines(call.Text))
+                if (line.find(leftOut) != std::string::npos)
+                    named.push_back(line);
         }
+        EXPECT_EQ(named, want);
+        EXPECT_EQ(warnings != nullptr, !want.empty());
+        if (warnings && !want.empty()) {
+            EXPECT_EQ(warnings->Kind, TMsgKind::Warning);
+            EXPECT_EQ(warnings->Buttons, TMsgButtons::YesNo);
+            EXPECT_EQ(warnings->Text.rfind(MsgText("MsgHasWarn") + " " + MsgText("MsgContinueQ") + "\r\n\r\n", 0), 0u);
+            for (const std::string& line : want)
+                EXPECT_NE(warnings->Text.find(line), std::string::npos) << warnings->Text;
+        }
+        // The summary's line of each such row says the picture is not in the firmware.
+        std::vector<std::string> summaryNotes;
+        for (const std::string& line : build.Summary())
+            if (line.find(leftOut) != std::string::npos)
+                summaryNotes.push_back(line);
+        EXPECT_EQ(summaryNotes.size(), wantInSummary.size());
+        for (size_t i = 0; i < std::min(summaryNotes.size(), wantInSummary.size()); ++i) {
+            EXPECT_TRUE(summaryNotes[i].starts_with(wantInSummary[i].first)) << summaryNotes[i];
+            EXPECT_TRUE(summaryNotes[i].ends_with(wantInSummary[i].second)) << summaryNotes[i];
+        }
+
         const auto lines = HexSplitLines(ReadText(rig.OutDir + "fw.hex"));
         const std::string bitmap = HexReadBetweenMarkers(lines, Hex("ZORVSIGN9"), Hex("ZORVSIGNA"));
-        EXPECT_EQ(HexReadBetweenMarkers(lines, Hex("ZORVSIGN3"), Hex("ZORVSIGN4")),
-            BytesToHex(rig.Expected().Extended.Bytes()));
-        if (c.Reason.empty()) {
-            EXPECT_TRUE(naming.empty());
-            EXPECT_EQ(bitmap.substr(0, 8), "00100008");
-            continue;
+        if (IsChipCC26xx(c.Chip)) {
+            EXPECT_EQ(HexReadBetweenMarkers(lines, Hex("ZORVSIGN3"), Hex("ZORVSIGN4")),
+                BytesToHex(rig.Expected().Extended.Bytes()));
         }
-        EXPECT_EQ(bitmap, std::string(2 * 1028, 'F'));
-        EXPECT_EQ(naming.size(), 1u);
-        if (naming.size() != 1)
-            continue;
-        EXPECT_EQ(naming[0].Kind, TMsgKind::Warning);
-        EXPECT_EQ(naming[0].Buttons, TMsgButtons::YesNo);
-        EXPECT_EQ(naming[0].Text.rfind(MsgText("MsgHasWarn") + " " + MsgText("MsgContinueQ") + "\r\n\r\n", 0), 0u);
-        const std::string line = "Output 2: " + MsgText(c.Reason) + " " + MsgText("MsgImgLeftOut") + " (" + png + ")";
-        EXPECT_NE(naming[0].Text.find(line), std::string::npos) << naming[0].Text;
+        if (c.Bitmap.empty())
+            EXPECT_EQ(bitmap, std::string(2 * 1028, 'F'));
+        else
+            EXPECT_EQ(bitmap.substr(0, 8), c.Bitmap);
     }
 }
 
