@@ -102,7 +102,8 @@ void DecodeUartParams(TConfigForm& form, int row, const TParamSlot& slotA, const
     }
 }
 
-void EncodeDeviceId(const TConfigForm& form, int row, TParamSlot& slotA, TParamSlot& slotB)
+void EncodeDeviceId(
+    const TConfigForm& form, int row, TParamSlot& slotA, TParamSlot& slotB, std::vector<TParamFieldOverflow>* overflows)
 {
     uint8_t mode = slotB.Byte(0);
     slotA = {};
@@ -115,7 +116,9 @@ void EncodeDeviceId(const TConfigForm& form, int row, TParamSlot& slotA, TParamS
     std::vector<uint8_t> bytes;
     if (id.empty() || id == DeviceIdPlaceholder || !ParseHexBytes(id, bytes))
         return;
-    // A short id is padded with zeros rather than read past its end.
+    // A long id keeps its first eight bytes, and is named: the nearest end of the range, all
+    // FF, would mean "the single sensor on the bus". A short id is padded with zeros.
+    const bool cut = bytes.size() > 8;
     bytes.resize(8, 0);
     slotA.Type = 3;
     slotB.Type = 3;
@@ -123,6 +126,9 @@ void EncodeDeviceId(const TConfigForm& form, int row, TParamSlot& slotA, TParamS
         slotA.SetByte(i, bytes[size_t(i)]);
         slotB.SetByte(i, bytes[size_t(4 + i)]);
     }
+    if (cut && overflows)
+        overflows->push_back({ 1, id, "00-00-00-00-00-00-00-00", "FF-FF-FF-FF-FF-FF-FF-FF",
+            FormatHexBytes(slotA.Value, 4) + "-" + FormatHexBytes(slotB.Value, 4) });
 }
 
 void DecodeDeviceId(TConfigForm& form, int row, const TParamSlot& slotA, const TParamSlot& slotB)
@@ -212,7 +218,7 @@ void FillOutputParamSlots(TConfigForm& form, int row, uint8_t* slotA, uint8_t* s
     if (type == 5) {
         EncodeUartParams(form, row, a, b, overflows);
     } else if (type == 7) {
-        EncodeDeviceId(form, row, a, b);
+        EncodeDeviceId(form, row, a, b, overflows);
     } else if (type == 34 && CurrentEdition != EditionLed) {
         EncodeModbusParams(form, row, a, b, overflows);
     } else if (!encoding) {

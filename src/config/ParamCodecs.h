@@ -31,8 +31,10 @@ void DecodeUartParams(TConfigForm& form, int row, const TParamSlot& slotA, const
 // Type 7. Mode = first byte of slot B (0 several sensors, 1 single, 2 fixed id);
 // both slots are cleared, and for a usable id (mode 1: all FF, mode 2: parameter
 // 1 unless empty, the placeholder or not hex) both get type 3 with id bytes 0..3
-// and 4..7. An id of fewer than 8 bytes is padded with zeros.
-void EncodeDeviceId(const TConfigForm& form, int row, TParamSlot& slotA, TParamSlot& slotB);
+// and 4..7. An id of fewer than 8 bytes is padded with zeros; a longer one keeps its
+// first 8 bytes and, when `overflows` is given, is added to it.
+void EncodeDeviceId(const TConfigForm& form, int row, TParamSlot& slotA, TParamSlot& slotB,
+    std::vector<TParamFieldOverflow>* overflows = nullptr);
 // Parameter 1 := the id ("" when slot A's type is 0); parameter 2 := the mode it implies.
 void DecodeDeviceId(TConfigForm& form, int row, const TParamSlot& slotA, const TParamSlot& slotB);
 
