@@ -230,16 +230,11 @@ TEST(FirmwareBuildWiring, WhatTheFirmwareCannotTakeGoesIntoTheCheckPassQuestion)
 // pattern's initial state as chosen.
 TEST(FirmwareBuildWiring, TheSummaryShowsWhatTheFirmwareGets)
 {
-    struct TValue {
-        int Row;
-        int N;
-        std::string Text;
-    };
     struct TCase {
         const char* Name;
         uint8_t Edition;
-        std::vector<std::tuple<int, std::string, uint8_t>> Rows; // row, pin, type
-        std::vector<TValue> Values;
+        std::vector<TRowSetup> Rows;
+        std::vector<TRowValue> Values;
         std::vector<std::pair<int, std::string>> Shown; // row, "caption: value" in its summary line
     };
     const TCase cases[] {
@@ -262,12 +257,7 @@ TEST(FirmwareBuildWiring, TheSummaryShowsWhatTheFirmwareGets)
         w.SelectBoard(9, 0);
         TScriptedRunner::WriteFile(rig.Temp.FilePath("hex/") + FirmwareTemplateName(c.Edition, 0, 9),
             HexJoinLines(MakeCc26xxTemplate().Lines));
-        for (const auto& [row, pin, type] : c.Rows)
-            w.SetRow(row, pin, type);
-        for (const TValue& v : c.Values) {
-            SetRowParam(w, v.Row, v.N, v.Text);
-            ASSERT_EQ(GetRowParam(w, v.Row, v.N), v.Text);
-        }
+        ASSERT_TRUE(SetRowsAndValues(w, c.Rows, c.Values));
         TFirmwareOutput out;
         TFirmwareBuild build(rig.Host());
         ASSERT_TRUE(build.BuildFirmware(true, out));

@@ -470,16 +470,11 @@ TEST(ValidationRules, CheckedRowsWithoutAPinAreNamed)
 // range the field holds; a value that fits, and a row without a pin, are not.
 TEST(ValidationRules, ParameterValuesTheFirmwareCannotHoldAreNamed)
 {
-    struct TValue {
-        int Row;
-        int N;
-        std::string Text;
-    };
     struct TCase {
         const char* Name;
         uint8_t Edition;
-        std::vector<std::tuple<int, std::string, uint8_t>> Rows; // row, pin, type
-        std::vector<TValue> Values;
+        std::vector<TRowSetup> Rows;
+        std::vector<TRowValue> Values;
         std::vector<std::vector<std::string>> Named; // row caption, editor caption, value, smallest, largest
     };
     const TCase cases[] {
@@ -511,12 +506,7 @@ TEST(ValidationRules, ParameterValuesTheFirmwareCannotHoldAreNamed)
         SCOPED_TRACE(c.Name);
         TEditionScope edition(c.Edition);
         TFakeConfigWindow w;
-        for (const auto& [row, pin, type] : c.Rows)
-            w.SetRow(row, pin, type);
-        for (const TValue& v : c.Values) {
-            SetRowParam(w, v.Row, v.N, v.Text);
-            ASSERT_EQ(GetRowParam(w, v.Row, v.N), v.Text);
-        }
+        ASSERT_TRUE(SetRowsAndValues(w, c.Rows, c.Values));
         std::vector<std::string> want;
         for (const auto& n : c.Named)
             want.push_back(n[0] + ": " + w.FMessages.GetMessageTextFmt("MsgParamRange", { n[1], n[2], n[3], n[4] }));
