@@ -416,12 +416,13 @@ private:
         return uint32_t(uint64_t(int64_t(exact)));
     }
 
-    // The list item this field takes ("sep"); 0 for a field that takes the whole value.
+    // The list item this field takes ("sep"); 0 for a field that takes the whole value, and for
+    // items no list is read up to.
     int64_t ListItem() const
     {
         for (const TOp& op : FOps)
             if (op.Name == "sep")
-                return op.K;
+                return op.K <= 4096 ? op.K : 0;
         return 0;
     }
 
