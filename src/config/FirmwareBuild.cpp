@@ -269,7 +269,8 @@ void TFirmwareBuild::AddIdentityLines(TPassLists& lists, const TBuiltConfig& bui
     }
 }
 
-void TFirmwareBuild::AddOutputRows(TPassLists& lists, const TBuiltConfig& built, const TDisplayPicture& picture) const
+void TFirmwareBuild::AddOutputRows(
+    TPassLists& lists, const TBuiltConfig& built, const TRowOverflows& written, const TDisplayPicture& picture) const
 {
     const TConfigForm& form = FHost.Form;
     const int chip = form.ChipIndex();
@@ -294,9 +295,18 @@ void TFirmwareBuild::AddOutputRows(TPassLists& lists, const TBuiltConfig& built,
         if (CanHavePullType(chip, pin, type) && !form.Text(RowName("comboPullType", row)).empty())
             line += ", " + form.Text(RowName("comboPullType", row));
         std::vector<std::string> params;
-        for (int n = 1; n <= 7; ++n)
-            if (auto editor = form.Editor(row, n))
-                params.push_back(editor->Caption + ": " + EditorShownValue(*editor));
+        const auto overflows = written.find(row);
+        for (int n = 1; n <= 7; ++n) {
+            if (auto editor = form.Editor(row, n)) {
+                // A value its field cannot hold is shown as the firmware gets it.
+                std::string value = EditorShownValue(*editor);
+                if (overflows != written.end())
+                    for (const TParamFieldOverflow& o : overflows->second)
+                        if (o.Param == n)
+                            value = o.Written;
+                params.push_back(editor->Caption + ": " + value);
+            }
+        }
         if (!params.empty())
             line += " (" + JoinStrings(params, ", ", false) + ")";
         const int bit = row - 1;
@@ -512,7 +522,8 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
     }
 
     TRecordBuilder builder(FHost.Clock ? FHost.Clock : TRecordBuilder::TClock(SystemLocalTime));
-    builder.SetEndpointEncoder(MakeParamSlotEncoder(form));
+    TRowOverflows written;
+    builder.SetEndpointEncoder(MakeParamSlotEncoder(form, &written));
     const TBuiltConfig built = builder.Build(form);
 
     TPassLists lists;
@@ -528,7 +539,7 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
         lists.Warnings.push_back(Msg("MsgCfgDescSize") + " " + Msg("MsgMayIgnore"));
 
     const TDisplayPicture picture = LoadDisplayPicture();
-    AddOutputRows(lists, built, picture);
+    AddOutputRows(lists, built, written, picture);
     AddInputRows(lists);
     FSummary = lists.Summary;
 

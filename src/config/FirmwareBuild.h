@@ -8,6 +8,7 @@
 #include "config/FileOps.h"
 #include "config/FirmwareOutput.h"
 #include "config/HexPatcher.h"
+#include "config/ParamCodecs.h"
 #include "config/RecordBuilder.h"
 #include "config/TemplateProblem.h"
 #include "support/Prompts.h"
@@ -94,7 +95,9 @@ private:
     std::string Caption(const std::string& name) const;
     void AddHeadLines(TPassLists& lists, const TBuiltConfig& built, uint8_t& sblPin) const;
     void AddIdentityLines(TPassLists& lists, const TBuiltConfig& built) const;
-    void AddOutputRows(TPassLists& lists, const TBuiltConfig& built, const TDisplayPicture& picture) const;
+    // `written`: the values each row's fields could not hold, shown as the firmware gets them.
+    void AddOutputRows(TPassLists& lists, const TBuiltConfig& built, const TRowOverflows& written,
+        const TDisplayPicture& picture) const;
     void AddInputRows(TPassLists& lists) const;
     bool RefuseChosenFile(const std::string& chosen, const std::string& target) const;
     TDisplayPicture LoadDisplayPicture() const;

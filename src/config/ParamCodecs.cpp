@@ -32,6 +32,39 @@ uint8_t SlotFirstByte(const TConfigForm& form, int row, int n)
     return w.Byte(0);
 }
 
+// Editor n's value for an integer field of `bits` bits (1..32): a spin's value when the field
+// holds it, else the end of the field's range nearest to it, which is then added to
+// `overflows`. A spin whose range starts below 0 reads the field's upper half back as negative
+// numbers. Other editors (lists offer only what fits) give their value cut to the field, as
+// always; a missing editor gives 0.
+uint32_t HeldEditorValue(
+    const TConfigForm& form, int row, int n, uint32_t bits, std::vector<TParamFieldOverflow>* overflows)
+{
+    const std::optional<TEditorState> editor = form.Editor(row, n);
+    if (!editor)
+        return 0;
+    int64_t value = EditorRawValue(*editor);
+    if (editor->Kind == TEditorKind::Spin) {
+        const TIntegerFieldRange range = IntegerFieldRange(bits, editor->MinValue < 0);
+        if (!range.Holds(double(value))) {
+            value = int64_t(range.Nearest(double(value)));
+            if (overflows)
+                overflows->push_back({ n, GetEditorValue(*editor, false), std::to_string(int64_t(range.Smallest)),
+                    std::to_string(int64_t(range.Largest)), std::to_string(value) });
+        }
+    }
+    return uint32_t(uint64_t(value)) & (bits >= 32 ? 0xFFFFFFFFu : (uint32_t(1) << bits) - 1);
+}
+
+// The generic pass's 1- and 2-byte values: the slot's low bytes hold editor n's value, or the
+// nearest value they hold.
+void HoldGenericValue(
+    const TConfigForm& form, int row, int n, TParamSlot& slot, std::vector<TParamFieldOverflow>* overflows)
+{
+    if (slot.Type == 1 || slot.Type == 2 || slot.Type == 4 || slot.Type == 5)
+        slot.Value = HeldEditorValue(form, row, n, ParamTypeBits[slot.Type], overflows);
+}
+
 // The up to four single-byte characters of a text slot, as UTF-8.
 std::string SlotText(const TParamSlot& slot)
 {
@@ -44,14 +77,15 @@ std::string SlotText(const TParamSlot& slot)
 
 } // namespace
 
-void EncodeUartParams(const TConfigForm& form, int row, TParamSlot& slotA, TParamSlot& slotB)
+void EncodeUartParams(const TConfigForm& form, int row, TParamSlot& slotA, TParamSlot& slotB,
+    std::vector<TParamFieldOverflow>* overflows)
 {
     slotA.Type = 3;
     slotA.Value = ParseUartSettings(GetRowParam(form, row, 1));
     if (slotB.Value < UartFrameEnds.size())
         slotB.Value = UartFrameEnds[slotB.Value];
     else if (slotB.Value == UartOwnFrameEnd)
-        slotB.Value = uint8_t(ParseIntegerOr(GetRowParam(form, row, 3), 0));
+        slotB.Value = HeldEditorValue(form, row, 3, 8, overflows);
     else
         slotB.Value = UartFrameEnds.back();
 }
@@ -68,7 +102,8 @@ void DecodeUartParams(TConfigForm& form, int row, const TParamSlot& slotA, const
     }
 }
 
-void EncodeDeviceId(const TConfigForm& form, int row, TParamSlot& slotA, TParamSlot& slotB)
+void EncodeDeviceId(
+    const TConfigForm& form, int row, TParamSlot& slotA, TParamSlot& slotB, std::vector<TParamFieldOverflow>* overflows)
 {
     uint8_t mode = slotB.Byte(0);
     slotA = {};
@@ -81,7 +116,9 @@ void EncodeDeviceId(const TConfigForm& form, int row, TParamSlot& slotA, TParamS
     std::vector<uint8_t> bytes;
     if (id.empty() || id == DeviceIdPlaceholder || !ParseHexBytes(id, bytes))
         return;
-    // A short id is padded with zeros rather than read past its end.
+    // A long id keeps its first eight bytes, and is named: the nearest end of the range, all
+    // FF, would mean "the single sensor on the bus". A short id is padded with zeros.
+    const bool cut = bytes.size() > 8;
     bytes.resize(8, 0);
     slotA.Type = 3;
     slotB.Type = 3;
@@ -89,6 +126,9 @@ void EncodeDeviceId(const TConfigForm& form, int row, TParamSlot& slotA, TParamS
         slotA.SetByte(i, bytes[size_t(i)]);
         slotB.SetByte(i, bytes[size_t(4 + i)]);
     }
+    if (cut && overflows)
+        overflows->push_back({ 1, id, "00-00-00-00-00-00-00-00", "FF-FF-FF-FF-FF-FF-FF-FF",
+            FormatHexBytes(slotA.Value, 4) + "-" + FormatHexBytes(slotB.Value, 4) });
 }
 
 void DecodeDeviceId(TConfigForm& form, int row, const TParamSlot& slotA, const TParamSlot& slotB)
@@ -101,21 +141,21 @@ void DecodeDeviceId(TConfigForm& form, int row, const TParamSlot& slotA, const T
     SetRowParam(form, row, 2, mode);
 }
 
-void EncodeModbusParams(const TConfigForm& form, int row, TParamSlot& slotA, TParamSlot& slotB)
+void EncodeModbusParams(const TConfigForm& form, int row, TParamSlot& slotA, TParamSlot& slotB,
+    std::vector<TParamFieldOverflow>* overflows)
 {
     slotA.Type = 0;
     slotB.Type = 0;
     uint32_t uart = ParseUartSettings(GetRowParam(form, row, 1));
-    uint32_t address = SlotFirstByte(form, row, 2);
+    uint32_t address = HeldEditorValue(form, row, 2, 8, overflows);
     uint32_t function = SlotFirstByte(form, row, 3) == 0 ? 3 : 4;
     slotA.Type = 3;
     slotA.Value = address | function << 8 | uart << 16;
-    TParamSlot offset;
-    EditorToParamSlot(offset, form, row, 4);
-    uint32_t dataType = SlotFirstByte(form, row, 5);
-    uint32_t count = SlotFirstByte(form, row, 6);
+    uint32_t offset = HeldEditorValue(form, row, 4, 16, overflows);
+    uint32_t dataType = HeldEditorValue(form, row, 5, 8, overflows);
+    uint32_t count = HeldEditorValue(form, row, 6, 8, overflows);
     slotB.Type = 3;
-    slotB.Value = (offset.Value & 0xFFFF) | count << 16 | dataType << 24;
+    slotB.Value = offset | count << 16 | dataType << 24;
 }
 
 void DecodeModbusParams(TConfigForm& form, int row, const TParamSlot& slotA, const TParamSlot& slotB)
@@ -174,13 +214,18 @@ void FillOutputParamSlots(TConfigForm& form, int row, uint8_t* slotA, uint8_t* s
             }
         }
     }
-    if (type == 5)
-        EncodeUartParams(form, row, a, b);
-    else if (type == 7)
-        EncodeDeviceId(form, row, a, b);
-    else if (type == 34 && CurrentEdition != EditionLed)
-        EncodeModbusParams(form, row, a, b);
-    if (const TParamEncoding* encoding = FindParamEncoding(type)) {
+    const TParamEncoding* encoding = FindParamEncoding(type);
+    if (type == 5) {
+        EncodeUartParams(form, row, a, b, overflows);
+    } else if (type == 7) {
+        EncodeDeviceId(form, row, a, b, overflows);
+    } else if (type == 34 && CurrentEdition != EditionLed) {
+        EncodeModbusParams(form, row, a, b, overflows);
+    } else if (!encoding) {
+        HoldGenericValue(form, row, 1, a, overflows);
+        HoldGenericValue(form, row, 2, b, overflows);
+    }
+    if (encoding) {
         a = {};
         b = {};
         ProcessParamEncoding(form, true, a, b, row, encoding->Descriptor, overflows);
@@ -189,13 +234,14 @@ void FillOutputParamSlots(TConfigForm& form, int row, uint8_t* slotA, uint8_t* s
     b.Store(slotB);
 }
 
-TRecordBuilder::TEndpointEncoder MakeParamSlotEncoder(TConfigForm& form)
+TRecordBuilder::TEndpointEncoder MakeParamSlotEncoder(TConfigForm& form, TRowOverflows* overflows)
 {
-    return [&form](const TConfigForm&, int row, int index, TDeviceConfig& record) {
+    return [&form, overflows](const TConfigForm&, int row, int index, TDeviceConfig& record) {
         using R = TDeviceConfig;
         std::span<uint8_t, R::Size> bytes = record.Bytes();
         FillOutputParamSlots(form, row, &bytes[size_t(R::Slot(R::ParamSlotA, index))],
-            &bytes[size_t(R::Slot(R::ParamSlotB, index))], &bytes[size_t(R::Slot(R::LinkSlots, index))]);
+            &bytes[size_t(R::Slot(R::ParamSlotB, index))], &bytes[size_t(R::Slot(R::LinkSlots, index))],
+            overflows ? &(*overflows)[row] : nullptr);
     };
 }
 

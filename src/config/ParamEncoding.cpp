@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -195,6 +196,8 @@ public:
             else
                 Field(item);
         }
+        if (FEncode)
+            NameTextsCut();
     }
 
 private:
@@ -355,10 +358,16 @@ private:
                 w.Value
                     = (op.K >= 1 && uint64_t(op.K) <= c.size()) ? static_cast<unsigned char>(c[size_t(op.K - 1)]) : 0;
                 exact = double(w.Value);
+                TTextSpread& spread = FSpreads[n];
+                spread.Text = c;
+                spread.Bytes = std::max<size_t>(spread.Bytes, op.K > 0 ? size_t(op.K) : 0);
+                // A display row in picture mode holds the picture's file name here, not a text to show.
+                spread.Picture = spread.Picture || (HasOp("staticimg") && GetRowParam(FForm, FRow, 1) == "2");
             } else if (op.Name == "sep") {
                 if (op.K <= 0)
                     continue;
-                std::vector<std::string> items = Split(x, ',');
+                // An editor that holds a number (a list's choice) is a list of one item.
+                std::vector<std::string> items = Split(x.empty() ? GetRowParam(FForm, FRow, n) : x, ',');
                 shown = uint64_t(op.K) <= items.size() ? TrimBlanks(items[size_t(op.K - 1)]) : "";
                 if (isInt) {
                     const int64_t item = ParseIntegerOr(shown, 0);
@@ -397,20 +406,53 @@ private:
     // unsigned reading of its bits, which is what reading a record gives its editor.
     uint32_t HeldValue(uint8_t type, uint32_t width, double exact, int n, const std::string& shown)
     {
-        const uint32_t bits = std::min(width, 32 - FOffset);
-        const bool isSigned = type >= 4 && type <= 6;
-        double smallest = 0;
-        double largest = 0;
-        if (bits > 0) {
-            largest = std::ldexp(1.0, int(bits)) - 1;
-            smallest = isSigned ? -std::ldexp(1.0, int(bits) - 1) : 0;
-        }
-        if (!(exact >= smallest && exact <= largest)) {
+        const TIntegerFieldRange range = IntegerFieldRange(std::min(width, 32 - FOffset), type >= 4 && type <= 6);
+        if (!range.Holds(exact)) {
+            exact = range.Nearest(exact);
             if (FOverflows)
-                FOverflows->push_back({ n, shown, UnscaledText(smallest), UnscaledText(largest) });
-            exact = exact > largest ? largest : smallest;
+                FOverflows->push_back({ n, shown, UnscaledText(range.Smallest), UnscaledText(range.Largest),
+                    WrittenText(n, UnscaledText(exact)) });
         }
         return uint32_t(uint64_t(int64_t(exact)));
+    }
+
+    // The list item this field takes ("sep"); 0 for a field that takes the whole value, and for
+    // items no list is read up to.
+    int64_t ListItem() const
+    {
+        for (const TOp& op : FOps)
+            if (op.Name == "sep")
+                return op.K <= 4096 ? op.K : 0;
+        return 0;
+    }
+
+    // Editor n's text as the firmware gets it, with this field's part of it now `part`: the
+    // whole text, or the field's item of a list. Parts named before keep what they were given.
+    std::string WrittenText(int n, const std::string& part)
+    {
+        std::string& written = FWritten.try_emplace(n, GetRowParam(FForm, FRow, n)).first->second;
+        const int64_t item = ListItem();
+        if (item <= 0) {
+            written = part;
+            return written;
+        }
+        std::vector<std::string> items = Split(written, ',');
+        if (items.size() < uint64_t(item))
+            items.resize(size_t(item));
+        items[size_t(item - 1)] = part;
+        written = JoinStrings(items, ",", false);
+        return written;
+    }
+
+    // Names each text that its fields hold only the start of, with what a read gives back of it.
+    void NameTextsCut()
+    {
+        if (!FOverflows)
+            return;
+        for (const auto& [n, spread] : FSpreads)
+            if (!spread.Picture && spread.Text.size() > spread.Bytes)
+                FOverflows->push_back({ n, spread.Text, "", "", CutToUtf8Text(spread.Text.substr(0, spread.Bytes)),
+                    int(spread.Bytes) });
     }
 
     // A stored number in the editor's units: the field's ops undone, last first.
@@ -437,10 +479,11 @@ private:
     {
         if (!FOverflows)
             return;
+        const std::string written = MaskToList(ListToMask(text, count), count);
         for (const std::string& item : Split(ReplaceChar(text, ';', ','), ',')) {
             std::optional<int64_t> number = ParseInteger(item);
             if (number && (*number < 1 || *number > count))
-                FOverflows->push_back({ n, TrimBlanks(item), "1", std::to_string(count) });
+                FOverflows->push_back({ n, TrimBlanks(item), "1", std::to_string(count), written });
         }
     }
 
@@ -521,7 +564,10 @@ private:
                 if (items.size() < size_t(op.K))
                     items.resize(size_t(op.K));
                 items[size_t(op.K - 1)] = isFloat ? FormatFloatGeneral(f) : std::to_string(v);
-                c = JoinStrings(items, ",", false);
+                // An editor that holds a number keeps the first item only, as it gave only that.
+                const std::optional<TEditorState> editor = FForm.Editor(FRow, n);
+                c = editor && editor->DataType != 9 && editor->DataType != 10 ? items[0]
+                                                                              : JoinStrings(items, ",", false);
                 builtText = true;
             } else if (op.Name == "map") {
                 if (!isInt)
@@ -550,7 +596,16 @@ private:
     TParamSlot& FSlotA;
     TParamSlot& FSlotB;
     int FRow;
+    // A text spread byte by byte over "chr" fields.
+    struct TTextSpread {
+        std::string Text;
+        size_t Bytes { 0 }; // the bytes the fields hold
+        bool Picture { false };
+    };
+
     std::vector<TParamFieldOverflow>* FOverflows;
+    std::map<int, std::string> FWritten; // editor: its text as the firmware gets it, once named
+    std::map<int, TTextSpread> FSpreads; // editor: its text spread over fields
     TParamSlot* FSlot { nullptr };
     uint32_t FOffset { 0 };
     std::string FOpList;
@@ -616,6 +671,13 @@ std::string MapLookup(const std::string& pairs, const std::string& key, const st
             return name;
     }
     return fallback;
+}
+
+TIntegerFieldRange IntegerFieldRange(uint32_t bits, bool negatives)
+{
+    if (bits == 0)
+        return {};
+    return { negatives ? -std::ldexp(1.0, int(bits) - 1) : 0, std::ldexp(1.0, int(bits)) - 1 };
 }
 
 void ProcessParamEncoding(TConfigForm& form, bool encode, TParamSlot& slotA, TParamSlot& slotB, int row,

@@ -60,12 +60,26 @@ std::string MapLookup(const std::string& pairs, const std::string& key, const st
 // A value typed into parameter editor `Param` that its field in the record cannot hold.
 struct TParamFieldOverflow {
     int Param { 0 }; // 1..7
-    std::string Value; // as the editor gives it; for a list, the item
-    std::string Smallest; // the range the field holds, in the editor's units
+    std::string Value; // as the editor gives it; for a list, the item; for a text, the whole text
+    std::string Smallest; // the range the field holds, in the editor's units; empty for a text
     std::string Largest;
+    std::string Written; // the editor's text as the firmware gets it
+    int Bytes { 0 }; // a text longer than its fields: the bytes they hold; 0 for a number
 
     bool operator==(const TParamFieldOverflow&) const = default;
 };
+
+// The whole numbers a field of `bits` bits holds: 0 .. 2^bits - 1, and from -2^(bits-1) on when
+// its upper half also reads back as negative numbers. Nothing but 0 for 0 bits.
+struct TIntegerFieldRange {
+    double Smallest { 0 };
+    double Largest { 0 };
+
+    bool Holds(double value) const { return value >= Smallest && value <= Largest; }
+    // The value when the field holds it, else the end of the range nearest to it (NaN: the smallest).
+    double Nearest(double value) const { return Holds(value) ? value : value > Largest ? Largest : Smallest; }
+};
+TIntegerFieldRange IntegerFieldRange(uint32_t bits, bool negatives);
 
 // Runs a descriptor for pin row `row`: encoding reads the row's editors into the
 // slots (which the caller has zeroed), decoding writes the slots' fields into
@@ -74,7 +88,9 @@ struct TParamFieldOverflow {
 // skipped. A number that its field cannot hold (after the field's scaling) is
 // written as the nearest value the field holds, never cut to the field's bits,
 // and, when `overflows` is given, added to it; a list item outside the field's
-// range is left out and added too. Throws EParamEncodingError for an unknown
+// range is left out and added too, and so is a text spread over more bytes
+// than its fields hold (a display picture's file name aside). An editor that
+// holds a number is a list of one item. Throws EParamEncodingError for an unknown
 // type name or an editor without a data type.
 void ProcessParamEncoding(TConfigForm& form, bool encode, TParamSlot& slotA, TParamSlot& slotB, int row,
     const std::string& descriptor, std::vector<TParamFieldOverflow>* overflows = nullptr);

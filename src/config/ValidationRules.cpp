@@ -444,8 +444,10 @@ void CheckParamRanges(TConfigWindow& window)
             const std::optional<TEditorState> editor = window.Editor(r, o.Param);
             const std::string caption
                 = editor && !editor->Caption.empty() ? editor->Caption : "#" + std::to_string(o.Param);
-            ReportConfigIssue(
-                window, r, Msg(window, "MsgParamRange", { caption, o.Value, o.Smallest, o.Largest }), true);
+            const std::string text = o.Bytes > 0
+                ? Msg(window, "MsgTextCut", { caption, o.Value, std::to_string(o.Bytes), o.Written })
+                : Msg(window, "MsgParamRange", { caption, o.Value, o.Smallest, o.Largest });
+            ReportConfigIssue(window, r, text, true);
         }
     }
 }

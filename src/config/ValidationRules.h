@@ -84,7 +84,9 @@ void CheckRowsWithoutPin(TConfigWindow& window);
 /**
  * Reports every parameter of the output rows the build takes whose value its field in the
  * record cannot hold: "MsgParamRange" with the editor's caption, the value and the range the
- * field holds. Warnings: the build writes the nearest value the field holds instead. The rows
+ * field holds; a text longer than its fields: "MsgTextCut" with the caption, the text, the bytes
+ * the fields hold and what the firmware gets. Warnings: the build writes the nearest value the
+ * field holds, and the start of a text, instead. The rows
  * are encoded into scratch slots; the window keeps its display picture. Nothing while settings
  * load.
  */

@@ -367,3 +367,63 @@ TEST_F(TWindowUse, SaveNamesWhatTheFirmwareWouldNotGetAsSet)
 }
 
 } // namespace
+
+namespace
+{
+
+// A MODBUS address and value count beyond their bytes and a UART packet-end byte of 256: the
+// save's question names each, Yes writes the nearest values the fields hold, the summary says
+// so, and reading the firmware back shows them.
+TEST_F(TWindowUse, SavedFirmwareAndItsSummaryHoldTheNearestValues)
+{
+    ASSERT_TRUE(UseProgramFolderWithCc2530Template());
+    auto window = NewWindow();
+    struct TRow {
+        int Row;
+        const char* Pin;
+        int Type;
+        std::vector<std::pair<int, std::string>> Params;
+    };
+    const TRow rows[] = {
+        { 2, "P02", 34, { { 2, "300" }, { 6, "300" } } },
+        { 3, "P03", 5, { { 2, "5" }, { 3, "256" } } },
+    };
+    for (const TRow& r : rows) {
+        window->SetChecked("chkOut" + std::to_string(r.Row), true);
+        window->SetText("comboOut" + std::to_string(r.Row), r.Pin);
+        window->comboOut1Change(qobject_cast<QComboBox*>(window->Control("comboOut" + std::to_string(r.Row))));
+        ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType" + std::to_string(r.Row)), r.Type), 0);
+        window->comboOutType1Change(r.Row);
+        for (const auto& [n, text] : r.Params) {
+            SetRowParam(*window, r.Row, n, text);
+            ASSERT_EQ(GetRowParam(*window, r.Row, n), text);
+        }
+    }
+
+    TMessageBox::ClearShown();
+    TMessageBox::SetAutoAnswer(TAnswer::Yes);
+    const std::string output = Path("fw.hex");
+    TQtFileDialog::SetNextFile(output, 1);
+    window->btnSaveClick(TSaveButton::Save);
+    ASSERT_TRUE(std::filesystem::exists(output));
+    ASSERT_FALSE(TMessageBox::Shown().empty());
+    const std::string& question = TMessageBox::Shown()[0].Text;
+    for (const char* line : { "Output 2: Device address: 300 does not fit in the firmware, which holds 0 to 255.",
+             "Output 2: Number of _values_: 300 does not fit in the firmware, which holds 0 to 255.",
+             "Output 3: Byte: 256 does not fit in the firmware, which holds 0 to 255." })
+        EXPECT_NE(question.find(line), std::string::npos) << line << "\n" << question;
+    std::ifstream in(Path("fw.txt"), std::ios::binary);
+    const std::string summary((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* entry : { "Device address: 255,", "Number of _values_: 255)", "Byte: 255)" })
+        EXPECT_NE(summary.find(entry), std::string::npos) << entry << "\n" << summary;
+
+    auto read = NewWindow();
+    TMessageBox::SetAutoAnswer(TAnswer::Yes);
+    TQtFileDialog::SetNextFile(output, 1);
+    read->btnReadClick();
+    EXPECT_EQ(GetRowParam(*read, 2, 2), "255");
+    EXPECT_EQ(GetRowParam(*read, 2, 6), "255");
+    EXPECT_EQ(GetRowParam(*read, 3, 3), "255");
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 
 #include "config/ApplyConfig.h"
 #include "config/ConfigWindow.h"
+#include "config/EditorValue.h"
 #include "config/FakeConfigForm.h"
 #include "config/ParamEditorTable.h"
 #include "config/PeripheralCatalogue.h"
@@ -15,6 +16,7 @@
 #include "support/MsgArray.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The built-in message table, loaded once for every fake window.
@@ -388,5 +390,28 @@ public:
 private:
     size_t FBulkStartBoxes { 0 };
 };
+
+// A pin row as the user sets it up (row, pin, type) and a value typed into one of its editors.
+using TRowSetup = std::tuple<int, std::string, uint8_t>;
+struct TRowValue {
+    int Row;
+    int N;
+    std::string Text;
+};
+
+// Sets the rows up in order, then types the values. False when an editor does not show a
+// value as typed.
+inline bool SetRowsAndValues(
+    TFakeConfigWindow& w, const std::vector<TRowSetup>& rows, const std::vector<TRowValue>& values)
+{
+    for (const auto& [row, pin, type] : rows)
+        w.SetRow(row, pin, type);
+    for (const TRowValue& v : values) {
+        SetRowParam(w, v.Row, v.N, v.Text);
+        if (GetRowParam(w, v.Row, v.N) != v.Text)
+            return false;
+    }
+    return true;
+}
 
 #endif

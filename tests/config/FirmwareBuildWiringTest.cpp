@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 namespace
 {
@@ -221,6 +223,56 @@ TEST(FirmwareBuildWiring, WhatTheFirmwareCannotTakeGoesIntoTheCheckPassQuestion)
     EXPECT_EQ(b.Value & 0xFF, 255u); // 25500 ms, not 30000 cut to 4400
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(record + R::LocationDescription + 1), 8), "????? ?5");
     EXPECT_EQ(record[R::Slot(R::ParamSlotA, 2)], 0); // the row without a pin is not in the firmware
+}
+
+// The save's summary shows each parameter as the firmware gets it: a value its field cannot hold
+// as the nearest value it holds, a display text as the part the record holds, the LED strip
+// pattern's initial state as chosen.
+TEST(FirmwareBuildWiring, TheSummaryShowsWhatTheFirmwareGets)
+{
+    struct TCase {
+        const char* Name;
+        uint8_t Edition;
+        std::vector<TRowSetup> Rows;
+        std::vector<TRowValue> Values;
+        std::vector<std::pair<int, std::string>> Shown; // row, "caption: value" in its summary line
+    };
+    const TCase cases[] {
+        { "regular edition", EditionRegular,
+            { { 1, "P01", 40 }, { 2, "P02", 34 }, { 3, "P03", 5 }, { 4, "P04", 17 }, { 5, "P05", 18 } },
+            { { 1, 1, "300" }, { 1, 4, "30000" }, { 2, 2, "300" }, { 2, 4, "70000" }, { 2, 6, "300" }, { 3, 2, "5" },
+                { 3, 3, "256" }, { 4, 4, "Hello world" }, { 5, 1, "300,2" }, { 5, 4, "16" } },
+            { { 1, "Address (dec): 255" }, { 1, "Transition time (ms): 25500" }, { 2, "Device address: 255" },
+                { 2, "Memory offset: 65535" }, { 2, "Number of _values_: 255" }, { 3, "Byte: 255" },
+                { 4, "Static data: Hello" }, { 5, "X,Y: 255,2" }, { 5, "Monitor output: 16" } } },
+        { "LED edition", EditionLed, { { 1, "P01", 16 }, { 2, "P02", 17 } },
+            { { 1, 1, "70000" }, { 2, 1, "25" }, { 2, 2, "1" } },
+            { { 1, "LED count: 65535" }, { 2, "Interval (sec): 15" }, { 2, "Initial state: On" } } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEditionScope edition(c.Edition);
+        TWiredRig rig;
+        TFakeConfigWindow& w = rig.Window;
+        w.SelectBoard(9, 0);
+        TScriptedRunner::WriteFile(rig.Temp.FilePath("hex/") + FirmwareTemplateName(c.Edition, 0, 9),
+            HexJoinLines(MakeCc26xxTemplate().Lines));
+        ASSERT_TRUE(SetRowsAndValues(w, c.Rows, c.Values));
+        TFirmwareOutput out;
+        TFirmwareBuild build(rig.Host());
+        ASSERT_TRUE(build.BuildFirmware(true, out));
+        for (const auto& [row, shown] : c.Shown) {
+            const std::string name = ": " + w.Caption(RowName("chkOut", row)) + ", ";
+            const auto line = std::find_if(build.Summary().begin(), build.Summary().end(),
+                [&](const std::string& l) { return l.find(name) != std::string::npos; });
+            ASSERT_NE(line, build.Summary().end()) << "row " << row;
+            // Entries are joined by ", " inside the line's parentheses.
+            bool entry = false;
+            for (const std::string& around : { "(" + shown + ",", "(" + shown + ")", " " + shown + ",", " " + shown + ")" })
+                entry = entry || line->find(around) != std::string::npos;
+            EXPECT_TRUE(entry) << *line;
+        }
+    }
 }
 
 TEST(FirmwareBuildWiring, DescriptionLinesOfTheExportFillTheBlock)

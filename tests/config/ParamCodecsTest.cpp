@@ -35,12 +35,12 @@ TEST(UartParams, PacketEndChoicesBothWays)
         const char* Byte;
         uint32_t Stored;
     } cases[] { { "0", "239", 13 }, { "1", "239", 10 }, { "2", "239", 3 }, { "3", "239", 0 }, { "4", "239", 256 },
-        { "5", "300", 44 }, { "5", "7", 7 } };
+        { "5", "300", 255 }, { "5", "7", 7 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Choice) + "/" + c.Byte);
         TFakeConfigForm form;
         PutRow(form, 1, 5, EditionRegular);
-        form.FEditors.at({ 1, 3 }).MaxValue = 1000; // let the byte editor hold a value above 255
+        form.FEditors.at({ 1, 3 }).MaxValue = 1000; // let the byte editor hold a value above 255: 255 is written
         SetRowParam(form, 1, 1, "19200 8E2");
         SetRowParam(form, 1, 2, c.Choice);
         SetRowParam(form, 1, 3, c.Byte);
@@ -133,7 +133,7 @@ TEST(ModbusParams, EncodeAndDecodeKeepTheRegisterKind)
         GenericPass(form, 1, a, b);
         EncodeModbusParams(form, 1, a, b);
         EXPECT_EQ(a, (TParamSlot { 3, 17 | c.Code << 8 | 0x2C << 16 }));
-        EXPECT_EQ(b, (TParamSlot { 3, (70000 & 0xFFFF) | 5 << 16 | 9u << 24 }));
+        EXPECT_EQ(b, (TParamSlot { 3, 65535 | 5 << 16 | 9u << 24 })); // the offset's largest value, not 70000 cut
 
         TFakeConfigForm fresh;
         PutRow(fresh, 1, 34, EditionRegular);
@@ -141,7 +141,7 @@ TEST(ModbusParams, EncodeAndDecodeKeepTheRegisterKind)
         EXPECT_EQ(GetRowParam(fresh, 1, 1), "115200 8E2");
         EXPECT_EQ(GetRowParam(fresh, 1, 2), "17");
         EXPECT_EQ(GetRowParam(fresh, 1, 3), c.Function);
-        EXPECT_EQ(GetRowParam(fresh, 1, 4), "4464");
+        EXPECT_EQ(GetRowParam(fresh, 1, 4), "65535");
         EXPECT_EQ(GetRowParam(fresh, 1, 5), "9");
         EXPECT_EQ(GetRowParam(fresh, 1, 6), "5");
 
@@ -259,3 +259,116 @@ TEST(RecordSlots, BuilderFillsParameterAndLinkSlots)
         }
     EXPECT_EQ(GetRowParam(read, 6, 1), "2,3,");
 }
+
+// The numbers the hand-coded packings and the generic pass take from spin editors into fields
+// narrower than the editor: a value the field holds is written and read back as typed; one it
+// cannot hold is named with the field's range, and the field gets the end of that range
+// nearest to it, never the value cut to the field's bits.
+TEST(RecordSlots, HandCodedAndGenericFieldsHoldTheValueOrNameItAndWriteItsNearestEnd)
+{
+    struct TParam {
+        int N;
+        std::string Text;
+    };
+    struct TCase {
+        const char* Name;
+        uint8_t Edition;
+        uint8_t Type;
+        std::vector<TParam> Params;
+        int Slot; // 1: A, 2: B
+        uint32_t Shift;
+        uint32_t Mask;
+        uint32_t Bits; // what the field holds after the save
+        std::vector<TParamFieldOverflow> Named;
+        bool Carried { true }; // the record carries every value set
+    };
+    const TCase cases[] {
+        { "UART byte beyond a byte", EditionRegular, 5, { { 2, "5" }, { 3, "256" } }, 2, 0, 0xFFFFFFFF, 255,
+            { { 3, "256", "0", "255", "255" } } },
+        { "UART byte that fits", EditionRegular, 5, { { 2, "5" }, { 3, "255" } }, 2, 0, 0xFFFFFFFF, 255, {} },
+        { "UART byte not used", EditionRegular, 5, { { 2, "0" }, { 3, "256" } }, 2, 0, 0xFFFFFFFF, 13, {}, false },
+        { "MODBUS address", EditionRegular, 34, { { 2, "300" } }, 1, 0, 0xFF, 255,
+            { { 2, "300", "0", "255", "255" } } },
+        { "MODBUS address that fits", EditionRegular, 34, { { 2, "255" } }, 1, 0, 0xFF, 255, {} },
+        { "MODBUS offset", EditionRegular, 34, { { 4, "70000" } }, 2, 0, 0xFFFF, 65535,
+            { { 4, "70000", "0", "65535", "65535" } } },
+        { "MODBUS offset that fits", EditionRegular, 34, { { 4, "65535" } }, 2, 0, 0xFFFF, 65535, {} },
+        { "MODBUS count", EditionRegular, 34, { { 6, "300" } }, 2, 16, 0xFF, 255, { { 6, "300", "0", "255", "255" } } },
+        { "MODBUS data type beside a count beyond its byte", EditionRegular, 34, { { 5, "9" }, { 6, "256" } }, 2, 24,
+            0xFF, 9, { { 6, "256", "0", "255", "255" } } },
+        { "DS18B20 id longer than eight bytes: its first eight are kept", EditionRegular, 7,
+            { { 1, "01-02-03-04-05-06-07-08-09" }, { 2, "2" } }, 2, 0, 0xFFFFFFFF, 0x08070605,
+            { { 1, "01-02-03-04-05-06-07-08-09", "00-00-00-00-00-00-00-00", "FF-FF-FF-FF-FF-FF-FF-FF",
+                "01-02-03-04-05-06-07-08" } } },
+        { "DS18B20 id of eight bytes", EditionRegular, 7, { { 1, "01-02-03-04-05-06-07-08" }, { 2, "2" } }, 2, 0,
+            0xFFFFFFFF, 0x08070605, {} },
+        { "sensor interval in a byte", EditionRegular, 44, { { 1, "256" } }, 1, 0, 0xFF, 255,
+            { { 1, "256", "0", "255", "255" } } },
+        { "signal level below zero reads back as typed", EditionRegular, 48, { { 1, "-1" } }, 1, 0, 0xFFFF, 0xFFFF,
+            {} },
+        { "LED pattern number in a whole word", EditionLed, 34, { { 1, "4000000000" } }, 1, 0, 0xFFFFFFFF, 4000000000u,
+            {} },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEditionScope edition(c.Edition);
+        TFakeConfigForm form;
+        PutRow(form, 1, c.Type, c.Edition);
+        for (const TParam& p : c.Params) {
+            SetRowParam(form, 1, p.N, p.Text);
+            ASSERT_EQ(GetRowParam(form, 1, p.N), p.Text);
+        }
+        uint8_t slotA[5] {};
+        uint8_t slotB[5] {};
+        uint8_t link = 0;
+        std::vector<TParamFieldOverflow> named;
+        FillOutputParamSlots(form, 1, slotA, slotB, &link, &named);
+        const TParamSlot slot = TParamSlot::Load(c.Slot == 1 ? slotA : slotB);
+        EXPECT_EQ(slot.Value >> c.Shift & c.Mask, c.Bits) << std::hex << slot.Value;
+        EXPECT_EQ(named, c.Named);
+
+        // Read back, every editor shows what was typed, or what the firmware got instead.
+        if (!c.Carried)
+            continue;
+        TFakeConfigForm read;
+        PutRow(read, 1, c.Type, c.Edition);
+        DecodeOutputParamSlots(read, 1, c.Type, slotA, slotB, link);
+        for (const TParam& p : c.Params) {
+            std::string want = p.Text;
+            for (const TParamFieldOverflow& o : c.Named)
+                if (o.Param == p.N)
+                    want = o.Written;
+            EXPECT_EQ(GetRowParam(read, 1, p.N), want) << "editor " << p.N;
+        }
+    }
+}
+
+// The LED strip pattern's initial state is a list of two items in a field made for a list of
+// numbers: what the user chose is written, and reads back as chosen.
+TEST(RecordSlots, LedPatternInitialStateIsWrittenAsChosen)
+{
+    TEditionScope edition(EditionLed);
+    for (const char* state : { "0", "1" }) {
+        SCOPED_TRACE(state);
+        TFakeConfigForm form;
+        PutRow(form, 1, 17, EditionLed);
+        SetRowParam(form, 1, 1, "7");
+        SetRowParam(form, 1, 2, state);
+        uint8_t slotA[5] {};
+        uint8_t slotB[5] {};
+        uint8_t link = 0;
+        FillOutputParamSlots(form, 1, slotA, slotB, &link);
+        const TParamSlot b = TParamSlot::Load(slotB);
+        EXPECT_EQ(b.Value >> 12 & 0xF, 7u);
+        EXPECT_EQ(b.Value >> 16 & 0xFF, uint32_t(std::stoi(state)));
+        EXPECT_EQ(b.Value >> 24, 0u);
+
+        TFakeConfigForm read;
+        PutRow(read, 1, 17, EditionLed);
+        SetRowParam(read, 1, 2, state[0] == '0' ? "1" : "0"); // not what was saved
+        DecodeOutputParamSlots(read, 1, 17, slotA, slotB, link);
+        EXPECT_EQ(GetRowParam(read, 1, 1), "7");
+        EXPECT_EQ(GetRowParam(read, 1, 2), state);
+    }
+}
+

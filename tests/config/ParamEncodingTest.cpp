@@ -673,7 +673,7 @@ TEST(ParamEncoding, EveryFieldHoldsTheValueOrNamesItAndWritesItsNearestEnd)
                         ++checked;
                         if (mask) {
                             ASSERT_NE(report, overflows.end());
-                            EXPECT_EQ(*report, (TParamFieldOverflow { field.Editor, "99", "1", "16" }));
+                            EXPECT_EQ(*report, (TParamFieldOverflow { field.Editor, "99", "1", "16", "1" }));
                             EXPECT_EQ(bits, 1u); // item 1 kept, item 99 left out
                             ++named;
                             continue;
@@ -682,8 +682,8 @@ TEST(ParamEncoding, EveryFieldHoldsTheValueOrNamesItAndWritesItsNearestEnd)
                         const double got = ReadBack(type, edition, field, bits);
                         if (IsDiscrete(*editor)) {
                             EXPECT_EQ(report, overflows.end());
-                            // A list item of a list editor comes from its text, which such an editor lacks.
-                            if (field.Item() == 0) {
+                            // A list editor holds one number: the first item of a list.
+                            if (field.Item() <= 1) {
                                 EXPECT_EQ(got, want);
                             }
                             continue;

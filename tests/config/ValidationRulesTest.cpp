@@ -470,16 +470,11 @@ TEST(ValidationRules, CheckedRowsWithoutAPinAreNamed)
 // range the field holds; a value that fits, and a row without a pin, are not.
 TEST(ValidationRules, ParameterValuesTheFirmwareCannotHoldAreNamed)
 {
-    struct TValue {
-        int Row;
-        int N;
-        std::string Text;
-    };
     struct TCase {
         const char* Name;
         uint8_t Edition;
-        std::vector<std::tuple<int, std::string, uint8_t>> Rows; // row, pin, type
-        std::vector<TValue> Values;
+        std::vector<TRowSetup> Rows;
+        std::vector<TRowValue> Values;
         std::vector<std::vector<std::string>> Named; // row caption, editor caption, value, smallest, largest
     };
     const TCase cases[] {
@@ -496,17 +491,22 @@ TEST(ValidationRules, ParameterValuesTheFirmwareCannotHoldAreNamed)
             { { 2, 1, "70000" }, { 3, 1, "25" }, { 4, 1, "40000" } },
             { { "Output 2", "LED count", "70000", "0", "65535" }, { "Output 3", "Interval (sec)", "25", "0", "15" },
                 { "Output 4", "Interval (ms)", "40000", "0", "32767" } } },
+        { "UART byte, MODBUS address, offset and count, a sensor's interval", EditionRegular,
+            { { 1, "P01", 5 }, { 2, "P02", 34 }, { 3, "P03", 44 } },
+            { { 1, 2, "5" }, { 1, 3, "256" }, { 2, 2, "300" }, { 2, 4, "70000" }, { 2, 6, "300" }, { 3, 1, "256" } },
+            { { "Output 1", "Byte", "256", "0", "255" }, { "Output 2", "Device address", "300", "0", "255" },
+                { "Output 2", "Memory offset", "70000", "0", "65535" },
+                { "Output 2", "Number of _values_", "300", "0", "255" },
+                { "Output 3", "Interval (sec)", "256", "0", "255" } } },
+        { "hand-coded values that fit", EditionRegular, { { 1, "P01", 5 }, { 2, "P02", 34 }, { 3, "P03", 44 } },
+            { { 1, 2, "5" }, { 1, 3, "255" }, { 2, 2, "255" }, { 2, 4, "65535" }, { 2, 6, "255" }, { 3, 1, "255" } },
+            {} },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TEditionScope edition(c.Edition);
         TFakeConfigWindow w;
-        for (const auto& [row, pin, type] : c.Rows)
-            w.SetRow(row, pin, type);
-        for (const TValue& v : c.Values) {
-            SetRowParam(w, v.Row, v.N, v.Text);
-            ASSERT_EQ(GetRowParam(w, v.Row, v.N), v.Text);
-        }
+        ASSERT_TRUE(SetRowsAndValues(w, c.Rows, c.Values));
         std::vector<std::string> want;
         for (const auto& n : c.Named)
             want.push_back(n[0] + ": " + w.FMessages.GetMessageTextFmt("MsgParamRange", { n[1], n[2], n[3], n[4] }));
@@ -525,6 +525,43 @@ TEST(ValidationRules, ParameterRangesLeaveTheDisplayPictureAlone)
     SetRowParam(w, 1, 4, "/pictures/logo.png");
     EXPECT_EQ(CheckPassNotes(w, CheckParamRanges), std::vector<std::string> {});
     EXPECT_EQ(w.DisplayImageFile(), "");
+}
+
+// A display's static text that is longer than the bytes its row holds in the record is named with
+// what the firmware gets (the whole characters of those bytes). A text that fits, a picture's file
+// name and an LED strip pattern (which has no text) are not.
+TEST(ValidationRules, DisplayTextLongerThanTheRecordHoldsIsNamed)
+{
+    struct TCase {
+        const char* Name;
+        uint8_t Edition;
+        std::string Mode;
+        std::string Text;
+        std::string Written; // "" when nothing is named
+    };
+    const TCase cases[] {
+        { "longer", EditionRegular, "1", "Hello world", "Hello" },
+        { "a character cut in two", EditionRegular, "1", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+            "\xD0\x9F\xD1\x80" },
+        { "a character cut before its end", EditionRegular, "1", "\xE2\x82\xACuro!", "\xE2\x82\xACur" },
+        { "five bytes", EditionRegular, "1", "ABCDE", "" },
+        { "a picture's file name", EditionRegular, "2", "/pictures/logo.png", "" },
+        { "an LED strip pattern", EditionLed, "1", "Hello world", "" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEditionScope edition(c.Edition);
+        TFakeConfigWindow w;
+        w.SelectBoard(9, 0);
+        w.SetRow(1, "P01", 17);
+        SetRowParam(w, 1, 1, c.Mode);
+        SetRowParam(w, 1, 4, c.Text);
+        std::vector<std::string> want;
+        if (!c.Written.empty())
+            want.push_back("Output 1: "
+                + w.FMessages.GetMessageTextFmt("MsgTextCut", { "Static data", c.Text, "5", c.Written }));
+        EXPECT_EQ(CheckPassNotes(w, CheckParamRanges), want);
+    }
 }
 
 // Identity text with characters the record's single-byte text cannot hold is named with what the
@@ -574,3 +611,4 @@ TEST(ValidationRules, SixteenChannelLimitsOnRegularEditionOnly)
 }
 
 } // namespace
+
