@@ -147,10 +147,13 @@ TSblInfo ReadSblInfo(const THexText& text)
 {
     // The signature is searched as in the file's lines joined with line feeds; the
     // buffer differs from that only in its line ends, which no pattern holds. A file in
-    // lower-case digits is searched in that spelling.
+    // lower-case digits is searched in that spelling too.
+    const bool lowerCase = text.HasLowerCaseLetters();
     for (const TSblSign& sign : SblSigns) {
-        const std::string upper = ":" + std::string(sign.Head);
-        for (const std::string& pattern : { upper, LowerCaseAscii(upper) }) {
+        std::vector<std::string> patterns { ":" + std::string(sign.Head) };
+        if (lowerCase)
+            patterns.push_back(LowerCaseAscii(patterns[0]));
+        for (const std::string& pattern : patterns) {
             for (size_t at = text.Find(pattern); at != std::string::npos; at = text.Find(pattern, at + 1)) {
                 const std::string rest = text.JoinedLinesAt(at + pattern.size(), 2 + sign.Tail.size());
                 if (rest.size() == 2 + sign.Tail.size()

@@ -8,6 +8,7 @@
 #include "support/StrUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace
@@ -16,12 +17,29 @@ namespace
 constexpr char HexDigits[] = "0123456789ABCDEF";
 constexpr size_t HeaderSize = 9; // ":" + length, address and type digits
 
+// A digit's value by its character, 0xFF for a character that is no hex digit: whole
+// templates are checked and searched digit by digit, so this is kept to one look-up.
+constexpr std::array<uint8_t, 256> DigitValues = [] {
+    std::array<uint8_t, 256> values {};
+    values.fill(0xFF);
+    for (int c = 0; c < 10; ++c)
+        values[size_t('0' + c)] = uint8_t(c);
+    for (int c = 0; c < 6; ++c)
+        values[size_t('A' + c)] = values[size_t('a' + c)] = uint8_t(10 + c);
+    return values;
+}();
+
+uint8_t DigitValue(char c)
+{
+    return DigitValues[uint8_t(c)];
+}
+
 // Value of two hex digits; -1 when either is not a digit.
 int PairValue(std::string_view text, size_t at)
 {
-    int hi = HexDigitValue(text[at]);
-    int lo = HexDigitValue(text[at + 1]);
-    return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+    const int hi = DigitValue(text[at]);
+    const int lo = DigitValue(text[at + 1]);
+    return (hi | lo) > 15 ? -1 : hi * 16 + lo;
 }
 
 void AppendHex(std::string& out, uint8_t byte)
@@ -58,14 +76,40 @@ void AppendUpper(std::string& out, std::string_view digits)
 {
     const size_t at = out.size();
     out.append(digits);
+    // Without a branch per character, so that the compiler can do many at once.
     for (size_t i = at; i < out.size(); ++i)
-        if (out[i] >= 'a' && out[i] <= 'f')
-            out[i] = char(out[i] - 'a' + 'A');
+        out[i] = char(out[i] - (uint8_t(out[i] - 'a') < 6 ? 'a' - 'A' : 0));
+}
+
+// Whether any character of `text` is a letter a-f, eight characters at a time: most
+// templates have none, and are then searched as they are.
+bool AnyLowerCaseLetter(std::string_view text)
+{
+    constexpr uint64_t Ones = ~uint64_t(0) / 255;
+    // A byte's top bit is set where the byte lies strictly between 'a' - 1 and 'g'.
+    auto between = [](uint64_t x) {
+        return ((Ones * (127 + 'g') - (x & Ones * 127)) & ~x & ((x & Ones * 127) + Ones * (127 - ('a' - 1))))
+            & Ones * 128;
+    };
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (between(word))
+            return true;
+    }
+    for (; i < text.size(); ++i)
+        if (uint8_t(text[i] - 'a') < 6)
+            return true;
+    return false;
 }
 
 bool AllHex(std::string_view digits)
 {
-    return std::all_of(digits.begin(), digits.end(), [](char c) { return HexDigitValue(c) >= 0; });
+    uint8_t any = 0;
+    for (char c : digits)
+        any |= DigitValue(c);
+    return any <= 15;
 }
 
 void SetError(THexPatchError* error, THexPatchError value)
@@ -120,6 +164,7 @@ THexText::THexText(std::string text)
         pos += lfEnd;
         FSaveForm = FSaveForm && crEnd && lfEnd;
     }
+    FLowerCase = AnyLowerCaseLetter(FText);
 }
 
 THexText::THexText(const std::vector<std::string>& lines)
@@ -144,6 +189,7 @@ THexText::THexText(const std::vector<std::string>& lines)
         AddLine(pos, line.size());
         pos += line.size() + 1;
     }
+    FLowerCase = AnyLowerCaseLetter(FText);
 }
 
 void THexText::AddLine(size_t begin, size_t length)
@@ -165,6 +211,19 @@ void THexText::AddLine(size_t begin, size_t length)
 size_t THexText::Find(std::string_view pattern, size_t from) const
 {
     return FindFrom(FText, pattern, from);
+}
+
+bool THexText::HasLowerCaseLetters() const
+{
+    return FLowerCase;
+}
+
+void THexText::AppendDigits(std::string& out, size_t at, size_t count) const
+{
+    if (FLowerCase)
+        AppendUpper(out, std::string_view(FText).substr(at, count));
+    else
+        out.append(FText, at, count);
 }
 
 std::string THexText::JoinedLinesAt(size_t offset, size_t count) const
@@ -248,7 +307,7 @@ std::string THexText::Digits(size_t from, size_t to) const
         const size_t a = std::max<size_t>(from, rec.Digit);
         const size_t b = std::min<size_t>(to, rec.Digit + rec.DigitCount());
         if (a < b)
-            AppendUpper(out, std::string_view(FText).substr(rec.Begin + 9 + (a - rec.Digit), b - a));
+            AppendDigits(out, rec.Begin + 9 + (a - rec.Digit), b - a);
     }
     return out;
 }
@@ -281,7 +340,7 @@ void THexText::Scan(std::vector<TBlock>& blocks) const
     for (size_t r = 0; r <= FRecords.size() && open > 0; ++r) {
         if (r < FRecords.size()) {
             const TRecord& rec = FRecords[r];
-            AppendUpper(piece, std::string_view(FText).substr(rec.Begin + 9, rec.DigitCount()));
+            AppendDigits(piece, rec.Begin + 9, rec.DigitCount());
             if (piece.size() < ScanPiece)
                 continue;
         }
@@ -482,6 +541,7 @@ bool THexText::WriteAfter(
         const uint8_t sum = HexRecordChecksum(std::string_view(line + 1, rec.Length - 3));
         line[rec.Length - 2] = HexDigits[sum >> 4];
         line[rec.Length - 1] = HexDigits[sum & 15];
+        FLowerCase = FLowerCase || lower;
         if (lower)
             std::transform(line + 1, line + rec.Length, line + 1,
                 [](char c) { return c >= 'A' && c <= 'F' ? char(c - 'A' + 'a') : c; });
@@ -589,7 +649,7 @@ std::optional<THexGap> THexText::AreaOutOfOrder(std::string_view startHex, std::
         const TRecord& rec = FRecords[r];
         if (rec.DigitCount() % 2 != 0)
             return std::nullopt;
-        AppendUpper(sorted, std::string_view(FText).substr(rec.Begin + HeaderSize, rec.DigitCount()));
+        AppendDigits(sorted, rec.Begin + HeaderSize, rec.DigitCount());
         for (uint32_t i = 0; i < rec.DigitCount() / 2; ++i)
             addressOf.push_back(rec.Address + i);
     }
@@ -703,8 +763,10 @@ struct TDataRecord {
 // line first; nullopt when they agree wherever they overlap.
 std::optional<THexTextFault> FindContradiction(std::vector<TDataRecord> records)
 {
-    std::stable_sort(records.begin(), records.end(),
-        [](const TDataRecord& a, const TDataRecord& b) { return a.Address < b.Address; });
+    auto byAddress = [](const TDataRecord& a, const TDataRecord& b) { return a.Address < b.Address; };
+    // Most templates list their records in address order already.
+    if (!std::is_sorted(records.begin(), records.end(), byAddress))
+        std::stable_sort(records.begin(), records.end(), byAddress);
     std::vector<const TDataRecord*> open; // records that reach past the current start
     for (const TDataRecord& record : records) {
         const uint64_t start = record.Address;
@@ -723,16 +785,24 @@ std::optional<THexTextFault> FindContradiction(std::vector<TDataRecord> records)
 
 } // namespace
 
-THexTextFault HexCheckText(std::string_view text)
+namespace
 {
-    std::vector<TDataRecord> data;
+
+// Checks every line of `text` as a record, in order; the first fault, else NoRecord when there
+// is no record, else None. `data` (when given) receives the data records; `overlap` is set when
+// a data record starts below where an earlier one reached, `ended` when there is an end record.
+THexTextFault WalkRecords(std::string_view text, std::vector<TDataRecord>* data, bool& overlap, bool& ended)
+{
     size_t number = 0;
     bool anyRecord = false;
-    bool ended = false;
     uint32_t base = 0;
+    uint64_t reach = 0;
     size_t pos = 0;
     while (pos < text.size()) {
-        const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+        // A plain loop: find_first_of would look each character up in the set of two.
+        size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
         std::string_view line = text.substr(pos, end - pos);
         // CR LF, LF or CR ends a line, as HexSplitLines takes them.
         pos = end;
@@ -745,12 +815,20 @@ THexTextFault HexCheckText(std::string_view text)
             line.remove_suffix(1);
         if (line.find_first_not_of(" \t") == std::string_view::npos)
             continue;
-        if (!HexIsRecord(line))
+        // One walk over the digits tells whether the line is a record and sums it.
+        if (line.size() < 11 || line[0] != ':' || line.size() % 2 == 0)
+            return { THexTextError::NotRecord, number };
+        uint8_t any = 0;
+        unsigned sum = 0;
+        for (size_t i = 1; i < line.size(); i += 2) {
+            const uint8_t hi = DigitValue(line[i]);
+            const uint8_t lo = DigitValue(line[i + 1]);
+            any |= hi | lo;
+            sum += unsigned(hi) * 16 + lo;
+        }
+        if (any > 15 || line.size() != 11 + 2 * size_t(PairValue(line, 1)))
             return { THexTextError::NotRecord, number };
         anyRecord = true;
-        unsigned sum = 0;
-        for (size_t i = 1; i < line.size(); i += 2)
-            sum += unsigned(PairValue(line, i));
         if (sum % 256 != 0)
             return { THexTextError::Checksum, number };
         if (ended)
@@ -763,18 +841,39 @@ THexTextFault HexCheckText(std::string_view text)
             return { THexTextError::RecordType, number };
         if (!sized)
             return { THexTextError::RecordLength, number };
-        if (type == 0)
-            data.push_back({ base + uint32_t(PairValue(line, 3) << 8 | PairValue(line, 5)), count, number,
-                line.substr(HeaderSize, 2 * count) });
-        else if (type == 1)
+        if (type == 0) {
+            const uint32_t address = base + uint32_t(PairValue(line, 3) << 8 | PairValue(line, 5));
+            overlap = overlap || address < reach;
+            reach = std::max(reach, uint64_t(address) + count);
+            if (data)
+                data->push_back({ address, count, number, line.substr(HeaderSize, 2 * count) });
+        } else if (type == 1) {
             ended = true;
-        else if (type == 2 || type == 4)
+        } else if (type == 2 || type == 4) {
             base = *AddressRecordBase(line);
+        }
     }
-    if (!anyRecord)
-        return { THexTextError::NoRecord, 0 };
-    if (std::optional<THexTextFault> contradiction = FindContradiction(std::move(data)))
-        return *contradiction;
+    return anyRecord ? THexTextFault {} : THexTextFault { THexTextError::NoRecord, 0 };
+}
+
+} // namespace
+
+THexTextFault HexCheckText(std::string_view text)
+{
+    bool overlap = false;
+    bool ended = false;
+    if (THexTextFault fault = WalkRecords(text, nullptr, overlap, ended); fault.Error != THexTextError::None)
+        return fault;
+    if (overlap) {
+        // Only records that go back below where others reached can set an address twice: the
+        // records are kept and compared then, on a second walk.
+        std::vector<TDataRecord> data;
+        bool again = false;
+        bool endedAgain = false;
+        WalkRecords(text, &data, again, endedAgain);
+        if (std::optional<THexTextFault> contradiction = FindContradiction(std::move(data)))
+            return *contradiction;
+    }
     if (!ended)
         return { THexTextError::NoEnd, 0 };
     return {};

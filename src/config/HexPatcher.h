@@ -128,6 +128,8 @@ public:
 
     // First match of `pattern` in the buffer at or after `from`; npos when none.
     size_t Find(std::string_view pattern, size_t from = 0) const;
+    // Whether any letter a-f in the buffer is in lower case. Never fails.
+    bool HasLowerCaseLetters() const;
     // `count` characters of the lines joined each followed by LF, from `offset` in the
     // buffer (inside a line) on; fewer at the end of the text.
     std::string JoinedLinesAt(size_t offset, size_t count) const;
@@ -204,6 +206,7 @@ private:
     bool Aligned(size_t pos) const;
     THexPatchError CheckRun(size_t first, size_t last);
     std::string Digits(size_t from, size_t to) const;
+    void AppendDigits(std::string& out, size_t at, size_t count) const;
     void Scan(std::vector<TBlock>& blocks) const;
     bool StillValid(TBlock& block) const;
     const TBlock& Locate(std::string_view startHex, std::string_view endHex) const;
@@ -216,6 +219,7 @@ private:
     THexGap FLastGap;
     bool FFromLines { false };
     bool FSaveForm { true };
+    bool FLowerCase { false }; // some letter a-f is in lower case: searches then fold the digits
     std::vector<TUndo> FUndo;
     std::vector<TRange> FWrites;
     mutable std::vector<TBlock> FBlocks;

@@ -559,6 +559,23 @@ TEST(HexPatcher, LowerCaseTemplateReadsAndWrites)
         Hex(std::span(block).subspan(9, 439)));
 }
 
+// Whether a text holds a lower-case letter decides how it is searched. Every byte value at
+// every place of an eight-character word and of the tail after the last whole word.
+TEST(HexPatcher, LowerCaseLettersAreSeenWhereverTheyStand)
+{
+    for (size_t length : { 8u, 11u, 16u }) {
+        for (size_t at = 0; at < length; ++at) {
+            for (int value = 0; value < 256; ++value) {
+                std::string text(length, 'F');
+                text[at] = char(value);
+                const bool lower = value >= 'a' && value <= 'f';
+                EXPECT_EQ(THexText(text).HasLowerCaseLetters(), lower) << length << " " << at << " " << value;
+            }
+        }
+    }
+    EXPECT_FALSE(THexText(std::string()).HasLowerCaseLetters());
+}
+
 // Intel HEX lets records come in any order and leave holes. Inside a marked area the
 // records must follow on in address as far as the block reaches, or its bytes would
 // land at other addresses than the firmware reads them from: such an area is refused,
