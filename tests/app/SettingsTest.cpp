@@ -933,18 +933,24 @@ namespace
 class TSettingsFileKinds : public TWindowTest
 {
 protected:
-    // Saves settings over `file`, which must stay as it is (`kept`): by closing a window whose
-    // settings file it is (`close`), else by "Save settings to a file" with `chosen` picked in the
-    // dialog. One error box names `file` and says that it is read-only.
+    // How settings are written over a file.
+    enum class TWrite { Close, SaveToFile, Language };
+
+    // Writes settings over `file`, which must stay as it is (`kept`): by closing a window whose
+    // settings file it is, by "Save settings to a file" with `chosen` picked in the dialog, or by
+    // choosing a language with `file` as the settings file. One error box names `file` and says
+    // that it is read-only.
     void ExpectRefusedAsReadOnly(
-        bool close, const std::string& chosen, const std::string& file, const std::string& kept)
+        TWrite how, const std::string& chosen, const std::string& file, const std::string& kept)
     {
-        IniFileName = close ? file : Path("Brenn.ini");
+        IniFileName = how == TWrite::SaveToFile ? Path("Brenn.ini") : file;
         auto window = NewWindow();
         Configure(*window);
         TMessageBox::ClearShown();
-        if (close) {
+        if (how == TWrite::Close) {
             window->close();
+        } else if (how == TWrite::Language) {
+            window->mLangENClick("DE");
         } else {
             TQtFileDialog::SetNextFile(chosen);
             window->btnSaveIniClick();
@@ -1109,12 +1115,13 @@ TEST_F(TSettingsFileKinds, AReadOnlySettingsFileIsRefusedWithTheReason)
     std::filesystem::create_symlink("real/locked.ini", Path("link.ini"));
     const struct {
         const char* Name;
-        bool Close;
+        TWrite How;
         std::string Chosen;
     } cases[] = {
-        { "save on close", true, "" },
-        { "save to a file", false, locked },
-        { "save to a link", false, Path("link.ini") },
+        { "save on close", TWrite::Close, "" },
+        { "save to a file", TWrite::SaveToFile, locked },
+        { "save to a link", TWrite::SaveToFile, Path("link.ini") },
+        { "language choice", TWrite::Language, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -1123,7 +1130,7 @@ TEST_F(TSettingsFileKinds, AReadOnlySettingsFileIsRefusedWithTheReason)
         std::filesystem::permissions(locked, std::filesystem::perms(0644), ignored);
         ASSERT_TRUE(WriteFileAtomically(locked, kept));
         std::filesystem::permissions(locked, std::filesystem::perms(0444));
-        ASSERT_NO_FATAL_FAILURE(ExpectRefusedAsReadOnly(c.Close, c.Chosen, locked, kept));
+        ASSERT_NO_FATAL_FAILURE(ExpectRefusedAsReadOnly(c.How, c.Chosen, locked, kept));
         EXPECT_TRUE(std::filesystem::is_symlink(Path("link.ini")));
         IniFileName = Path("Brenn.ini");
     }
@@ -1144,9 +1151,9 @@ protected:
     {
         const std::string theirs = folder + "/theirs.ini";
         const std::string kept = ReadFileBytes(theirs).value_or("<unreadable>");
-        for (const bool close : { true, false }) {
-            SCOPED_TRACE(close ? "save on close" : "save to a file");
-            ASSERT_NO_FATAL_FAILURE(ExpectRefusedAsReadOnly(close, theirs, theirs, kept));
+        for (const TWrite how : { TWrite::Close, TWrite::SaveToFile, TWrite::Language }) {
+            SCOPED_TRACE(how == TWrite::Close ? "save on close" : how == TWrite::SaveToFile ? "save to a file" : "language");
+            ASSERT_NO_FATAL_FAILURE(ExpectRefusedAsReadOnly(how, theirs, theirs, kept));
         }
     }
 };
