@@ -630,8 +630,10 @@ void TFirmwareBuild::WriteSummary(TFirmwareOutput& output) const
     std::string summaryText;
     for (const std::string& line : FSummary)
         summaryText += line + "\r\n";
-    if (FHost.Files.Write(summaryFile, summaryText))
+    std::error_code error;
+    if (FHost.Files.Write(summaryFile, summaryText, &error))
         output.SummaryFile = summaryFile;
     else
-        FHost.Prompts.ShowText(TMsgKind::Warning, Msg("MsgWriteErr") + " (" + summaryFile + ")");
+        FHost.Prompts.ShowText(TMsgKind::Warning,
+            Msg("MsgWriteErr") + " " + (error ? error.message() + " " : std::string()) + "(" + summaryFile + ")");
 }

@@ -418,16 +418,24 @@ TStepCode TFirmwareSteps::BuildOtaFile(TStagedSave& save, const TFirmwareOutput&
     index.replace_extension(".ota_index.json");
     const std::string json = MakeOtaIndexJson(fileVersion, manufacturer, imageType,
         ModelIdFromMainBlock(output.MainBlock), std::filesystem::path(save.Target()).filename().string());
-    if (!FFiles.Write(index.string(), json))
+    std::error_code error;
+    if (!FFiles.Write(index.string(), json, &error)) {
+        FFileReason = error.message() + " (" + index.string() + ")";
         return TStepCode::IndexNotWritten;
+    }
     return TStepCode::Ok;
 }
 
 TStepCode TFirmwareSteps::Publish(TStagedSave& save, TStepCode failure)
 {
     // Replace itself fails when there is no result to put in place.
-    if (save.Current().empty() || !FFiles.Replace(save.Current(), save.Target()))
+    if (save.Current().empty())
         return failure;
+    std::error_code error;
+    if (!FFiles.Replace(save.Current(), save.Target(), &error)) {
+        FFileReason = error.message() + " (" + save.Target() + ")";
+        return failure;
+    }
     save.SetCurrent({});
     save.SetPublished();
     return TStepCode::Ok;

@@ -171,8 +171,14 @@ public:
 
     /** @return what the last tool that failed wrote to its error output (its last lines); "" when none failed since ForgetToolReason. */
     const std::string& ToolReason() const { return FToolReason; }
-    /** Forgets the reason of an earlier failure, so that a save reports only its own. */
-    void ForgetToolReason() { FToolReason.clear(); }
+    /** @return the system's reason and the file, "reason (file)", when the last step failed to write a file; else "". */
+    const std::string& FileReason() const { return FFileReason; }
+    /** Forgets the reasons of an earlier failure, so that a save reports only its own. */
+    void ForgetToolReason()
+    {
+        FToolReason.clear();
+        FFileReason.clear();
+    }
 
     /**
      * Replaces the chosen file by the current result in one rename, after making it durable.
@@ -192,6 +198,7 @@ private:
     TFileOps& FFiles;
     TProgramFolders FFolders;
     std::string FToolReason;
+    std::string FFileReason;
 };
 
 #endif

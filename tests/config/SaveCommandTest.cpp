@@ -292,7 +292,9 @@ TEST(SaveCommand, FailedStepsAreReportedWithTheirCode)
     index.Files.FFailWriteNames.insert("fw.ota_index.json");
     index.Dialog.FAnswers.push_back(index.Out + "fw.zigbee");
     EXPECT_EQ(index.Run(TSaveButton::OtaUpdate), TStepCode::IndexNotWritten);
-    EXPECT_EQ(index.Prompts.Calls().back().Text, "Unable to make the destination file at step #07");
+    EXPECT_EQ(index.Prompts.Calls().back().Text,
+        "Unable to make the destination file at step #07: "
+            + std::make_error_code(std::errc::no_space_on_device).message() + " (" + index.Out + "fw.ota_index.json)");
     // The OTA file was made; only its index failed, so the summary stays with it.
     EXPECT_TRUE(fs::exists(index.Out + "fw.zigbee"));
     EXPECT_TRUE(fs::exists(index.Out + "fw.txt"));
@@ -392,6 +394,60 @@ TEST(SaveCommand, FailedSaveKeepsThePreviousFileAndSummary)
         EXPECT_EQ(rig.Prompts.Calls().back().Kind, TMsgKind::Error);
         EXPECT_NE(rig.Prompts.Calls().back().Key, "MsgSuccess");
     }
+}
+
+// A finished result that cannot take the chosen name, or an OTA index that cannot be
+// written, is reported with the system's reason and the file, after the step's code.
+TEST(SaveCommand, AFileThatCannotBeWrittenIsNamedWithTheReason)
+{
+    struct TCase {
+        const char* Name;
+        int Chip;
+        TSaveButton Button;
+        int FilterIndex;
+        const char* File;
+        const char* Failing;
+        TStepCode Want;
+    } cases[] = {
+        { "CC2530 bin", 0, TSaveButton::Save, 2, "fw.bin", "fw.bin", TStepCode::BinaryNotRenamed },
+        { "CC26xx hex", 7, TSaveButton::Save, 1, "fw.hex", "fw.hex", TStepCode::SaveFailed },
+        { "CC26xx OTA", 7, TSaveButton::OtaUpdate, 1, "fw.zigbee", "fw.zigbee", TStepCode::RenameFailed },
+        { "CC26xx OTA index", 7, TSaveButton::OtaUpdate, 1, "fw.zigbee", "fw.ota_index.json",
+            TStepCode::IndexNotWritten },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSaveRig rig;
+        SetupForm(rig.Form, c.Chip);
+        rig.Dialog.FUserIndex = c.FilterIndex;
+        rig.Dialog.FAnswers.push_back(rig.Out + c.File);
+        rig.Files.FFailRenameNames.insert(c.Failing);
+        rig.Files.FFailWriteNames.insert(c.Failing);
+        EXPECT_EQ(rig.Run(c.Button), c.Want);
+        ASSERT_FALSE(rig.Prompts.Calls().empty());
+        const std::string& text = rig.Prompts.Calls().back().Text;
+        const std::string reason = std::make_error_code(std::errc::no_space_on_device).message();
+        EXPECT_NE(text.find(": " + reason + " (" + rig.Out + c.Failing + ")"), std::string::npos) << text;
+    }
+}
+
+// A summary that cannot be written leaves the saved firmware in place and is named with the
+// system's reason.
+TEST(SaveCommand, ASummaryThatCannotBeWrittenIsNamedWithTheReason)
+{
+    TSaveRig rig;
+    SetupForm(rig.Form, 0);
+    rig.Dialog.FAnswers.push_back(rig.Out + "fw.hex");
+    rig.Files.FFailWriteNames.insert("fw.txt");
+    EXPECT_EQ(rig.Run(TSaveButton::Save), TStepCode::Ok);
+    EXPECT_TRUE(fs::exists(rig.Out + "fw.hex"));
+    EXPECT_FALSE(fs::exists(rig.Out + "fw.txt"));
+    const std::string reason = std::make_error_code(std::errc::no_space_on_device).message();
+    bool named = false;
+    for (const auto& call : rig.Prompts.Calls())
+        named = named || (call.Kind == TMsgKind::Warning
+                             && call.Text.find(reason + " (" + rig.Out + "fw.txt)") != std::string::npos);
+    EXPECT_TRUE(named);
 }
 
 // While a tool runs, the chosen name still holds the previous file: the write pass's
