@@ -7,14 +7,16 @@
 #include "support/TempFolder.h"
 #include "support/Utils.h"
 
+#include <array>
 #include <sys/stat.h>
 
 namespace
 {
 
-// The SBL signature record starts at 0x57FD8: converted records restart here so
-// that it is one whole 16-byte record, as in the HEX firmware.
-constexpr const char* RecordRestart = "0x57FA8";
+// The SBL signature record starts at 0x57FD8 (0xAFFD8 on a 704 KiB chip): converted
+// records restart 48 bytes before it so that it is one whole 16-byte record, as in the
+// HEX firmware.
+constexpr std::array<const char*, 2> RecordRestarts { "0x57FA8", "0xAFFA8" };
 
 bool IsEndOfFileRecord(const std::string& line)
 {
@@ -62,29 +64,30 @@ bool ConvertBinaryToHex(TProgramRunner& runner, const std::string& srecCat, cons
     std::optional<std::string> image = ReadFileBytes(StripEnclosingChar(binaryPath, '"'));
     if (!work.Ok() || !image || !WriteNewFile(work.FilePath("firmware.bin"), *image))
         return false;
-    // Two conversions, below and from the restart address: srec_cat writes
-    // contiguous data in records aligned from the start of the data, so one run
+    // One conversion below each restart address and one from the last on: srec_cat
+    // writes contiguous data in records aligned from the start of the data, so one run
     // would put the SBL bytes across two records.
-    const std::vector<std::string> low { "firmware.bin", "-binary", "-crop", "0", RecordRestart, "-o", "low.hex",
-        "-intel", "-Output_Block_Size=16" };
-    const std::vector<std::string> high { "firmware.bin", "-binary", "-crop", RecordRestart, "-o", "high.hex", "-intel",
-        "-Output_Block_Size=16" };
-    const int lowCode = runner.Run(srecCat, low, work.Path(), false);
-    if (lowCode == TProgramRunner::RunNotStarted && fault)
-        *fault = TFirmwareReadFault::ToolMissing;
-    if (lowCode != 0)
-        return false;
-    if (runner.Run(srecCat, high, work.Path(), false) != 0)
-        return false;
-    const std::optional<std::vector<std::string>> lowLines = HexLoadLines(work.FilePath("low.hex"));
-    const std::optional<std::vector<std::string>> highLines = HexLoadLines(work.FilePath("high.hex"));
-    if (!lowLines || !highLines)
-        return false;
     lines.clear();
-    for (const std::string& line : *lowLines)
-        if (!IsEndOfFileRecord(line))
-            lines.push_back(line);
-    lines.insert(lines.end(), highLines->begin(), highLines->end());
+    for (size_t piece = 0; piece <= RecordRestarts.size(); ++piece) {
+        const std::string from = piece == 0 ? "0" : RecordRestarts[piece - 1];
+        std::vector<std::string> args { "firmware.bin", "-binary", "-crop", from };
+        if (piece < RecordRestarts.size())
+            args.push_back(RecordRestarts[piece]);
+        const std::string output = "piece" + std::to_string(piece) + ".hex";
+        args.insert(args.end(), { "-o", output, "-intel", "-Output_Block_Size=16" });
+        const int code = runner.Run(srecCat, args, work.Path(), false);
+        if (code == TProgramRunner::RunNotStarted && fault)
+            *fault = TFirmwareReadFault::ToolMissing;
+        if (code != 0)
+            return false;
+        const std::optional<std::vector<std::string>> pieceLines = HexLoadLines(work.FilePath(output));
+        if (!pieceLines)
+            return false;
+        // Only the last piece keeps its end-of-file record.
+        for (const std::string& line : *pieceLines)
+            if (piece == RecordRestarts.size() || !IsEndOfFileRecord(line))
+                lines.push_back(line);
+    }
     if (lines.empty())
         return false;
     if (fault)

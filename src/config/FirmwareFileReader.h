@@ -51,8 +51,8 @@ TFirmwareReadFault CheckFirmwareFile(const std::string& path, int64_t hexLimit);
 
 /**
  * Converts a binary image to Intel HEX lines with srec_cat, keeping every byte, in
- * 16-byte records that restart at 0x57FA8 so that the SBL line at 0x57FD8 is one
- * whole record as in the HEX firmware.
+ * 16-byte records that restart at 0x57FA8 and 0xAFFA8 so that the SBL line at 0x57FD8
+ * (0xAFFD8 on a 704 KiB chip) is one whole record as in the HEX firmware.
  * @param fault when given, receives ToolMissing when srec_cat could not be started, else UnknownFormat on failure
  * @return false when the image cannot be read, or a conversion fails or leaves no output file
  */

@@ -500,17 +500,45 @@ bool THexText::WriteAfter(
 
     const size_t first = RecordAt(at.StartPos);
     const size_t last = newHex.empty() ? first : RecordAt(blockEnd - 1);
-    // Every record is checked before any is changed. A rewritten record gets a fresh
-    // checksum over its header and the data it keeps, so those must be hex digits.
+    // The records to rewrite, each with the joined digits it takes and where they come from in
+    // the block: the area's run, then any other record that sets an address of the block again
+    // (Intel HEX lets a file repeat bytes it sets), or the file would hold both old and new bytes.
+    struct TPiece {
+        size_t Record;
+        size_t From; // joined digits From..To
+        size_t To;
+        size_t Source; // digit of newHex for From
+    };
+    std::vector<TPiece> pieces;
     for (size_t r = first; r <= last; ++r) {
         const TRecord& rec = FRecords[r];
+        const size_t from = std::max<size_t>(at.StartPos, rec.Digit);
+        pieces.push_back({ r, from, std::min<size_t>(blockEnd, rec.Digit + rec.DigitCount()), from - at.StartPos });
+    }
+    if (!newHex.empty()) {
+        const uint64_t blockAddress = FRecords[first].Address + uint64_t(at.StartPos - FRecords[first].Digit) / 2;
+        const uint64_t blockLimit = blockAddress + newHex.size() / 2;
+        for (size_t r = 0; r < FRecords.size(); ++r) {
+            const TRecord& rec = FRecords[r];
+            const uint64_t a0 = std::max<uint64_t>(blockAddress, rec.Address);
+            const uint64_t a1 = std::min<uint64_t>(blockLimit, uint64_t(rec.Address) + rec.DigitCount() / 2);
+            // A line that is no record sets no known address: the template check names it.
+            const std::string_view line(FText.data() + rec.Begin, rec.Length);
+            if ((r >= first && r <= last) || a0 >= a1 || !HexIsRecord(line))
+                continue;
+            pieces.push_back({ r, rec.Digit + size_t(a0 - rec.Address) * 2, rec.Digit + size_t(a1 - rec.Address) * 2,
+                size_t(a0 - blockAddress) * 2 });
+        }
+    }
+    // Every record is checked before any is changed. A rewritten record gets a fresh
+    // checksum over its header and the data it keeps, so those must be hex digits.
+    for (const TPiece& piece : pieces) {
+        const TRecord& rec = FRecords[piece.Record];
         const std::string_view line(FText.data() + rec.Begin, rec.Length);
         const int length = PairValue(line, 1);
-        const size_t from = std::max<size_t>(at.StartPos, rec.Digit) - rec.Digit;
-        const size_t to = std::min<size_t>(blockEnd, rec.Digit + rec.DigitCount()) - rec.Digit;
         const std::string_view data = line.substr(HeaderSize, rec.DigitCount());
         if (length < 0 || rec.DigitCount() != size_t(length) * 2 || !AllHex(line.substr(3, 4))
-            || !AllHex(data.substr(0, from)) || !AllHex(data.substr(to))) {
+            || !AllHex(data.substr(0, piece.From - rec.Digit)) || !AllHex(data.substr(piece.To - rec.Digit))) {
             SetError(error, THexPatchError::MalformedRecord);
             return false;
         }
@@ -529,15 +557,13 @@ bool THexText::WriteAfter(
             lowerFile = count(FText, 'a', 'f') > count(FText, 'A', 'F');
         return *lowerFile;
     };
-    for (size_t r = first; r <= last; ++r) {
-        const TRecord& rec = FRecords[r];
+    for (const TPiece& piece : pieces) {
+        const TRecord& rec = FRecords[piece.Record];
         char* line = FText.data() + rec.Begin;
         const bool lower = lowerCase(std::string_view(line + 1, rec.Length - 1));
-        FUndo.push_back({ r, std::string(line, rec.Length) });
-        const size_t from = std::max<size_t>(at.StartPos, rec.Digit);
-        const size_t to = std::min<size_t>(blockEnd, rec.Digit + rec.DigitCount());
-        if (from < to)
-            newHex.copy(line + HeaderSize + (from - rec.Digit), to - from, from - at.StartPos);
+        FUndo.push_back({ piece.Record, std::string(line, rec.Length) });
+        if (piece.From < piece.To)
+            newHex.copy(line + HeaderSize + (piece.From - rec.Digit), piece.To - piece.From, piece.Source);
         const uint8_t sum = HexRecordChecksum(std::string_view(line + 1, rec.Length - 3));
         line[rec.Length - 2] = HexDigits[sum >> 4];
         line[rec.Length - 1] = HexDigits[sum & 15];
@@ -545,6 +571,8 @@ bool THexText::WriteAfter(
         if (lower)
             std::transform(line + 1, line + rec.Length, line + 1,
                 [](char c) { return c >= 'A' && c <= 'F' ? char(c - 'A' + 'a') : c; });
+        if (piece.Record < first || piece.Record > last)
+            FWrites.push_back({ piece.From, piece.To });
     }
     if (blockEnd > at.StartPos)
         FWrites.push_back({ at.StartPos, blockEnd });

@@ -401,6 +401,16 @@ TEST(FirmwareBuild, ValidTemplateShapesAreWrittenAtTheirAddresses)
     TTemplateImage across(0xFE00);
     across.Fill(0x1C0).Area("DEDURUVO1", 439, "ZORVSIGN2").Fill(0x70).Area("ZORVSIGN3", 29, "ZORVSIGN4");
     across.Fill(0xFE00 - 0x10 - 0x1C0 - 457 - 0x70 - 47).Area("ZORVSIGN7", 211, "ZORVSIGN8").Fill(0x40);
+    // A record of the main area (0x150..0x15F) set a second time, with the same bytes,
+    // by a copy of its line elsewhere in the file.
+    auto repeated = [](bool before) {
+        std::vector<std::string> lines = MakeCc2530RouterTemplate().Lines;
+        const auto at
+            = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with(":10015000"); });
+        const std::string copy = *at;
+        lines.insert(before ? lines.begin() + 1 : lines.end() - 1, copy);
+        return lines;
+    };
     const struct {
         const char* Name;
         int Chip;
@@ -410,6 +420,8 @@ TEST(FirmwareBuild, ValidTemplateShapesAreWrittenAtTheirAddresses)
         { "lower-case digits", 0, MakeLowerCaseTemplate().Lines, true },
         { "an address record inside the main area", 0, MakeAddressRecordInAreaTemplate().Lines, false },
         { "main and description areas across 64 KiB", 9, ToIntelHex(across), false },
+        { "a record of the main area repeated after it", 0, repeated(false), false },
+        { "a record of the main area repeated before it", 0, repeated(true), false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -428,6 +440,8 @@ TEST(FirmwareBuild, ValidTemplateShapesAreWrittenAtTheirAddresses)
         ASSERT_TRUE(build.BuildFirmware(false, out)) << rig.Prompts.Calls().back().Text;
         const std::vector<std::string> saved = HexSplitLines(ReadText(out.OutputFile));
         ASSERT_EQ(saved.size(), c.Lines.size());
+        // Every record that sets an address agrees with the others on its value.
+        EXPECT_EQ(HexCheckText(HexJoinLines(saved)).Error, THexTextError::None);
         const auto memory = FixtureMemory(saved);
         const auto before = FixtureMemory(c.Lines);
         auto addressOf = [&before](std::string_view marker) {

@@ -120,6 +120,27 @@ TEST(FirmwareFileReader, BinaryKeepsEveryByteAndTheSblRecord)
     }
 }
 
+// A CC2652P7 binary (704 KiB) keeps its SBL activation too: its SBL record lies at 0xAFFD8,
+// at the end of that chip's flash.
+TEST(FirmwareFileReader, Cc2652p7BinaryKeepsTheSblRecord)
+{
+    if (!HaveSrecCat())
+        GTEST_SKIP() << "srec_cat is not installed";
+    const TDeviceConfig record = ZeroRunRecord();
+    TTemplateImage image;
+    image.Fill(0x100).Raw(MakeMainBlock(record));
+    image.Fill(0xAFFD8 - image.Size()).Raw(SblBytes()).Fill(0xB0000 - 0xAFFE8);
+    TTempFolder folder("readertest");
+    ASSERT_TRUE(folder.Ok());
+    const std::string bin = folder.FilePath("p7.bin");
+    ASSERT_TRUE(WriteFileAtomically(bin, std::string(image.Bytes().begin(), image.Bytes().end())));
+    TBlockingProgramRunner runner;
+    TFirmwareConfig config;
+    ASSERT_TRUE(ReadFirmwareConfig(bin, runner, "/nonexistent/tools/", config));
+    EXPECT_EQ(config.Record, record);
+    EXPECT_EQ(config.Sbl, (TSblInfo { 1, 0x84 }));
+}
+
 // A saved firmware rewritten in lower-case digits (still Intel HEX) reads back the same:
 // record, extended block and SBL activation.
 TEST(FirmwareFileReader, LowerCaseHexReadsBack)
