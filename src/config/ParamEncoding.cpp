@@ -392,6 +392,11 @@ private:
                 exact = double(FloatFromBits(w.Value));
         }
 
+        // A float field holds a single; the editor's number beyond its range gets the nearest.
+        if (type == 7 && w.Type == 7 && editor->DataType == 7 && !SingleHolds(editor->FloatValue) && FOverflows)
+            FOverflows->push_back({ n, shown, FormatFloatGeneral(std::numeric_limits<float>::lowest()),
+                FormatFloatGeneral(std::numeric_limits<float>::max()),
+                WrittenText(n, FormatFloatGeneral(FloatFromBits(w.Value))) });
         if (w.Type == 9) {
             *FSlot = w;
         } else if (FOffset < 32) {
