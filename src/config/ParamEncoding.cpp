@@ -258,7 +258,7 @@ private:
             else if (HasOp("utf8dec"))
                 // The slot that would end the text is empty: the text read so far still has to
                 // be valid UTF-8, or a save would write other bytes than a later read shows.
-                SetRowParam(FForm, FRow, editor, CutToUtf8Text(GetRowParam(FForm, FRow, editor)));
+                SetRowParam(FForm, FRow, editor, CutToUtf8Text(ReadSoFar(editor)));
         }
         FOffset += width;
     }
@@ -543,7 +543,7 @@ private:
                 if (op.K <= 0 || op.K > 4096)
                     continue;
                 if (append) {
-                    c = GetRowParam(FForm, FRow, n);
+                    c = ReadSoFar(n);
                     b = c;
                 }
                 char ch = char(v & 0xFF);
@@ -564,7 +564,7 @@ private:
                 if (op.K <= 0 || op.K > 4096)
                     continue;
                 if (append)
-                    c = GetRowParam(FForm, FRow, n);
+                    c = ReadSoFar(n);
                 std::vector<std::string> items = Split(c, ',');
                 if (items.size() < size_t(op.K))
                     items.resize(size_t(op.K));
@@ -589,6 +589,15 @@ private:
         if (c.empty() && !builtText)
             c = std::to_string(v);
         SetRowParam(FForm, FRow, n, c);
+        FRead[n] = c;
+    }
+
+    // The text editor n was given by the fields read so far, byte for byte: a UTF-8 character
+    // spread over two fields is not yet valid text, and an editor may not keep it as it is.
+    std::string ReadSoFar(int n) const
+    {
+        const auto read = FRead.find(n);
+        return read != FRead.end() ? read->second : GetRowParam(FForm, FRow, n);
     }
 
     bool HasOp(const std::string& name) const
@@ -611,6 +620,7 @@ private:
     std::vector<TParamFieldOverflow>* FOverflows;
     std::map<int, std::string> FWritten; // editor: its text as the firmware gets it, once named
     std::map<int, TTextSpread> FSpreads; // editor: its text spread over fields
+    std::map<int, std::string> FRead; // editor: the text the fields read so far gave it
     TParamSlot* FSlot { nullptr };
     uint32_t FOffset { 0 };
     std::string FOpList;
