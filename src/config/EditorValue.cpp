@@ -194,7 +194,7 @@ void EditorToParamSlot(TParamSlot& slot, const TEditorState& editor)
         break;
     case 7:
         slot.Type = 7;
-        slot.Value = FloatToBits(float(editor.FloatValue));
+        slot.Value = FloatToBits(NearestSingle(editor.FloatValue));
         break;
     case 8:
         slot.Type = 8;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 double StrToFloatAnySep(const std::string& text, double fallback)
 {
@@ -66,6 +67,18 @@ float FloatFromBits(uint32_t bits)
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
+}
+
+float NearestSingle(double value)
+{
+    if (SingleHolds(value))
+        return float(value);
+    return value > 0 ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
+}
+
+bool SingleHolds(double value)
+{
+    return std::isnan(value) || std::fabs(value) <= double(std::numeric_limits<float>::max());
 }
 
 uint32_t FloatToBits(float value)

@@ -24,6 +24,11 @@ std::string FormatFloatGeneral(double value);
 float FloatFromBits(uint32_t bits);
 uint32_t FloatToBits(float value);
 
+// The IEEE single nearest to `value`: beyond the single's range, its largest finite value of
+// that sign, as a float field holds nothing larger. Whether it is beyond: SingleHolds.
+float NearestSingle(double value);
+bool SingleHolds(double value);
+
 // Integer part (toward zero) of `value` as the low 32 bits of a 64-bit integer,
 // so -1.5 gives 0xFFFFFFFF; NaN gives 0 and huge values saturate at the 64-bit
 // limits before the cut.

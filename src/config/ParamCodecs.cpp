@@ -7,12 +7,14 @@
 #include "config/ParamEncoding.h"
 #include "config/Pins.h"
 #include "config/Predicates.h"
+#include "config/SingleByteText.h"
 #include "config/Tables.h"
 #include "config/UartSettings.h"
 #include "support/Integer.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace
@@ -56,15 +58,6 @@ uint32_t HeldEditorValue(
     return uint32_t(uint64_t(value)) & (bits >= 32 ? 0xFFFFFFFFu : (uint32_t(1) << bits) - 1);
 }
 
-// The generic pass's 1- and 2-byte values: the slot's low bytes hold editor n's value, or the
-// nearest value they hold.
-void HoldGenericValue(
-    const TConfigForm& form, int row, int n, TParamSlot& slot, std::vector<TParamFieldOverflow>* overflows)
-{
-    if (slot.Type == 1 || slot.Type == 2 || slot.Type == 4 || slot.Type == 5)
-        slot.Value = HeldEditorValue(form, row, n, ParamTypeBits[slot.Type], overflows);
-}
-
 // The up to four single-byte characters of a text slot, as UTF-8.
 std::string SlotText(const TParamSlot& slot)
 {
@@ -73,6 +66,24 @@ std::string SlotText(const TParamSlot& slot)
     for (; count < 4 && slot.Byte(int(count)) != 0; ++count)
         bytes[count] = slot.Byte(int(count));
     return Latin1ToUtf8(std::span<const uint8_t>(bytes, count));
+}
+
+// The generic pass's 1- and 2-byte values: the slot's low bytes hold editor n's value, or the
+// nearest value they hold. A float beyond a single's range and a text beyond the slot's four
+// characters are written as the slot holds them and named.
+void HoldGenericValue(
+    const TConfigForm& form, int row, int n, TParamSlot& slot, std::vector<TParamFieldOverflow>* overflows)
+{
+    if (slot.Type == 1 || slot.Type == 2 || slot.Type == 4 || slot.Type == 5)
+        slot.Value = HeldEditorValue(form, row, n, ParamTypeBits[slot.Type], overflows);
+    const std::optional<TEditorState> editor = form.Editor(row, n);
+    if (!overflows || !editor)
+        return;
+    if (slot.Type == 7 && !SingleHolds(editor->FloatValue))
+        overflows->push_back({ n, GetEditorValue(*editor, false), FormatFloatGeneral(std::numeric_limits<float>::lowest()),
+            FormatFloatGeneral(std::numeric_limits<float>::max()), FormatFloatGeneral(FloatFromBits(slot.Value)) });
+    if (slot.Type == 9 && ToSingleByteText(editor->Text).size() > 4)
+        overflows->push_back({ n, editor->Text, "", "", SlotText(slot), 4 });
 }
 
 } // namespace

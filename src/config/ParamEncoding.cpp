@@ -258,7 +258,7 @@ private:
             else if (HasOp("utf8dec"))
                 // The slot that would end the text is empty: the text read so far still has to
                 // be valid UTF-8, or a save would write other bytes than a later read shows.
-                SetRowParam(FForm, FRow, editor, CutToUtf8Text(GetRowParam(FForm, FRow, editor)));
+                SetRowParam(FForm, FRow, editor, CutToUtf8Text(ReadSoFar(editor)));
         }
         FOffset += width;
     }
@@ -283,6 +283,7 @@ private:
         bool ranged = IsIntegerType(type) && !list;
         double exact = 0;
         std::string shown = GetRowParam(FForm, FRow, n);
+        bool notNumber = false; // a text that is no number: the field gets 0 or its default
         if (FOpList == "pin#") {
             ranged = false;
             w.Type = type;
@@ -297,6 +298,7 @@ private:
             x = GetRowParam(FForm, FRow, n);
             w.Type = type;
             std::optional<int64_t> value = ParseInteger(x);
+            notNumber = !value && !TrimBlanks(x).empty() && !HasOp("chr"); // characters are no number
             if (!value)
                 value = ParseInteger(fallback);
             w.Value = uint32_t(uint64_t(value.value_or(0)));
@@ -370,6 +372,7 @@ private:
                 std::vector<std::string> items = Split(x.empty() ? GetRowParam(FForm, FRow, n) : x, ',');
                 shown = uint64_t(op.K) <= items.size() ? TrimBlanks(items[size_t(op.K - 1)]) : "";
                 if (isInt) {
+                    notNumber = !shown.empty() && !ParseInteger(shown);
                     const int64_t item = ParseIntegerOr(shown, 0);
                     w.Value = uint32_t(uint64_t(item));
                     exact = double(item);
@@ -392,22 +395,28 @@ private:
                 exact = double(FloatFromBits(w.Value));
         }
 
+        // A float field holds a single; the editor's number beyond its range gets the nearest.
+        if (type == 7 && w.Type == 7 && editor->DataType == 7 && !SingleHolds(editor->FloatValue) && FOverflows)
+            FOverflows->push_back({ n, shown, FormatFloatGeneral(std::numeric_limits<float>::lowest()),
+                FormatFloatGeneral(std::numeric_limits<float>::max()),
+                WrittenText(n, FormatFloatGeneral(FloatFromBits(w.Value))) });
         if (w.Type == 9) {
             *FSlot = w;
         } else if (FOffset < 32) {
             if (ranged && IsIntegerType(w.Type))
-                w.Value = HeldValue(type, width, exact, n, shown);
+                w.Value = HeldValue(type, width, exact, n, shown, notNumber);
             FSlot->Value |= (w.Value & FieldMask(width)) << FOffset;
         }
     }
 
     // The field's bits for `exact`: the value itself when the field holds it, else the end of
-    // the field's range nearest to it, which is then named. A signed field also holds the
-    // unsigned reading of its bits, which is what reading a record gives its editor.
-    uint32_t HeldValue(uint8_t type, uint32_t width, double exact, int n, const std::string& shown)
+    // the field's range nearest to it, which is then named, as is a text that is no number. A
+    // signed field also holds the unsigned reading of its bits, which is what reading a record
+    // gives its editor.
+    uint32_t HeldValue(uint8_t type, uint32_t width, double exact, int n, const std::string& shown, bool notNumber)
     {
         const TIntegerFieldRange range = IntegerFieldRange(std::min(width, 32 - FOffset), type >= 4 && type <= 6);
-        if (!range.Holds(exact)) {
+        if (!range.Holds(exact) || notNumber) {
             exact = range.Nearest(exact);
             if (FOverflows)
                 FOverflows->push_back({ n, shown, UnscaledText(range.Smallest), UnscaledText(range.Largest),
@@ -474,7 +483,8 @@ private:
         return FormatFloatGeneral(value);
     }
 
-    // Names each item of a list of numbers 1..count that a mask of `count` bits leaves out.
+    // Names each item of a list of numbers 1..count that a mask of `count` bits leaves out, and
+    // each item that is no number.
     void NameListItemsOutside(const std::string& text, int count, int n)
     {
         if (!FOverflows)
@@ -482,7 +492,7 @@ private:
         const std::string written = MaskToList(ListToMask(text, count), count);
         for (const std::string& item : Split(ReplaceChar(text, ';', ','), ',')) {
             std::optional<int64_t> number = ParseInteger(item);
-            if (number && (*number < 1 || *number > count))
+            if (number ? *number < 1 || *number > count : !TrimBlanks(item).empty())
                 FOverflows->push_back({ n, TrimBlanks(item), "1", std::to_string(count), written });
         }
     }
@@ -538,7 +548,7 @@ private:
                 if (op.K <= 0 || op.K > 4096)
                     continue;
                 if (append) {
-                    c = GetRowParam(FForm, FRow, n);
+                    c = ReadSoFar(n);
                     b = c;
                 }
                 char ch = char(v & 0xFF);
@@ -559,7 +569,7 @@ private:
                 if (op.K <= 0 || op.K > 4096)
                     continue;
                 if (append)
-                    c = GetRowParam(FForm, FRow, n);
+                    c = ReadSoFar(n);
                 std::vector<std::string> items = Split(c, ',');
                 if (items.size() < size_t(op.K))
                     items.resize(size_t(op.K));
@@ -584,6 +594,15 @@ private:
         if (c.empty() && !builtText)
             c = std::to_string(v);
         SetRowParam(FForm, FRow, n, c);
+        FRead[n] = c;
+    }
+
+    // The text editor n was given by the fields read so far, byte for byte: a UTF-8 character
+    // spread over two fields is not yet valid text, and an editor may not keep it as it is.
+    std::string ReadSoFar(int n) const
+    {
+        const auto read = FRead.find(n);
+        return read != FRead.end() ? read->second : GetRowParam(FForm, FRow, n);
     }
 
     bool HasOp(const std::string& name) const
@@ -606,6 +625,7 @@ private:
     std::vector<TParamFieldOverflow>* FOverflows;
     std::map<int, std::string> FWritten; // editor: its text as the firmware gets it, once named
     std::map<int, TTextSpread> FSpreads; // editor: its text spread over fields
+    std::map<int, std::string> FRead; // editor: the text the fields read so far gave it
     TParamSlot* FSlot { nullptr };
     uint32_t FOffset { 0 };
     std::string FOpList;

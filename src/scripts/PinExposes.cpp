@@ -9,6 +9,8 @@
 #include "scripts/UnitLookup.h"
 #include "support/Integer.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -255,7 +257,8 @@ void BuildPinExposes(TExposeData& data, const TConfigForm& form, uint8_t type, u
         if (edition == 2) {
             g->AddPeripheral(e, 34);
         } else {
-            const int64_t n = inputs ? 5 : ParseIntegerOr(param(6), 5);
+            // The firmware keeps the count in a byte and gets 255 for a larger count.
+            const int64_t n = inputs ? 5 : std::min<int64_t>(ParseIntegerOr(param(6), 5), 255);
             if (n > 1) {
                 for (int64_t i = 1; i <= n; ++i) {
                     const std::string is = std::to_string(i);

@@ -4,6 +4,7 @@
 #include "config/DeviceConfig.h"
 #include "config/EditorValue.h"
 #include "config/HexPatcher.h"
+#include "config/ParamCodecs.h"
 #include "config/SaveCommand.h"
 #include "fixtures/TemplateGenerator.h"
 #include "support/FileUtils.h"
@@ -424,6 +425,45 @@ TEST_F(TWindowUse, SavedFirmwareAndItsSummaryHoldTheNearestValues)
     EXPECT_EQ(GetRowParam(*read, 2, 2), "255");
     EXPECT_EQ(GetRowParam(*read, 2, 6), "255");
     EXPECT_EQ(GetRowParam(*read, 3, 3), "255");
+}
+
+} // namespace
+
+namespace
+{
+
+// A display's static text beyond ASCII: its UTF-8 bytes are spread over five fields, and reading
+// them back into the window's text editor, field by field, gives the text as typed.
+TEST_F(TWindowUse, DisplayTextBeyondAsciiReadsBackAsTyped)
+{
+    const auto displayRow = [this] {
+        auto window = NewWindow();
+        EXPECT_GE(SelectCode(Find<QComboBox>(*window, "comboBoard"), 9), 0);
+        window->comboBoardChange(true);
+        window->SetChecked("chkOut2", true);
+        window->SetText("comboOut2", "P07");
+        window->comboOut1Change(qobject_cast<QComboBox*>(window->Control("comboOut2")));
+        EXPECT_GE(SelectCode(Find<QComboBox>(*window, "comboOutType2"), 17), 0);
+        window->comboOutType1Change(2);
+        SetRowParam(*window, 2, 1, "1");
+        return window;
+    };
+    for (const char* text : { "ABC", "\xC3\xA9", "a\xC3\xA9", "\xC3\xB1" "a\xC3\xB1", "\xE2\x82\xAC" "1" }) {
+        SCOPED_TRACE(text);
+        auto window = displayRow();
+        SetRowParam(*window, 2, 4, text);
+        ASSERT_EQ(GetRowParam(*window, 2, 4), text);
+        uint8_t slotA[5] {};
+        uint8_t slotB[5] {};
+        uint8_t link = 0;
+        std::vector<TParamFieldOverflow> named;
+        FillOutputParamSlots(*window, 2, slotA, slotB, &link, &named);
+        EXPECT_TRUE(named.empty());
+
+        auto read = displayRow();
+        DecodeOutputParamSlots(*read, 2, 17, slotA, slotB, link);
+        EXPECT_EQ(GetRowParam(*read, 2, 4), text);
+    }
 }
 
 } // namespace

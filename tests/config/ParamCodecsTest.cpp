@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 namespace
 {
 
@@ -266,6 +268,9 @@ TEST(RecordSlots, BuilderFillsParameterAndLinkSlots)
 // nearest to it, never the value cut to the field's bits.
 TEST(RecordSlots, HandCodedAndGenericFieldsHoldTheValueOrNameItAndWriteItsNearestEnd)
 {
+    // A float field holds an IEEE single: beyond its range, its largest value of that sign.
+    const std::string HighestSingle = FormatFloatGeneral(double(FLT_MAX));
+    const std::string LowestSingle = FormatFloatGeneral(-double(FLT_MAX));
     struct TParam {
         int N;
         std::string Text;
@@ -307,6 +312,20 @@ TEST(RecordSlots, HandCodedAndGenericFieldsHoldTheValueOrNameItAndWriteItsNeares
         { "signal level below zero reads back as typed", EditionRegular, 48, { { 1, "-1" } }, 1, 0, 0xFFFF, 0xFFFF,
             {} },
         { "LED pattern number in a whole word", EditionLed, 34, { { 1, "4000000000" } }, 1, 0, 0xFFFFFFFF, 4000000000u,
+            {} },
+        { "ADC scale factor beyond a single float", EditionRegular, 1, { { 1, "1e+300" } }, 1, 0, 0xFFFFFFFF,
+            FloatToBits(FLT_MAX), { { 1, "1e+300", LowestSingle, HighestSingle, HighestSingle } } },
+        { "ADC shift below a single float", EditionRegular, 2, { { 2, "-1e+39" } }, 2, 0, 0xFFFFFFFF,
+            FloatToBits(-FLT_MAX), { { 2, "-1e+39", LowestSingle, HighestSingle, LowestSingle } } },
+        { "ADC scale factor a single float holds", EditionRegular, 1, { { 1, "3e+38" } }, 1, 0, 0xFFFFFFFF,
+            FloatToBits(3e38f), {}, false },
+        { "Waterius divisor beyond a single float", EditionRegular, 39, { { 3, "1e+300" } }, 2, 0, 0xFFFFFFFF,
+            FloatToBits(FLT_MAX), { { 3, "1e+300", LowestSingle, HighestSingle, HighestSingle } } },
+        { "soil moisture reference beyond a single float", EditionFlower, 52, { { 2, "-1e+300" } }, 2, 0,
+            0xFFFFFFFF, FloatToBits(-FLT_MAX), { { 2, "-1e+300", LowestSingle, HighestSingle, LowestSingle } } },
+        { "cron outputs beyond the slot's four characters", EditionRegular, 47, { { 1, "2,3,4" } }, 1, 0,
+            0xFFFFFFFF, 0x2C332C32, { { 1, "2,3,4", "", "", "2,3,", 4 } } },
+        { "cron outputs in four characters", EditionRegular, 47, { { 1, "2,13" } }, 1, 0, 0xFFFFFFFF, 0x33312C32,
             {} },
     };
     for (const TCase& c : cases) {

@@ -604,7 +604,7 @@ std::vector<std::string> ValuesToTry(const TEditorState& editor)
     case TEditorKind::Float:
         return { "-1000000", "0", "1000000" };
     case TEditorKind::Text:
-        return { "-5", "1", "100000" };
+        return { "-5", "1", "100000", "x" };
     case TEditorKind::Check:
         return { "0", "1" };
     default:
@@ -631,7 +631,8 @@ bool IsDiscrete(const TEditorState& editor)
 // Every numeric field of every descriptor row, in every edition, with the values its editor can
 // give: what the field stores reads back as the value (within the field's scaling), or the value
 // is named with the field's range and the field holds the end of that range nearest to it, never
-// the value cut to the field's bits. Lists give every item back as it was.
+// the value cut to the field's bits; a text that is no number is named too. Lists give every
+// item back as it was.
 TEST(ParamEncoding, EveryFieldHoldsTheValueOrNamesItAndWritesItsNearestEnd)
 {
     int named = 0;
@@ -651,7 +652,7 @@ TEST(ParamEncoding, EveryFieldHoldsTheValueOrNamesItAndWritesItsNearestEnd)
                         continue;
                     const bool mask = field.HasOp("list2mask");
                     const std::vector<std::string> values
-                        = mask ? std::vector<std::string> { "1,99" } : ValuesToTry(*editor);
+                        = mask ? std::vector<std::string> { "1,99", "1,x" } : ValuesToTry(*editor);
                     for (const std::string& value : values) {
                         SCOPED_TRACE("edition " + std::to_string(edition) + ", type " + std::to_string(type)
                             + ", field of editor " + std::to_string(field.Editor) + " at bit "
@@ -662,7 +663,7 @@ TEST(ParamEncoding, EveryFieldHoldsTheValueOrNamesItAndWritesItsNearestEnd)
                         const bool item = field.Item() > 0 && editor->Kind == TEditorKind::Text;
                         SetRowParam(form, 1, field.Editor, item ? value + "," + value : value);
                         const std::string typed
-                            = mask ? "99" : item ? FieldText(form, field) : GetRowParam(form, 1, field.Editor);
+                            = mask ? value.substr(2) : item ? FieldText(form, field) : GetRowParam(form, 1, field.Editor);
                         std::vector<TParamFieldOverflow> overflows;
                         TParamSlot a;
                         TParamSlot b;
@@ -673,8 +674,8 @@ TEST(ParamEncoding, EveryFieldHoldsTheValueOrNamesItAndWritesItsNearestEnd)
                         ++checked;
                         if (mask) {
                             ASSERT_NE(report, overflows.end());
-                            EXPECT_EQ(*report, (TParamFieldOverflow { field.Editor, "99", "1", "16", "1" }));
-                            EXPECT_EQ(bits, 1u); // item 1 kept, item 99 left out
+                            EXPECT_EQ(*report, (TParamFieldOverflow { field.Editor, typed, "1", "16", "1" }));
+                            EXPECT_EQ(bits, 1u); // item 1 kept, the other left out
                             ++named;
                             continue;
                         }

@@ -126,6 +126,21 @@ TEST(PinExposes, DescriptionLinesPerRow)
     }
 }
 
+// The firmware keeps at most 255 MODBUS values (the count's byte); the description and the
+// scripts list what it reads, also for a count typed far beyond, which must not run away.
+TEST(PinExposes, ModbusValuesAreTheCountTheFirmwareHolds)
+{
+    const TRun held = RunRow({ "", 34, 4, 0, false, { { 6, "255" } }, 1, "" });
+    EXPECT_EQ(std::count(held.Description.begin(), held.Description.end(), '\r'), 254);
+    EXPECT_TRUE(held.Description.ends_with("\r4r255,MODBUS 255"));
+    for (const char* count : { "256", "300", "4294967295" }) {
+        SCOPED_TRACE(count);
+        const TRun r = RunRow({ "", 34, 4, 0, false, { { 6, count } }, 1, "" });
+        EXPECT_EQ(r.Description, held.Description);
+        EXPECT_EQ(r.Exposes, held.Exposes);
+    }
+}
+
 TEST(PinExposes, CodesWithoutDescriptionLines)
 {
     for (uint8_t type :
