@@ -203,6 +203,23 @@ bool AddCc2652pTemplates()
             AppDir + "hex/bootloader/cc2652p_bim_offchip.hex", HexJoinLines(MakeBootloaderTemplate().Lines));
 }
 
+// Saves the firmware as `output` and answers No to the save's question: nothing is written and
+// exactly one box asks whether to go on. Its text; "" when no such box came.
+std::string QuestionOfASaveAnsweredNo(TfrmMain& window, const std::string& output)
+{
+    TMessageBox::ClearShown();
+    TMessageBox::SetAutoAnswer(TAnswer::No);
+    TQtFileDialog::SetNextFile(output, 1);
+    window.btnSaveClick(TSaveButton::Save);
+    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_EQ(TMessageBox::Shown().size(), 1u);
+    if (TMessageBox::Shown().size() != 1u)
+        return {};
+    const std::string question = TMessageBox::Shown()[0].Text;
+    EXPECT_NE(question.find(window.Msg("MsgContinueQ")), std::string::npos) << question;
+    return question;
+}
+
 // A CC2530 firmware whose rows use P12 and P14, read and moved to a CC2652P board: the
 // amplifier's TXEN and high-PA pins come up as P12 and P14, so each of these pins would have two
 // jobs. The save's question names both rows with the pin and its other use, and No writes nothing.
@@ -238,15 +255,7 @@ TEST_F(TWindowUse, RowsOnTheAmplifierPinsAreNamedWhenSaving)
     window->SetText("comboSBL", "P15");
     ASSERT_EQ(window->Text("comboSBL"), "P15");
 
-    TMessageBox::ClearShown();
-    TMessageBox::SetAutoAnswer(TAnswer::No);
-    const std::string second = Path("cc2652p.hex");
-    TQtFileDialog::SetNextFile(second, 1);
-    window->btnSaveClick(TSaveButton::Save);
-    EXPECT_FALSE(std::filesystem::exists(second));
-    ASSERT_EQ(TMessageBox::Shown().size(), 1u);
-    const std::string& question = TMessageBox::Shown()[0].Text;
-    EXPECT_NE(question.find(window->Msg("MsgContinueQ")), std::string::npos) << question;
+    const std::string question = QuestionOfASaveAnsweredNo(*window, Path("cc2652p.hex"));
     EXPECT_NE(question.find("Output 3: The pin P12 is also used for Transmit enable (TXEN)"), std::string::npos)
         << question;
     EXPECT_NE(question.find("Input 4: The pin P14 is also used for Enable high PA"), std::string::npos) << question;
@@ -303,14 +312,7 @@ TEST_F(TWindowUse, DisplayPictureThatStaysOutIsNamedWhenSaving)
         const std::string output = Path("display.hex");
         for (int attempt = 0; attempt < 2; ++attempt) {
             SCOPED_TRACE(attempt);
-            TMessageBox::ClearShown();
-            TMessageBox::SetAutoAnswer(TAnswer::No);
-            TQtFileDialog::SetNextFile(output, 1);
-            window->btnSaveClick(TSaveButton::Save);
-            EXPECT_FALSE(std::filesystem::exists(output));
-            ASSERT_EQ(TMessageBox::Shown().size(), 1u);
-            const std::string& question = TMessageBox::Shown()[0].Text;
-            EXPECT_NE(question.find(window->Msg("MsgContinueQ")), std::string::npos) << question;
+            const std::string question = QuestionOfASaveAnsweredNo(*window, output);
             for (const std::string& line : lines) {
                 EXPECT_NE(question.find(line), std::string::npos) << question;
                 EXPECT_EQ(question.find(line), question.rfind(line)) << question;
@@ -351,15 +353,7 @@ TEST_F(TWindowUse, SaveNamesWhatTheFirmwareWouldNotGetAsSet)
     window->SetChecked("chkLocationDescription", true);
     window->SetText("edtLocationDescription", "кухня €5");
 
-    TMessageBox::ClearShown();
-    TMessageBox::SetAutoAnswer(TAnswer::No);
-    const std::string output = Path("fw.hex");
-    TQtFileDialog::SetNextFile(output, 1);
-    window->btnSaveClick(TSaveButton::Save);
-    EXPECT_FALSE(std::filesystem::exists(output));
-    ASSERT_EQ(TMessageBox::Shown().size(), 1u);
-    const std::string& question = TMessageBox::Shown()[0].Text;
-    EXPECT_NE(question.find(window->Msg("MsgContinueQ")), std::string::npos) << question;
+    const std::string question = QuestionOfASaveAnsweredNo(*window, Path("fw.hex"));
     for (const std::string& line : { "Output 4: " + window->Msg("MsgRowNoPin"),
              std::string("Output 2: Address (dec): 300 does not fit in the firmware, which holds 0 to 255."),
              window->Caption("chkLocationDescription")
