@@ -461,3 +461,159 @@ TEST_F(TWindowUse, DisplayTextBeyondAsciiReadsBackAsTyped)
 }
 
 } // namespace
+
+#include <QColor>
+#include <QImage>
+
+namespace
+{
+
+// The bytes between "ZORVSIGN9" and "ZORVSIGNA" of a firmware in Intel HEX; empty when a
+// marker is missing.
+std::vector<int> BitmapArea(const std::vector<std::string>& lines)
+{
+    const auto memory = FixtureMemory(lines);
+    std::string flat;
+    std::vector<uint32_t> addresses;
+    for (const auto& [address, byte] : memory) {
+        flat.push_back(char(byte));
+        addresses.push_back(address);
+    }
+    const size_t start = flat.find("ZORVSIGN9");
+    const size_t end = flat.find("ZORVSIGNA");
+    if (start == std::string::npos || end == std::string::npos || end < start + 9)
+        return {};
+    return FixtureBytes(memory, addresses[start + 9], end - start - 9);
+}
+
+// A 16x8 picture: a transparent background stored as black and one opaque black column.
+QImage ColumnPicture(bool palette)
+{
+    QImage image(16, 8, QImage::Format_ARGB32);
+    image.fill(QColor(0, 0, 0, 0));
+    for (int y = 0; y < 8; ++y)
+        image.setPixelColor(3, y, QColor(0, 0, 0, 255));
+    if (!palette)
+        return image;
+    QImage indexed(16, 8, QImage::Format_Indexed8);
+    indexed.setColorTable({ qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 255) });
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            indexed.setPixel(x, y, x == 3 ? 1 : 0);
+    return indexed;
+}
+
+// Display picture rows of every kind on a CC2652P: the save's question names each picture that
+// stays out once, with its row and file; Yes writes a firmware whose bitmap area holds exactly
+// the picture that goes in, and the template's area where none does.
+TEST_F(TWindowUse, SavedFirmwareHoldsExactlyTheDisplayPicture)
+{
+    ASSERT_TRUE(UseProgramFolderWithCc2530Template());
+    ASSERT_TRUE(AddCc2652pTemplates());
+    ASSERT_TRUE(WriteFileAtomically(AppDir + "hex/psm-cc2652p.hex", HexJoinLines(MakeCc26xxTemplate().Lines)));
+    std::filesystem::create_directory_symlink(std::string(BRENN_APP_DIR) + "/tools", AppDir + "tools");
+    const std::vector<int> templateArea = BitmapArea(MakeCc26xxTemplate().Lines);
+    ASSERT_FALSE(templateArea.empty());
+
+    const std::string rgba = Path("rgba.png");
+    ASSERT_TRUE(ColumnPicture(false).save(QString::fromStdString(rgba), "PNG"));
+    const std::string palette = Path("palette.png");
+    ASSERT_TRUE(ColumnPicture(true).save(QString::fromStdString(palette), "PNG"));
+    std::ifstream paletteIn(palette, std::ios::binary);
+    const std::string paletteBytes((std::istreambuf_iterator<char>(paletteIn)), std::istreambuf_iterator<char>());
+    ASSERT_GT(paletteBytes.size(), 26u);
+    ASSERT_EQ(paletteBytes[25], 3); // colour type: palette
+    ASSERT_NE(paletteBytes.find("tRNS"), std::string::npos);
+    std::ifstream rgbaIn(rgba, std::ios::binary);
+    const std::string rgbaBytes((std::istreambuf_iterator<char>(rgbaIn)), std::istreambuf_iterator<char>());
+    const std::string damaged = Path("damaged.png");
+    std::string broken = rgbaBytes;
+    for (size_t i = 41; i < broken.size() - 12; ++i)
+        broken[i] = char(broken[i] ^ 0x5A);
+    ASSERT_TRUE(WriteFileAtomically(damaged, broken));
+    const std::string cut = Path("cut.png");
+    ASSERT_TRUE(WriteFileAtomically(cut, rgbaBytes.substr(0, rgbaBytes.size() / 2)));
+    const std::string gif = Path("gif.png");
+    ASSERT_TRUE(WriteFileAtomically(gif, std::string("GIF89a\x10\x00\x08\x00\x80\x00\x00", 13)));
+    const std::string large = Path("large.png");
+    QImage big(128, 65, QImage::Format_RGB32);
+    big.fill(Qt::white);
+    ASSERT_TRUE(big.save(QString::fromStdString(large), "PNG"));
+    const std::string missing = Path("missing.png");
+
+    std::vector<int> column { 0, 16, 0, 8 };
+    for (int y = 0; y < 8; ++y) {
+        column.push_back(0x08);
+        column.push_back(0);
+    }
+    std::vector<int> withColumn = column;
+    withColumn.insert(withColumn.end(), templateArea.begin() + int(column.size()), templateArea.end());
+
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Files; // rows 2, 3, ...
+        int DeviceType;
+        std::vector<std::pair<int, std::string>> Named; // row and message key; file of that row
+        bool Picture; // the column picture goes in
+    };
+    const TCase cases[] = {
+        { "missing", { missing }, 0, { { 2, "MsgImgNotFound" } }, false },
+        { "damaged", { damaged }, 0, { { 2, "MsgImgNotPng" } }, false },
+        { "cut", { cut }, 0, { { 2, "MsgImgNotPng" } }, false },
+        { "GIF renamed", { gif }, 0, { { 2, "MsgImgNotPng" } }, false },
+        { "128x65", { large }, 0, { { 2, "MsgImgTooLarge" } }, false },
+        { "RGBA", { rgba }, 0, {}, true },
+        { "palette", { palette }, 0, {}, true },
+        { "PSM", { rgba }, 3, { { 2, "MsgImgPsm" } }, false },
+        { "second row", { palette, large }, 0, { { 3, "" } }, true },
+        { "no file", { "" }, 0, { { 2, "MsgImgNoFile" } }, false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto window = NewWindow();
+        ASSERT_GE(SelectCode(Find<QComboBox>(*window, "comboBoard"), 9), 0);
+        SelectCode(Find<QComboBox>(*window, "comboDevType"), c.DeviceType);
+        window->comboBoardChange(true);
+        window->SetChecked("chkSBL", true);
+        window->SetText("comboSBL", "P15");
+        for (size_t i = 0; i < c.Files.size(); ++i) {
+            const int row = 2 + int(i);
+            const std::string combo = RowName("comboOut", row);
+            window->SetChecked(RowName("chkOut", row), true);
+            window->SetText(combo, i == 0 ? "P07" : "P08");
+            window->comboOut1Change(qobject_cast<QComboBox*>(window->Control(combo)));
+            ASSERT_GE(SelectCode(Find<QComboBox>(*window, RowName("comboOutType", row)), 17), 0);
+            window->comboOutType1Change(row);
+            SetRowParam(*window, row, 1, "2");
+            SetRowParam(*window, row, 4, c.Files[i]);
+        }
+        const std::string output = Path(std::string("fw-") + std::to_string(&c - cases) + ".hex");
+        TMessageBox::ClearShown();
+        TMessageBox::SetAutoAnswer(TAnswer::Yes);
+        TQtFileDialog::SetNextFile(output, 1);
+        window->btnSaveClick(TSaveButton::Save);
+        std::string all;
+        for (const auto& box : TMessageBox::Shown())
+            all += box.Text + "\n----\n";
+        ASSERT_TRUE(std::filesystem::exists(output)) << all;
+        const std::string leftOut = window->Msg("MsgImgLeftOut");
+        for (const auto& [row, key] : c.Named) {
+            const std::string file = c.Files[size_t(row - 2)];
+            std::string line = window->Caption(RowName("chkOut", row)) + ": "
+                + (key.empty() ? SafeFormat(window->Msg("MsgImgOneOnly"), { window->Caption("chkOut2") })
+                               : window->Msg(key))
+                + " " + leftOut + (file.empty() ? "" : " (" + file + ")");
+            EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
+            EXPECT_EQ(all.find(line), all.rfind(line)) << all;
+        }
+        if (c.Named.empty()) {
+            EXPECT_EQ(all.find(leftOut), std::string::npos) << all;
+        }
+        EXPECT_EQ(all.find(window->Msg("MsgImgTooLarge")), all.rfind(window->Msg("MsgImgTooLarge"))) << all;
+        std::ifstream in(output, std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(BitmapArea(HexSplitLines(saved)), c.Picture ? withColumn : templateArea) << all;
+    }
+}
+
+} // namespace
