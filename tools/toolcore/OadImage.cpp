@@ -1,10 +1,10 @@
 #include "toolcore/OadImage.h"
 
+#include "config/FirmwareBlocks.h"
+#include "config/GeneratedText.h"
 #include "config/Tables.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <string_view>
 
 #include <zlib.h>
 
@@ -32,27 +32,23 @@ bool Fail(std::string* error, const std::string& reason)
 
 std::string AddressText(uint32_t address)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", address);
-    return text;
+    return "0x" + UpperHexText(address, 8);
 }
 
 } // namespace
 
 std::optional<uint32_t> OadBootloaderStart(uint32_t highestAddress)
 {
-    constexpr uint32_t PageSize = 0x2000;
     for (uint32_t flashSize : { 0x58000u, 0xB0000u })
         if (highestAddress < flashSize)
-            return flashSize - PageSize;
+            return flashSize - BootloaderPageSize;
     return std::nullopt;
 }
 
 std::optional<TOadFlash> OadFlashOfImage(const THexImage& hex)
 {
-    constexpr std::string_view marker = "ZORVSIGN3";
-    constexpr uint32_t imageTypeAt = marker.size() + 2;
-    std::optional<uint32_t> at = hex.Find(marker);
+    constexpr uint32_t imageTypeAt = MarkerSize + TExtendedConfig::ImageType;
+    std::optional<uint32_t> at = hex.Find(MarkerExtendedStart);
     if (!at)
         return std::nullopt;
     std::optional<uint8_t> low = hex.Get(*at + imageTypeAt);
