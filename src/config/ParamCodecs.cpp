@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <vector>
 
 namespace
@@ -80,8 +79,8 @@ void HoldGenericValue(
     if (!overflows || !editor)
         return;
     if (slot.Type == 7 && !SingleHolds(editor->FloatValue))
-        overflows->push_back({ n, GetEditorValue(*editor, false), FormatFloatGeneral(std::numeric_limits<float>::lowest()),
-            FormatFloatGeneral(std::numeric_limits<float>::max()), FormatFloatGeneral(FloatFromBits(slot.Value)) });
+        overflows->push_back(
+            SingleRangeOverflow(n, GetEditorValue(*editor, false), FormatFloatGeneral(FloatFromBits(slot.Value))));
     if (slot.Type == 9 && ToSingleByteText(editor->Text).size() > 4)
         overflows->push_back({ n, editor->Text, "", "", SlotText(slot), 4 });
 }

@@ -397,9 +397,8 @@ private:
 
         // A float field holds a single; the editor's number beyond its range gets the nearest.
         if (type == 7 && w.Type == 7 && editor->DataType == 7 && !SingleHolds(editor->FloatValue) && FOverflows)
-            FOverflows->push_back({ n, shown, FormatFloatGeneral(std::numeric_limits<float>::lowest()),
-                FormatFloatGeneral(std::numeric_limits<float>::max()),
-                WrittenText(n, FormatFloatGeneral(FloatFromBits(w.Value))) });
+            FOverflows->push_back(
+                SingleRangeOverflow(n, shown, WrittenText(n, FormatFloatGeneral(FloatFromBits(w.Value)))));
         if (w.Type == 9) {
             *FSlot = w;
         } else if (FOffset < 32) {
@@ -691,6 +690,12 @@ std::string MapLookup(const std::string& pairs, const std::string& key, const st
             return name;
     }
     return fallback;
+}
+
+TParamFieldOverflow SingleRangeOverflow(int param, const std::string& value, const std::string& written)
+{
+    return { param, value, FormatFloatGeneral(std::numeric_limits<float>::lowest()),
+        FormatFloatGeneral(std::numeric_limits<float>::max()), written };
 }
 
 TIntegerFieldRange IntegerFieldRange(uint32_t bits, bool negatives)

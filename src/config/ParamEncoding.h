@@ -69,6 +69,10 @@ struct TParamFieldOverflow {
     bool operator==(const TParamFieldOverflow&) const = default;
 };
 
+// A float `value` of editor `param` beyond the range of the single its field holds, which
+// gets `written` instead.
+TParamFieldOverflow SingleRangeOverflow(int param, const std::string& value, const std::string& written);
+
 // The whole numbers a field of `bits` bits holds: 0 .. 2^bits - 1, and from -2^(bits-1) on when
 // its upper half also reads back as negative numbers. Nothing but 0 for 0 bits.
 struct TIntegerFieldRange {
