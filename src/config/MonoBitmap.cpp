@@ -69,21 +69,16 @@ bool MonoBitmapTooLarge(const std::vector<uint8_t>& block)
 
 TMonoBitmapLoad MonoBitmapFromPng(std::string_view pngBytes)
 {
-    TMonoBitmapLoad result;
-    result.ErrorKey = "MsgImgNotPng";
+    const TMonoBitmapLoad notPng { {}, "MsgImgNotPng" };
     std::optional<TPictureSize> size = TPngPicture::ReadSize(pngBytes);
     if (!size || size->Width == 0 || size->Height == 0)
-        return result;
-    if (MonoBitmapRowBytes(size->Width, size->Height) > static_cast<uint64_t>(MaxBitmapPixelBytes)) {
-        result.ErrorKey = "MsgImgTooLarge";
-        return result;
-    }
+        return notPng;
+    if (MonoBitmapRowBytes(size->Width, size->Height) > static_cast<uint64_t>(MaxBitmapPixelBytes))
+        return { {}, "MsgImgTooLarge" };
     std::optional<TPngPicture> picture = TPngPicture::Decode(pngBytes);
     if (!picture)
-        return result;
-    result.Block = MakeBitmapBlock(WriteMonoBitmap(*picture));
-    result.ErrorKey.clear();
-    return result;
+        return notPng;
+    return { MakeBitmapBlock(WriteMonoBitmap(*picture)), {} };
 }
 
 TMonoBitmapLoad LoadMonoBitmap(const std::string& fileName)
