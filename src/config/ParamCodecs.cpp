@@ -54,7 +54,7 @@ uint32_t HeldEditorValue(
                     std::to_string(int64_t(range.Largest)), std::to_string(value) });
         }
     }
-    return uint32_t(uint64_t(value)) & (bits >= 32 ? 0xFFFFFFFFu : (uint32_t(1) << bits) - 1);
+    return uint32_t(uint64_t(value)) & FieldMask(bits);
 }
 
 // The up to four single-byte characters of a text slot, as UTF-8.

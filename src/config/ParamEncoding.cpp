@@ -58,6 +58,11 @@ const std::array<TParamEncoding, ParamEncodingCount> ParamEncodings { {
     { 52, 0, 0, 0, EditionFlower, "p1=float;float e1;p2=float;float e2" },
 } };
 
+uint32_t FieldMask(uint32_t width)
+{
+    return width >= 32 ? 0xFFFFFFFFu : (uint32_t(1) << width) - 1;
+}
+
 namespace
 {
 
@@ -80,11 +85,6 @@ std::vector<std::string> Split(const std::string& text, char separator)
 bool IsIntegerType(uint8_t type)
 {
     return type >= 1 && type <= 6;
-}
-
-uint32_t FieldMask(uint32_t width)
-{
-    return width >= 32 ? 0xFFFFFFFFu : (uint32_t(1) << width) - 1;
 }
 
 bool IsValidUtf8(const std::string& bytes);

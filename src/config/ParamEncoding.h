@@ -73,6 +73,9 @@ struct TParamFieldOverflow {
 // gets `written` instead.
 TParamFieldOverflow SingleRangeOverflow(int param, const std::string& value, const std::string& written);
 
+// The low `width` bits set (all 32 from 32 on).
+uint32_t FieldMask(uint32_t width);
+
 // The whole numbers a field of `bits` bits holds: 0 .. 2^bits - 1, and from -2^(bits-1) on when
 // its upper half also reads back as negative numbers. Nothing but 0 for 0 bits.
 struct TIntegerFieldRange {
