@@ -42,6 +42,14 @@ int PairValue(std::string_view text, size_t at)
     return (hi | lo) > 15 ? -1 : hi * 16 + lo;
 }
 
+// Value of four hex digits, a big-endian 16-bit word; -1 when any is not a digit.
+int WordValue(std::string_view text, size_t at)
+{
+    const int high = PairValue(text, at);
+    const int low = PairValue(text, at + 2);
+    return high < 0 || low < 0 ? -1 : high << 8 | low;
+}
+
 void AppendHex(std::string& out, uint8_t byte)
 {
     out += HexDigits[byte >> 4];
@@ -59,11 +67,10 @@ std::optional<uint32_t> AddressRecordBase(std::string_view line)
 {
     if (line.size() < 15 || line[0] != ':' || PairValue(line, 1) != 2 || line[7] != '0')
         return std::nullopt;
-    const int high = PairValue(line, 9);
-    const int low = PairValue(line, 11);
-    if (high < 0 || low < 0)
+    const int word = WordValue(line, 9);
+    if (word < 0)
         return std::nullopt;
-    const uint32_t value = uint32_t(high << 8 | low);
+    const uint32_t value = uint32_t(word);
     if (line[8] == '4')
         return value << 16;
     if (line[8] == '2')
@@ -196,9 +203,8 @@ void THexText::AddLine(size_t begin, size_t length)
 {
     const std::string_view line(FText.data() + begin, length);
     if (IsDataRecord(line)) {
-        const int high = PairValue(line, 3);
-        const int low = PairValue(line, 5);
-        const uint32_t offset = high < 0 || low < 0 ? 0 : uint32_t(high << 8 | low);
+        const int word = WordValue(line, 3);
+        const uint32_t offset = word < 0 ? 0 : uint32_t(word);
         FRecords.push_back(
             { uint32_t(begin), uint32_t(length), uint32_t(FLineCount), uint32_t(FDigitCount), FBase + offset });
         FDigitCount += length - 11;
@@ -870,7 +876,7 @@ THexTextFault WalkRecords(std::string_view text, std::vector<TDataRecord>* data,
         if (!sized)
             return { THexTextError::RecordLength, number };
         if (type == 0) {
-            const uint32_t address = base + uint32_t(PairValue(line, 3) << 8 | PairValue(line, 5));
+            const uint32_t address = base + uint32_t(WordValue(line, 3));
             overlap = overlap || address < reach;
             reach = std::max(reach, uint64_t(address) + count);
             if (data)
