@@ -350,7 +350,7 @@ TStepCode TFirmwareSteps::BuildOtaFirmware(TStagedSave& save, const TFirmwareOut
     std::vector<std::string> args { "-Output_Block_Size=16", oadFile, "-binary" };
     const uint32_t start = THexText(*firmware).LowestAddress().value_or(0);
     if (start != 0)
-        args.insert(args.end(), { "-offset", "0x" + UpperHexText(start, 8) });
+        args.insert(args.end(), { "-offset", AddressHexText(start) });
     const std::string merged = save.Work() + "merged.hex";
     args.insert(args.end(), { BootloaderImagePath(FFolders, chipIndex), "-intel", "-o", merged, "-intel" });
     if (!RunTool(ToolPath("srec_cat", true), args, save.Work(), merged))

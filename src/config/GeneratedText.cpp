@@ -15,6 +15,11 @@ std::string UpperHexText(uint32_t value, int digits)
     return text;
 }
 
+std::string AddressHexText(uint32_t address)
+{
+    return "0x" + UpperHexText(address, 8);
+}
+
 std::string DecimalText(int64_t value)
 {
     char buffer[24];

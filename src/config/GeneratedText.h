@@ -10,6 +10,8 @@
 
 // Upper-case hex digits of `value`, left-padded with "0" to `digits`. Never fails.
 std::string UpperHexText(uint32_t value, int digits);
+// An address as "0x" and eight upper-case hex digits: "0x00057FA8". Never fails.
+std::string AddressHexText(uint32_t address);
 
 // Decimal digits of `value` with a leading "-" when negative. Never fails.
 std::string DecimalText(int64_t value);

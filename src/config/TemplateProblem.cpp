@@ -11,11 +11,6 @@
 namespace
 {
 
-std::string AddressText(uint32_t address)
-{
-    return "0x" + UpperHexText(address, 8);
-}
-
 std::string AreaName(std::string_view start, std::string_view end)
 {
     return std::string(start) + "-" + std::string(end);
@@ -46,7 +41,7 @@ std::string TemplateTextProblem(std::string_view text, const TMsgLookup& msg)
         return LookupText(msg, "MsgTplNoEnd");
     case THexTextError::Contradiction:
         return SafeFormat(
-            LookupText(msg, "MsgTplContradiction"), { fault.Line, AddressText(fault.Address), fault.OtherLine });
+            LookupText(msg, "MsgTplContradiction"), { fault.Line, AddressHexText(fault.Address), fault.OtherLine });
     }
     return {};
 }
@@ -58,7 +53,7 @@ std::string TemplateProblemText(std::string_view text, const TTemplateFault& fau
     const std::string area = AreaName(fault.Start, fault.End);
     auto gapText = [&msg, &area](const THexGap& gap) {
         return SafeFormat(LookupText(msg, "MsgTplAreaGap"),
-            { area, gap.Line, AddressText(gap.Address), AddressText(gap.Expected) });
+            { area, gap.Line, AddressHexText(gap.Address), AddressHexText(gap.Expected) });
     };
     // An area missing or too small in line order may be whole in address order.
     if (fault.Error != THexPatchError::None && fault.Error != THexPatchError::AddressGap) {
@@ -93,8 +88,10 @@ std::string Cc26xxTemplateProblem(const THexText& hex, int chipIndex, const TMsg
     const uint32_t bootloader = flash - BootloaderPageSize;
     if (const std::optional<uint32_t> over = hex.LowestAddressFrom(bootloader)) {
         if (*over >= flash)
-            return SafeFormat(LookupText(msg, "MsgTplBeyondFlash"), { AddressText(*over), AddressText(flash - 1) });
-        return SafeFormat(LookupText(msg, "MsgTplOverBootloader"), { AddressText(*over), AddressText(bootloader) });
+            return SafeFormat(
+                LookupText(msg, "MsgTplBeyondFlash"), { AddressHexText(*over), AddressHexText(flash - 1) });
+        return SafeFormat(
+            LookupText(msg, "MsgTplOverBootloader"), { AddressHexText(*over), AddressHexText(bootloader) });
     }
 
     // The image tool ends the image at the header's end address when that is set and lies
@@ -117,7 +114,7 @@ std::string Cc26xxTemplateProblem(const THexText& hex, int chipIndex, const TMsg
         const std::optional<uint32_t> end = hex.BlockEndAddress(BytesToHex(startMarker), BytesToHex(endMarker));
         if (end && *end > recorded)
             return SafeFormat(LookupText(msg, "MsgTplEndBeforeArea"),
-                { AddressText(recorded), AreaName(startMarker, endMarker), AddressText(*end) });
+                { AddressHexText(recorded), AreaName(startMarker, endMarker), AddressHexText(*end) });
     }
     return {};
 }

@@ -30,11 +30,6 @@ bool Fail(std::string* error, const std::string& reason)
     return false;
 }
 
-std::string AddressText(uint32_t address)
-{
-    return "0x" + UpperHexText(address, 8);
-}
-
 } // namespace
 
 std::optional<uint32_t> OadBootloaderStart(uint32_t highestAddress)
@@ -101,9 +96,10 @@ std::optional<std::vector<uint8_t>> MakeOadImage(
         limit = flash->BootloaderStart;
         if (std::optional<uint32_t> over = hex.MinAddressFrom(limit)) {
             Fail(error,
-                "data at " + AddressText(*over)
-                    + (*over >= flash->Size ? " lies beyond the chip's flash, which ends at " + AddressText(flash->Size - 1)
-                                            : " lies in the bootloader's flash page from " + AddressText(flash->BootloaderStart)));
+                "data at " + AddressHexText(*over)
+                    + (*over >= flash->Size
+                            ? " lies beyond the chip's flash, which ends at " + AddressHexText(flash->Size - 1)
+                            : " lies in the bootloader's flash page from " + AddressHexText(flash->BootloaderStart)));
             return std::nullopt;
         }
     } else if (std::optional<uint32_t> boot = OadBootloaderStart(hex.MaxAddress())) {
