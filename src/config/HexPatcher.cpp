@@ -111,6 +111,12 @@ bool AnyLowerCaseLetter(std::string_view text)
     return false;
 }
 
+// Whether two runs of hex digits spell the same bytes, whatever the letter case.
+bool SameDigits(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return DigitValue(x) == DigitValue(y); });
+}
+
 bool AllHex(std::string_view digits)
 {
     uint8_t any = 0;
@@ -532,8 +538,14 @@ bool THexText::WriteAfter(
             const std::string_view line(FText.data() + rec.Begin, rec.Length);
             if ((r >= first && r <= last) || a0 >= a1 || !HexIsRecord(line))
                 continue;
-            pieces.push_back({ r, rec.Digit + size_t(a0 - rec.Address) * 2, rec.Digit + size_t(a1 - rec.Address) * 2,
-                size_t(a0 - blockAddress) * 2 });
+            const size_t from = rec.Digit + size_t(a0 - rec.Address) * 2;
+            const size_t to = rec.Digit + size_t(a1 - rec.Address) * 2;
+            const size_t source = size_t(a0 - blockAddress) * 2;
+            // Only a repeat of the area's bytes is the area again; a record that sets other
+            // values there contradicts it, which the template check names, and stays as it is.
+            if (!SameDigits(Digits(from, to), Digits(at.StartPos + source, at.StartPos + source + (to - from))))
+                continue;
+            pieces.push_back({ r, from, to, source });
         }
     }
     // Every record is checked before any is changed. A rewritten record gets a fresh

@@ -401,6 +401,24 @@ TEST(ConfigReader, DamagedLinesNeverCrash)
     }
 }
 
+// A record before the main area that sets the area's first addresses to other values (the
+// save's template check refuses such a file; the patcher alone must still keep it readable):
+// it is not taken for a repeat of the area, stays as it is, and the patched record reads back.
+TEST(ConfigReader, ARecordThatContradictsTheAreaIsLeftAlone)
+{
+    TTemplateFixture f = MakeCc2530RouterTemplate();
+    const std::string markerStart = BytesToHex(std::string_view(MarkerMainStart).substr(0, 3));
+    auto area = std::find_if(f.Lines.begin(), f.Lines.end(),
+        [&markerStart](const std::string& line) { return line.find(markerStart, 9) != std::string::npos; });
+    ASSERT_NE(area, f.Lines.end());
+    std::string other = area->substr(0, 9) + std::string(area->size() - 11, 'F');
+    const uint8_t sum = HexRecordChecksum(std::string_view(other).substr(1));
+    other += BytesToHex(std::span<const uint8_t>(&sum, 1));
+    std::vector<std::string> lines = f.Lines;
+    lines.insert(lines.begin() + 1, other);
+    EXPECT_EQ(CheckConfigReaderLines(lines), "");
+}
+
 // The same damage in whole texts with every kind of line end: a text read whole
 // reads and patches as its lines do.
 TEST(ConfigReader, DamagedTextsReadAsTheirLines)
