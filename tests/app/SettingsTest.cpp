@@ -8,7 +8,6 @@
 #include "support/BigIniFile.h"
 #include "support/FileUtils.h"
 #include "support/RerunAsNobody.h"
-#include "support/ScopedEnvironment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -526,27 +525,30 @@ TEST_F(TMainWindowSettings, ASettingsFileNotLoadedAtStartIsKeptAtClose)
     }
 }
 
-// The user's part of the check below: without any private folder for locks, "theirs.ini" in
-// `folder` cannot be read; the start names it and the system's reason.
+// The box says `key` and names the settings file with the reason the user may not use it.
+void ExpectPermissionDeniedBox(const TMessageBox::TShown& box, const char* key)
+{
+    EXPECT_EQ(box.Key, key);
+    EXPECT_NE(box.Text.find(IniFileName + ": " + std::make_error_code(std::errc::permission_denied).message()),
+        std::string::npos)
+        << box.Text;
+}
+
+// The user's part of the check below: "theirs.ini" in `folder` cannot be read; the start
+// names it and the system's reason.
 void ExpectUnreadableAtStart(const std::string& folder)
 {
-    TScopedEnvironment env;
-    env.Set("XDG_RUNTIME_DIR", nullptr);
     IniFileName = folder + "/theirs.ini";
     TMessageBox::ClearShown();
     {
         auto window = std::make_unique<TfrmMain>();
         ASSERT_EQ(TMessageBox::Shown().size(), 1u);
-        const TMessageBox::TShown& box = TMessageBox::Shown()[0];
-        EXPECT_EQ(box.Key, "MsgIniLoadErr");
-        EXPECT_NE(box.Text.find(IniFileName + ": " + std::make_error_code(std::errc::permission_denied).message()),
-            std::string::npos)
-            << box.Text;
+        ExpectPermissionDeniedBox(TMessageBox::Shown()[0], "MsgIniLoadErr");
     }
 }
 
-// A settings file the user may not read, with no private folder for locks, is named at start with
-// the system's reason. As root the check runs again as the user nobody, whose home does not exist.
+// A settings file the user may not read, in a folder where no lock file can be made, is named at
+// start with the system's reason. As root the check runs again as the user nobody, whose home does not exist.
 TEST_F(TMainWindowSettings, AnUnreadableSettingsFileWithoutALockFolderIsNamedAtStart)
 {
     if (const char* folder = NobodyRerunFolder()) {
@@ -560,8 +562,6 @@ TEST_F(TMainWindowSettings, AnUnreadableSettingsFileWithoutALockFolderIsNamedAtS
     if (::geteuid() != 0) {
         std::filesystem::permissions(folder + "/theirs.ini", std::filesystem::perms::none);
         std::filesystem::permissions(folder, std::filesystem::perms(0555));
-        TScopedEnvironment env;
-        env.Set("XDG_CACHE_HOME", (folder + "/theirs.ini/cache").c_str()); // nothing can be made there
         ExpectUnreadableAtStart(folder);
     } else {
         RerunAsNobody(folder, "TMainWindowSettings.AnUnreadableSettingsFileWithoutALockFolderIsNamedAtStart",
@@ -583,10 +583,7 @@ void ExpectLanguageNamesTheUnreadableFile(const std::string& folder)
         window->mLangENClick("DE");
         ASSERT_EQ(TMessageBox::Shown().size(), 1u);
         const TMessageBox::TShown& box = TMessageBox::Shown()[0];
-        EXPECT_EQ(box.Key, "MsgIniLoadErr");
-        EXPECT_NE(box.Text.find(IniFileName + ": " + std::make_error_code(std::errc::permission_denied).message()),
-            std::string::npos)
-            << box.Text;
+        ExpectPermissionDeniedBox(box, "MsgIniLoadErr");
         EXPECT_EQ(box.Text.find(window->Msg("MsgFileReadOnly")), std::string::npos) << box.Text;
         struct stat info {};
         ASSERT_EQ(::stat(IniFileName.c_str(), &info), 0);
@@ -664,13 +661,11 @@ void ExpectSharedFileSaved(const std::string& folder)
 }
 
 // The user's part of the check below: "shared.ini" in `folder` may be written, the folder may
-// not; without any private folder for locks, the window loads it and its close saves it there.
+// not, so no lock file can be made beside it; the window loads it and its close saves it there.
 // "missing.ini" is not there and cannot be made. As root the folder also holds "sticky", open
 // to all but keeping each file to its owner, with a "shared.ini" of root's everybody may write.
 void ExpectSavedInPlace(const std::string& folder)
 {
-    TScopedEnvironment env;
-    env.Set("XDG_RUNTIME_DIR", nullptr);
     ExpectSharedFileSaved(folder);
     if (std::filesystem::exists(folder + "/sticky"))
         ExpectSharedFileSaved(folder + "/sticky");
@@ -686,10 +681,7 @@ void ExpectSavedInPlace(const std::string& folder)
     }
     ASSERT_EQ(TMessageBox::Shown().size(), 1u);
     const TMessageBox::TShown& box = TMessageBox::Shown()[0];
-    EXPECT_EQ(box.Key, "MsgIniSaveErr");
-    EXPECT_NE(box.Text.find(IniFileName + ": " + std::make_error_code(std::errc::permission_denied).message()),
-        std::string::npos)
-        << box.Text;
+    ExpectPermissionDeniedBox(box, "MsgIniSaveErr");
     EXPECT_EQ(box.Text.find(".lock"), std::string::npos) << box.Text;
     EXPECT_FALSE(std::filesystem::exists(IniFileName));
 }
@@ -717,8 +709,6 @@ TEST_F(TMainWindowSettings, SettingsInAFolderTheUserCannotWriteAreSavedOrNamed)
     }
     if (::geteuid() != 0) {
         std::filesystem::permissions(folder, std::filesystem::perms(0555));
-        TScopedEnvironment env;
-        env.Set("XDG_CACHE_HOME", (folder + "/shared.ini/cache").c_str()); // nothing can be made there
         ExpectSavedInPlace(folder);
     } else {
         RerunAsNobody(folder, "TMainWindowSettings.SettingsInAFolderTheUserCannotWriteAreSavedOrNamed",
