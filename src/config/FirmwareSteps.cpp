@@ -420,7 +420,7 @@ TStepCode TFirmwareSteps::BuildOtaFile(TStagedSave& save, const TFirmwareOutput&
         ModelIdFromMainBlock(output.MainBlock), std::filesystem::path(save.Target()).filename().string());
     std::error_code error;
     if (!FFiles.Write(index.string(), json, &error)) {
-        FFileReason = error.message() + " (" + index.string() + ")";
+        FFileFailure = { index.string(), error.message() };
         return TStepCode::IndexNotWritten;
     }
     return TStepCode::Ok;
@@ -433,7 +433,7 @@ TStepCode TFirmwareSteps::Publish(TStagedSave& save, TStepCode failure)
         return failure;
     std::error_code error;
     if (!FFiles.Replace(save.Current(), save.Target(), &error)) {
-        FFileReason = error.message() + " (" + save.Target() + ")";
+        FFileFailure = { save.Target(), error.message() };
         return failure;
     }
     save.SetCurrent({});

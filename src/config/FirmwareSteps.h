@@ -171,13 +171,18 @@ public:
 
     /** @return what the last tool that failed wrote to its error output (its last lines); "" when none failed since ForgetToolReason. */
     const std::string& ToolReason() const { return FToolReason; }
-    /** @return the system's reason and the file, "reason (file)", when the last step failed to write a file; else "". */
-    const std::string& FileReason() const { return FFileReason; }
+    /** A file a step could not write, and the system's reason. */
+    struct TFileFailure {
+        std::string File; // "" when no step failed to write a file since ForgetToolReason
+        std::string Reason;
+    };
+    /** @return the file the last failed step could not write; File empty when none. */
+    const TFileFailure& FileFailure() const { return FFileFailure; }
     /** Forgets the reasons of an earlier failure, so that a save reports only its own. */
     void ForgetToolReason()
     {
         FToolReason.clear();
-        FFileReason.clear();
+        FFileFailure = {};
     }
 
     /**
@@ -198,7 +203,7 @@ private:
     TFileOps& FFiles;
     TProgramFolders FFolders;
     std::string FToolReason;
-    std::string FFileReason;
+    TFileFailure FFileFailure;
 };
 
 #endif

@@ -130,8 +130,8 @@ void TSaveCommand::Report(TStepCode code)
     else if (code != TStepCode::Ok) {
         std::string text = LookupText(FHost.Msg, "MsgMakeFailed") + UpperHexText(uint32_t(code) & 0xFF, 2);
         // A file that could not be written is named with the system's reason.
-        if (!FSteps.FileReason().empty())
-            text += ": " + FSteps.FileReason();
+        if (const auto& failure = FSteps.FileFailure(); !failure.File.empty())
+            text = FileFailureText(text, failure.Reason, failure.File);
         // A tool that failed says why in its own words.
         if (!FSteps.ToolReason().empty())
             text += "\r\n\r\n" + LookupText(FHost.Msg, "MsgToolSaid") + "\r\n" + FSteps.ToolReason();
