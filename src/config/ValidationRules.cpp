@@ -2,6 +2,7 @@
 
 #include "config/EditorValue.h"
 #include "config/ExtendedConfig.h"
+#include "config/GeneratedText.h"
 #include "config/ParamCodecs.h"
 #include "config/PeripheralCatalogue.h"
 #include "config/Pins.h"
@@ -460,9 +461,13 @@ void CheckIdentityTexts(TConfigWindow& window)
              std::pair { "chkModelId", "edtModelId" }, std::pair { "chkLocationDescription", "edtLocationDescription" } }) {
         const std::string text = window.Text(edit);
         bool exact = true;
-        const std::string written = ToSingleByteText(text, &exact);
-        if (window.Checked(check) && !text.empty() && !exact)
-            window.Issues().Report(window.Caption(check) + ": " + Msg(window, "MsgTextChars", { written }), true);
+        const std::string bytes = ToSingleByteText(text, &exact);
+        if (!window.Checked(check) || text.empty() || exact)
+            continue;
+        // The record's bytes are Latin-1; the message is UTF-8.
+        const std::string written
+            = Latin1ToUtf8(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        window.Issues().Report(window.Caption(check) + ": " + Msg(window, "MsgTextChars", { written }), true);
     }
 }
 

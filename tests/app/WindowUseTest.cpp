@@ -361,6 +361,28 @@ TEST_F(TWindowUse, SaveNamesWhatTheFirmwareWouldNotGetAsSet)
         EXPECT_NE(question.find(line), std::string::npos) << line << "\n" << question;
 }
 
+// Latin-1 letters beyond ASCII in an identity text that also holds a character Latin-1 lacks:
+// the save's question shows what the firmware gets as readable text in every language.
+TEST_F(TWindowUse, IdentityTextTheFirmwareCannotHoldIsNamedReadablyInEveryLanguage)
+{
+    ASSERT_TRUE(UseProgramFolderWithCc2530Template());
+    for (const char* language : { "", "DE", "SP", "FR", "BR", "RU", "CN" }) {
+        SCOPED_TRACE(*language ? language : "EN");
+        TranslationFile = *language ? std::string(BRENN_APP_DIR) + "/Brenn." + language + ".lng" : std::string();
+        LanguageCode = language;
+        ASSERT_TRUE(TranslationFile.empty() || std::filesystem::exists(TranslationFile)) << TranslationFile;
+        auto window = NewWindow();
+        window->SetChecked("chkManufacturerName", true);
+        window->SetText("edtManufacturerName", "Z\xC3\xBCrich \xE2\x82\xAC");
+        const std::string question = QuestionOfASaveAnsweredNo(*window, Path("fw.hex"));
+        const std::string line = window->Caption("chkManufacturerName") + ": "
+            + SafeFormat(window->Msg("MsgTextChars"), { std::string("Z\xC3\xBCrich ?") });
+        EXPECT_NE(question.find(line), std::string::npos) << line << "\n" << question;
+        EXPECT_EQ(question.find("\xEF\xBF\xBD"), std::string::npos) << question;
+        EXPECT_EQ(line.find("Only Latin-1") == std::string::npos, *language != 0) << line;
+    }
+}
+
 } // namespace
 
 namespace

@@ -580,6 +580,8 @@ TEST(ValidationRules, IdentityTextTheRecordCannotHoldIsNamed)
         { "chkLocationDescription", "edtLocationDescription", "кухня €5", true, "????? ?5" },
         { "chkModelId", "edtModelId", "Lamp\xE2\x84\xA2", true, "Lamp?" },
         { "chkManufacturerName", "edtManufacturerName", "\xF0\x9F\x92\xA1 Co", true, "? Co" },
+        // Latin-1 letters beyond ASCII are named as they are, beside a character Latin-1 lacks.
+        { "chkManufacturerName", "edtManufacturerName", "Z\xC3\xBCrich \xE2\x82\xAC", true, "Z\xC3\xBCrich ?" },
         { "chkLocationDescription", "edtLocationDescription", "Caf\xC3\xA9 \xC2\xB5", true, "" },
         { "chkModelId", "edtModelId", "кухня", false, "" },
         { "chkManufacturerName", "edtManufacturerName", "", true, "" },
