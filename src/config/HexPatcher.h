@@ -58,8 +58,9 @@ struct THexTextFault {
 };
 
 // Reads every line of an Intel HEX text (digits in either letter case; blank lines and
-// blanks after a record are let pass) and reports its first fault: a line that is not a
-// record comes first, then the other faults in line order. Never fails.
+// blanks after a record are let pass) and reports its first fault in line order, whatever
+// its kind; only a text whose every line is sound is then checked as a whole: two values for
+// one address, then a missing end-of-file record. Never fails.
 THexTextFault HexCheckText(std::string_view text);
 
 // Splits file text into lines at CR LF, LF or CR; a final line break adds no empty line.

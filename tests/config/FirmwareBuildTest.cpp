@@ -53,6 +53,26 @@ std::vector<std::string> FolderNames(const std::string& folder)
     return names;
 }
 
+// A CC26xx image from 0: an OAD header whose end address field holds `endAddress`, filler, the
+// main area (its end marker's last byte at 0x3C8) and the extended area (ending at 0x3F7),
+// then `moreSize` filler bytes from `more` on.
+std::vector<std::string> Cc26xxImageFrom0(uint32_t endAddress, uint32_t more = 0, size_t moreSize = 0)
+{
+    std::vector<uint8_t> header(44, 0xFF);
+    for (int i = 0; i < 4; ++i)
+        header[36 + size_t(i)] = uint8_t(endAddress >> (8 * i));
+    TTemplateImage image(0);
+    image.Raw(header).Fill(0x200 - 44).Area("DEDURUVO1", 439, "ZORVSIGN2").Area("ZORVSIGN3", 29, "ZORVSIGN4");
+    std::vector<std::string> lines = ToIntelHex(image);
+    if (moreSize > 0) {
+        TTemplateImage tail(more);
+        tail.Fill(moreSize);
+        std::vector<std::string> t = ToIntelHex(tail);
+        lines.insert(lines.end() - 1, t.begin(), t.end() - 1);
+    }
+    return lines;
+}
+
 std::string ReadText(const std::string& path)
 {
     return ReadFileBytes(path).value_or("<missing>");
@@ -283,22 +303,14 @@ TEST(FirmwareBuild, UnusableTemplateSaysWhatIsWrongWithIt)
     smallDescription.Fill(0x107).Area("DEDURUVO1", 439, "ZORVSIGN2").Fill(40).Area("ZORVSIGN7", 100, "ZORVSIGN8");
     TTemplateImage openDescription(0);
     openDescription.Fill(0x107).Area("DEDURUVO1", 439, "ZORVSIGN2").Fill(40).Raw("ZORVSIGN7").Fill(200);
-    // CC26xx images from 0: an OAD header, the main and extended areas, and more.
     auto cc26xx = [](uint32_t endAddress, uint32_t more, size_t moreSize) {
-        std::vector<uint8_t> header(44, 0xFF);
-        for (int i = 0; i < 4; ++i)
-            header[36 + size_t(i)] = uint8_t(endAddress >> (8 * i));
-        TTemplateImage image(0);
-        image.Raw(header).Fill(0x200 - 44).Area("DEDURUVO1", 439, "ZORVSIGN2").Area("ZORVSIGN3", 29, "ZORVSIGN4");
-        std::vector<std::string> l = ToIntelHex(image);
-        if (moreSize > 0) {
-            TTemplateImage tail(more);
-            tail.Fill(moreSize);
-            std::vector<std::string> t = ToIntelHex(tail);
-            l.insert(l.end() - 1, t.begin(), t.end() - 1);
-        }
-        return HexJoinLines(l);
+        return HexJoinLines(Cc26xxImageFrom0(endAddress, more, moreSize));
     };
+    // The segment template with the segment record inside its main area (line 28, segment
+    // 0x1F54) moved to segment 0x1F55: the rest of the area lands 16 bytes up.
+    std::vector<std::string> segmentJumped = MakeSegmentTemplate(true).Lines;
+    ASSERT_EQ(segmentJumped[27], ":020000021F5489");
+    segmentJumped[27] = ":020000021F5588";
     const struct {
         const char* Name;
         int Chip;
@@ -359,6 +371,13 @@ TEST(FirmwareBuild, UnusableTemplateSaysWhatIsWrongWithIt)
         { "image header ending before the extended area", 9, cc26xx(0x3C8, 0, 0),
             "The image header of the firmware template ends the image at 0x000003C8, before the end of the marked "
             "area ZORVSIGN3-ZORVSIGN4 at 0x000003F7" },
+        { "image header ending one byte before the extended area's end", 9, cc26xx(0x3F6, 0, 0),
+            "The image header of the firmware template ends the image at 0x000003F6, before the end of the marked "
+            "area ZORVSIGN3-ZORVSIGN4 at 0x000003F7" },
+        // Segment records: the addresses named are the segment's start plus the offset.
+        { "a segment record that moves the rest of the main area", 9, HexJoinLines(segmentJumped),
+            "The records of the marked area DEDURUVO1-ZORVSIGN2 of the firmware template do not follow on in address:"
+            " line 29 starts at 0x0001F550 instead of 0x0001F540" },
     };
     for (const auto& c : cases) {
         for (bool check : { true, false }) {
@@ -395,7 +414,8 @@ TEST(FirmwareBuild, UnusableTemplateSaysWhatIsWrongWithIt)
 
 // Valid Intel HEX in any of these shapes is written with every block byte at its address
 // (read back by the fixture's own reader): lower-case digits, which the rewritten records
-// keep, and areas crossing a 64 KiB boundary with an address record inside.
+// keep, areas crossing a 64 KiB boundary with an address record inside, areas reached through
+// segment records, and an image header that ends the image on the last area's last byte.
 TEST(FirmwareBuild, ValidTemplateShapesAreWrittenAtTheirAddresses)
 {
     TTemplateImage across(0xFE00);
@@ -422,6 +442,10 @@ TEST(FirmwareBuild, ValidTemplateShapesAreWrittenAtTheirAddresses)
         { "main and description areas across 64 KiB", 9, ToIntelHex(across), false },
         { "a record of the main area repeated after it", 0, repeated(false), false },
         { "a record of the main area repeated before it", 0, repeated(true), false },
+        { "areas above 64 KiB through a segment record", 9, MakeSegmentTemplate(false).Lines, false },
+        { "a new segment inside the main and description areas", 9, MakeSegmentTemplate(true).Lines, false },
+        { "an image header ending the image exactly at the extended area's end", 9, Cc26xxImageFrom0(0x3F7),
+            false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

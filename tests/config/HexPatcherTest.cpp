@@ -580,7 +580,8 @@ TEST(HexPatcher, LowerCaseLettersAreSeenWhereverTheyStand)
 // records must follow on in address as far as the block reaches, or its bytes would
 // land at other addresses than the firmware reads them from: such an area is refused,
 // naming the record that does not follow on. Address records inside an area that keep
-// the addresses running, as at a 64 KiB boundary, are written across.
+// the addresses running, as at a 64 KiB boundary, are written across; linear (type 04) and
+// segment (type 02) records alike.
 TEST(HexPatcher, AreaRecordsMustFollowOnInAddress)
 {
     // Main area at 0xFF80 + 0x40 .. : it crosses 0x10000 in record 8 of the area.
@@ -605,6 +606,16 @@ TEST(HexPatcher, AreaRecordsMustFollowOnInAddress)
         lines[9] = ":020000040002F8"; // the rest of the area moves 64 KiB up
         return lines;
     };
+    // The same image through segment records: segment 0x0FF8 (from 0xFF80) and, at 0x10000,
+    // segment 0x1000, or segment 0x1001 that moves the rest of the area 16 bytes up.
+    THexLayout segmentLayout;
+    segmentLayout.SegmentRecords = true;
+    segmentLayout.AddressRecordsAt = { 0x80 };
+    const TLines segments = ToIntelHex(image, segmentLayout);
+    ASSERT_EQ(segments[0], ":020000020FF8F5");
+    ASSERT_EQ(segments[9], ":020000021000EC");
+    TLines segmentJumped = segments;
+    segmentJumped[9] = ":020000021001EB";
     struct TCase {
         const char* What;
         TLines Lines;
@@ -617,6 +628,9 @@ TEST(HexPatcher, AreaRecordsMustFollowOnInAddress)
         { "an address record that moves the rest", jumped(), THexPatchError::AddressGap, { 11, 0x20000, 0x10000 } },
         { "an end-of-file record inside", swapped(9, base.size() - 1), THexPatchError::NonDataRecord, {} },
         { "an address record at the boundary", base, THexPatchError::None, {} },
+        { "a segment record that moves the rest", segmentJumped, THexPatchError::AddressGap,
+            { 11, 0x10010, 0x10000 } },
+        { "a segment record at the boundary", segments, THexPatchError::None, {} },
     };
     const auto block = BlockFor("DEDURUVO1", "ZORVSIGN2", 439);
     for (const auto& c : cases) {
@@ -669,9 +683,21 @@ TEST(HexPatcher, CheckTextNamesTheFirstFault)
         { "data after the end", a + eof + ":0400100001020304E2\r\n", { THexTextError::AfterEnd, 3 } },
         { "no end", a, { THexTextError::NoEnd } },
         { "two values for one address", a + ":0100020009F4\r\n" + eof, { THexTextError::Contradiction, 2, 1, 2 } },
+        // The first faulty line is named, whatever its fault; the whole text is looked at after.
+        { "a wrong checksum before a line that is not a record", a + ":0400100001020304E3\r\nhello\r\n" + eof,
+            { THexTextError::Checksum, 2 } },
+        { "two values for one address before a line that is not a record",
+            a + ":0100020009F4\r\nhello\r\n" + eof, { THexTextError::NotRecord, 3 } },
         { "two values, above 64 KiB", ":020000040001F9\r\n" + a + ":020000040000FA\r\n:0100000055AA\r\n"
               + ":020000040001F9\r\n:0100030009F3\r\n" + eof,
             { THexTextError::Contradiction, 6, 2, 0x10003 } },
+        // Segment 0x1234 starts at 0x12340: its offset 0x10 is 0x12350, as 0x2350 above 64 KiB is.
+        { "two values, a segment and a linear address", std::string(":020000021234B6\r\n:01001000559A\r\n:020000040001F9\r\n")
+              + ":01235000AAE2\r\n" + eof,
+            { THexTextError::Contradiction, 4, 2, 0x12350 } },
+        { "the same value, a segment and a linear address", std::string(":020000021234B6\r\n:01001000559A\r\n")
+              + ":020000040001F9\r\n:012350005537\r\n" + eof,
+            {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -852,7 +878,7 @@ TEST(HexPatcher, PatchedFilesPassSrecCat)
         EXPECT_EQ(std::system(command.c_str()), 0);
         ++n;
     }
-    EXPECT_EQ(n, 6);
+    EXPECT_EQ(n, int(WellFormedTemplates().size()));
 }
 
 // Damaged templates (cut, doubled or altered characters, dropped or swapped
