@@ -157,7 +157,7 @@ TSblInfo ReadSblInfo(const THexText& text)
             for (size_t at = text.Find(pattern); at != std::string::npos; at = text.Find(pattern, at + 1)) {
                 const std::string rest = text.JoinedLinesAt(at + pattern.size(), 2 + sign.Tail.size());
                 if (rest.size() == 2 + sign.Tail.size()
-                    && UpperCaseAscii(rest.substr(2)) == UpperCaseAscii(sign.Tail))
+                    && UpperCaseAscii(rest.substr(2)) == sign.Tail)
                     return { 1, HexByte(rest, 0) };
             }
         }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The blocks written into a firmware template, each framed by 9-character
@@ -28,6 +29,13 @@ inline constexpr std::string_view MarkerDescriptionStart = FirmwareMarker[6];
 inline constexpr std::string_view MarkerDescriptionEnd = FirmwareMarker[7];
 inline constexpr std::string_view MarkerBitmapStart = FirmwareMarker[8];
 inline constexpr std::string_view MarkerBitmapEnd = FirmwareMarker[9];
+// The marked areas a save may write into a firmware template, as start and end markers.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 4> TemplateAreas { {
+    { MarkerMainStart, MarkerMainEnd },
+    { MarkerExtendedStart, MarkerExtendedEnd },
+    { MarkerDescriptionStart, MarkerDescriptionEnd },
+    { MarkerBitmapStart, MarkerBitmapEnd },
+} };
 
 inline constexpr int MainBlockSize = MarkerSize + TDeviceConfig::Size + MarkerSize; // 457
 inline constexpr int ExtendedBlockSize = MarkerSize + TExtendedConfig::Size + MarkerSize; // 47

@@ -419,7 +419,8 @@ bool TFirmwareBuild::AskAboutList(const std::vector<std::string>& list, const st
 }
 
 // The template, checked as a whole before any block is written; nullptr with the reason
-// in `problem` when it cannot be read or is not sound throughout.
+// in `problem` when it cannot be read, is not sound throughout, or holds what the chip
+// cannot take.
 THexText* TFirmwareBuild::LoadTemplate(const std::string& path, std::string& problem)
 {
     if (FTemplate && FTemplatePath == path)
@@ -435,15 +436,17 @@ THexText* TFirmwareBuild::LoadTemplate(const std::string& path, std::string& pro
     if (!problem.empty())
         return nullptr;
     FTemplate.emplace(std::move(*text));
+    problem = Cc26xxTemplateProblem(*FTemplate, FHost.Form.ChipIndex(), FHost.Msg);
+    if (!problem.empty()) {
+        FTemplate.reset();
+        return nullptr;
+    }
     FTemplatePath = path;
     // Every block a pass may write is located in one walk over the template.
-    std::vector<std::string> hex;
-    for (std::string_view marker : { MarkerMainStart, MarkerMainEnd, MarkerDescriptionStart, MarkerDescriptionEnd,
-             MarkerBitmapStart, MarkerBitmapEnd, MarkerExtendedStart, MarkerExtendedEnd })
-        hex.push_back(BytesToHex(marker));
-    std::vector<THexText::TMarkerPair> pairs;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        pairs.emplace_back(hex[i], hex[i + 1]);
+    std::vector<std::pair<std::string, std::string>> hex;
+    for (const auto& [start, end] : TemplateAreas)
+        hex.emplace_back(BytesToHex(start), BytesToHex(end));
+    const std::vector<THexText::TMarkerPair> pairs(hex.begin(), hex.end());
     FTemplate->FindBlocks(pairs);
     return &*FTemplate;
 }
@@ -455,10 +458,7 @@ bool TFirmwareBuild::PatchTemplate(THexText& hex, const std::vector<uint8_t>& ma
     // A block that cannot be written names where the records of its area stop following on.
     auto patch = [&hex, &fault](std::string_view start, std::string_view end, std::span<const uint8_t> block) {
         fault = { start, end };
-        const bool written = hex.PatchBlock(start, end, block, &fault.Error);
-        if (fault.Error == THexPatchError::AddressGap)
-            fault.Gap = hex.LastGap();
-        return written;
+        return hex.PatchBlock(start, end, block, &fault.Error);
     };
     if (!patch(MarkerMainStart, MarkerMainEnd, mainBlock))
         return false;
@@ -566,13 +566,8 @@ bool TFirmwareBuild::BuildFirmware(bool check, TFirmwareOutput& output)
     std::string problem;
     TTemplateFault fault;
     THexText* hex = LoadTemplate(templatePath, problem);
-    if (hex && IsChipCC26xx(form.ChipIndex()))
-        problem = Cc26xxTemplateProblem(*hex, form.ChipIndex(), FHost.Msg);
-    if (hex && problem.empty()
-        && !PatchTemplate(*hex, mainBlock, description.Bytes, picture.Block, extendedBlock, fault)) {
-        std::string spare;
-        problem = TemplateProblemText(hex->SaveText(spare), fault, FHost.Msg);
-    }
+    if (hex && !PatchTemplate(*hex, mainBlock, description.Bytes, picture.Block, extendedBlock, fault))
+        problem = TemplateProblemText(*hex, fault, FHost.Msg);
     if (!problem.empty()) {
         // Named with what is wrong with it: the user can mend or replace that file.
         FHost.Prompts.ShowText(TMsgKind::Error, Msg("MsgHexErr1") + " " + problem + " (" + templatePath + ")");

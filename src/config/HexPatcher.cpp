@@ -111,12 +111,6 @@ bool AnyLowerCaseLetter(std::string_view text)
     return false;
 }
 
-// Whether two runs of hex digits spell the same bytes, whatever the letter case.
-bool SameDigits(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return DigitValue(x) == DigitValue(y); });
-}
-
 bool AllHex(std::string_view digits)
 {
     uint8_t any = 0;
@@ -543,7 +537,7 @@ bool THexText::WriteAfter(
             const size_t source = size_t(a0 - blockAddress) * 2;
             // Only a repeat of the area's bytes is the area again; a record that sets other
             // values there contradicts it, which the template check names, and stays as it is.
-            if (!SameDigits(Digits(from, to), Digits(at.StartPos + source, at.StartPos + source + (to - from))))
+            if (Digits(from, to) != Digits(at.StartPos + source, at.StartPos + source + (to - from)))
                 continue;
             pieces.push_back({ r, from, to, source });
         }
@@ -564,6 +558,8 @@ bool THexText::WriteAfter(
     // A record written in lower-case digits keeps them; one without letters follows the file.
     std::optional<bool> lowerFile;
     auto lowerCase = [this, &lowerFile](std::string_view line) {
+        if (!FLowerCase)
+            return false;
         auto count = [](std::string_view text, char from, char to) {
             return std::count_if(text.begin(), text.end(), [from, to](char c) { return c >= from && c <= to; });
         };
@@ -585,7 +581,6 @@ bool THexText::WriteAfter(
         const uint8_t sum = HexRecordChecksum(std::string_view(line + 1, rec.Length - 3));
         line[rec.Length - 2] = HexDigits[sum >> 4];
         line[rec.Length - 1] = HexDigits[sum & 15];
-        FLowerCase = FLowerCase || lower;
         if (lower)
             std::transform(line + 1, line + rec.Length, line + 1,
                 [](char c) { return c >= 'A' && c <= 'F' ? char(c - 'A' + 'a') : c; });
@@ -854,12 +849,12 @@ THexTextFault WalkRecords(std::string_view text, std::vector<TDataRecord>* data,
         pos = end;
         if (pos < text.size() && text[pos] == '\r')
             ++pos;
-        if (pos < text.size() && text[pos] == '\n' && (pos == end || text[end] == '\r'))
+        if (pos < text.size() && text[pos] == '\n')
             ++pos;
         ++number;
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
             line.remove_suffix(1);
-        if (line.find_first_not_of(" \t") == std::string_view::npos)
+        if (line.empty())
             continue;
         // One walk over the digits tells whether the line is a record and sums it.
         if (line.size() < 11 || line[0] != ':' || line.size() % 2 == 0)

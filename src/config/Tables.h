@@ -43,6 +43,10 @@ bool ChipHasPaHighGain(int chipIndex);
 uint32_t ChipFlashSize(int chipIndex);
 // The off-chip bootloader of a CC26xx chip fills the last flash page of this size.
 inline constexpr uint32_t BootloaderPageSize = 0x2000;
+// The image header a CC26xx firmware starts with: its size, and where it records the address
+// of the image's last byte (u32, little-endian), which the OAD image tool ends the image at.
+inline constexpr uint32_t OadHeaderSize = 44;
+inline constexpr uint32_t OadEndAddressOffset = 36;
 
 inline constexpr uint8_t DeviceTypeRouter = 0;
 inline constexpr uint8_t DeviceTypeEndDevice = 1;

@@ -5,9 +5,6 @@
 #include "config/Tables.h"
 #include "support/SafeFormat.h"
 
-#include <array>
-#include <utility>
-
 namespace
 {
 
@@ -46,10 +43,8 @@ std::string TemplateTextProblem(std::string_view text, const TMsgLookup& msg)
     return {};
 }
 
-std::string TemplateProblemText(std::string_view text, const TTemplateFault& fault, const TMsgLookup& msg)
+std::string TemplateProblemText(const THexText& hex, const TTemplateFault& fault, const TMsgLookup& msg)
 {
-    if (std::string problem = TemplateTextProblem(text, msg); !problem.empty())
-        return problem;
     const std::string area = AreaName(fault.Start, fault.End);
     auto gapText = [&msg, &area](const THexGap& gap) {
         return SafeFormat(LookupText(msg, "MsgTplAreaGap"),
@@ -57,8 +52,7 @@ std::string TemplateProblemText(std::string_view text, const TTemplateFault& fau
     };
     // An area missing or too small in line order may be whole in address order.
     if (fault.Error != THexPatchError::None && fault.Error != THexPatchError::AddressGap) {
-        const std::optional<THexGap> gap
-            = THexText(std::string(text)).AreaOutOfOrder(BytesToHex(fault.Start), BytesToHex(fault.End));
+        const std::optional<THexGap> gap = hex.AreaOutOfOrder(BytesToHex(fault.Start), BytesToHex(fault.End));
         if (gap)
             return gapText(*gap);
     }
@@ -66,7 +60,7 @@ std::string TemplateProblemText(std::string_view text, const TTemplateFault& fau
     case THexPatchError::EndMarkerTooClose:
         return SafeFormat(LookupText(msg, "MsgTplSmallArea"), { area });
     case THexPatchError::AddressGap:
-        return gapText(fault.Gap);
+        return gapText(hex.LastGap());
     case THexPatchError::FileEndsInBlock:
     case THexPatchError::NonDataRecord:
     case THexPatchError::MalformedRecord:
@@ -97,20 +91,12 @@ std::string Cc26xxTemplateProblem(const THexText& hex, int chipIndex, const TMsg
     // The image tool ends the image at the header's end address when that is set and lies
     // between the header's end and the bootloader's page; a byte the template leaves
     // unset reads as 0xFF there too.
-    constexpr uint32_t endAddressField = 36;
-    constexpr uint32_t headerSize = 44;
     uint32_t recorded = 0;
     for (uint32_t i = 0; i < 4; ++i)
-        recorded |= uint32_t(hex.ByteAt(*start + endAddressField + i).value_or(0xFF)) << (8 * i);
-    if (recorded == 0xFFFFFFFF || uint64_t(recorded) < uint64_t(*start) + headerSize - 1 || recorded >= bootloader)
+        recorded |= uint32_t(hex.ByteAt(*start + OadEndAddressOffset + i).value_or(0xFF)) << (8 * i);
+    if (recorded == 0xFFFFFFFF || uint64_t(recorded) < uint64_t(*start) + OadHeaderSize - 1 || recorded >= bootloader)
         return {};
-    const std::array<std::pair<std::string_view, std::string_view>, 4> areas { {
-        { MarkerMainStart, MarkerMainEnd },
-        { MarkerExtendedStart, MarkerExtendedEnd },
-        { MarkerDescriptionStart, MarkerDescriptionEnd },
-        { MarkerBitmapStart, MarkerBitmapEnd },
-    } };
-    for (const auto& [startMarker, endMarker] : areas) {
+    for (const auto& [startMarker, endMarker] : TemplateAreas) {
         const std::optional<uint32_t> end = hex.BlockEndAddress(BytesToHex(startMarker), BytesToHex(endMarker));
         if (end && *end > recorded)
             return SafeFormat(LookupText(msg, "MsgTplEndBeforeArea"),

@@ -12,7 +12,6 @@ struct TTemplateFault {
     std::string_view Start; // 9-character markers
     std::string_view End;
     THexPatchError Error { THexPatchError::None };
-    THexGap Gap {}; // with AddressGap: where the area's records stop following on
 };
 
 // What keeps the firmware template `text` from being used at all, in the interface
@@ -22,11 +21,10 @@ struct TTemplateFault {
 // or there is no end-of-file record. "" when the whole text is sound.
 std::string TemplateTextProblem(std::string_view text, const TMsgLookup& msg);
 
-// What is wrong with the firmware template `text` when `fault` could not be written, in
-// the interface language: the problem of the whole text when it has one, else the
-// block's own (no such marked area, too small, records that do not follow on in address,
-// damaged). Never fails.
-std::string TemplateProblemText(std::string_view text, const TTemplateFault& fault, const TMsgLookup& msg);
+// What is wrong with the marked area of the sound template `hex` when `fault` is the last
+// block it could not write, in the interface language: no such marked area, too small,
+// records that do not follow on in address, damaged. Never fails.
+std::string TemplateProblemText(const THexText& hex, const TTemplateFault& fault, const TMsgLookup& msg);
 
 // What keeps a CC26xx template from making a whole firmware for the chip: data at or
 // above the first address of the bootloader's flash page (inside that page, or beyond

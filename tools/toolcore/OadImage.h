@@ -1,6 +1,7 @@
 #ifndef BRENN_TOOLCORE_OADIMAGE_H
 #define BRENN_TOOLCORE_OADIMAGE_H
 
+#include "config/Tables.h"
 #include "toolcore/HexImage.h"
 
 #include <cstdint>
@@ -8,14 +9,12 @@
 #include <string>
 #include <vector>
 
-// The 44-byte core image header that CC26x2 / CC13x2 OAD images start with
-// (little-endian fields). Only the fields the tool fills are named here.
-constexpr size_t OadHeaderSize = 44;
+// The core image header that CC26x2 / CC13x2 OAD images start with (little-endian fields;
+// its size and end-address field are the core's). Only the fields the tool fills are named.
 constexpr size_t OadCrcOffset = 8; // u32 CRC-32 of the image from OadCrcStart on
 constexpr size_t OadCrcStart = 12; // the CRC covers everything after the ID and the CRC
 constexpr size_t OadImageTypeOffset = 18; // u8 image type
 constexpr size_t OadLengthOffset = 24; // u32 whole image length in bytes
-constexpr size_t OadEndAddressOffset = 36; // u32 address of the image's last byte
 constexpr uint32_t OadUnsetWord = 0xFFFFFFFF;
 
 // Largest image the tool cuts out; beyond this the HEX file is not a firmware image.
