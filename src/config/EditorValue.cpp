@@ -15,11 +15,6 @@ bool IsIntegerType(uint8_t dataType)
     return dataType >= 1 && dataType <= 6;
 }
 
-bool IsComboKind(TEditorKind kind)
-{
-    return kind == TEditorKind::Combo || kind == TEditorKind::WideCombo;
-}
-
 void SelectIndex(TEditorState& editor, int64_t index)
 {
     editor.ItemIndex = (index >= 0 && index < int64_t(editor.Items.size())) ? int32_t(index) : -1;
@@ -27,6 +22,11 @@ void SelectIndex(TEditorState& editor, int64_t index)
 }
 
 } // namespace
+
+bool IsComboKind(TEditorKind kind)
+{
+    return kind == TEditorKind::Combo || kind == TEditorKind::WideCombo;
+}
 
 bool IsCodeValuedCombo(const TEditorState& editor)
 {

@@ -11,6 +11,8 @@
 // that the encoders, the summary, the exports and the settings store never
 // need to know the control kinds.
 
+// True for a list editor: a combo, narrow or wide.
+bool IsComboKind(TEditorKind kind);
 // True for a combo whose items carry codes and that is not marked index-valued.
 bool IsCodeValuedCombo(const TEditorState& editor);
 

@@ -98,7 +98,7 @@ std::string RecordText(const TDeviceConfig& record, int offset)
 // The value an editor shows: a combo's selected caption, else its value text.
 std::string EditorShownValue(const TEditorState& editor)
 {
-    if (editor.Kind == TEditorKind::Combo || editor.Kind == TEditorKind::WideCombo) {
+    if (IsComboKind(editor.Kind)) {
         if (editor.ItemIndex >= 0 && editor.ItemIndex < int(editor.Items.size()))
             return editor.Items[size_t(editor.ItemIndex)].Caption;
         return editor.Text;

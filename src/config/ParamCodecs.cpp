@@ -26,13 +26,6 @@ constexpr int RoleHelpContext = 99;
 constexpr std::array<uint32_t, 5> UartFrameEnds { 13, 10, 3, 0, 256 };
 constexpr uint32_t UartOwnFrameEnd = 5;
 
-uint8_t SlotFirstByte(const TConfigForm& form, int row, int n)
-{
-    TParamSlot w;
-    EditorToParamSlot(w, form, row, n);
-    return w.Byte(0);
-}
-
 // Editor n's value for an integer field of `bits` bits (1..32): a spin's value when the field
 // holds it, else the end of the field's range nearest to it, which is then added to
 // `overflows`. A spin whose range starts below 0 reads the field's upper half back as negative
@@ -158,7 +151,7 @@ void EncodeModbusParams(const TConfigForm& form, int row, TParamSlot& slotA, TPa
     slotB.Type = 0;
     uint32_t uart = ParseUartSettings(GetRowParam(form, row, 1));
     uint32_t address = HeldEditorValue(form, row, 2, 8, overflows);
-    uint32_t function = SlotFirstByte(form, row, 3) == 0 ? 3 : 4;
+    uint32_t function = HeldEditorValue(form, row, 3, 8, nullptr) == 0 ? 3 : 4;
     slotA.Type = 3;
     slotA.Value = address | function << 8 | uart << 16;
     uint32_t offset = HeldEditorValue(form, row, 4, 16, overflows);
@@ -224,21 +217,19 @@ void FillOutputParamSlots(TConfigForm& form, int row, uint8_t* slotA, uint8_t* s
             }
         }
     }
-    const TParamEncoding* encoding = FindParamEncoding(type);
-    if (type == 5) {
+    if (const TParamEncoding* encoding = FindParamEncoding(type)) {
+        a = {};
+        b = {};
+        ProcessParamEncoding(form, true, a, b, row, encoding->Descriptor, overflows);
+    } else if (type == 5) {
         EncodeUartParams(form, row, a, b, overflows);
     } else if (type == 7) {
         EncodeDeviceId(form, row, a, b, overflows);
     } else if (type == 34 && CurrentEdition != EditionLed) {
         EncodeModbusParams(form, row, a, b, overflows);
-    } else if (!encoding) {
+    } else {
         HoldGenericValue(form, row, 1, a, overflows);
         HoldGenericValue(form, row, 2, b, overflows);
-    }
-    if (encoding) {
-        a = {};
-        b = {};
-        ProcessParamEncoding(form, true, a, b, row, encoding->Descriptor, overflows);
     }
     a.Store(slotA);
     b.Store(slotB);

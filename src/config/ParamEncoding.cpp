@@ -279,23 +279,27 @@ private:
         // The value as a plain number beside the 32-bit word: whether the field holds it is
         // decided on this. Lists offer only values that fit, and one without a selection keeps
         // what it has always written.
-        const bool list = editor->Kind == TEditorKind::Combo || editor->Kind == TEditorKind::WideCombo;
-        bool ranged = IsIntegerType(type) && !list;
+        bool ranged = IsIntegerType(type) && !IsComboKind(editor->Kind);
         double exact = 0;
-        std::string shown = GetRowParam(FForm, FRow, n);
+        const std::string text = GetRowParam(FForm, FRow, n);
+        std::string shown = text;
         bool notNumber = false; // a text that is no number: the field gets 0 or its default
         if (FOpList == "pin#") {
             ranged = false;
             w.Type = type;
             uint8_t code = 0;
-            w.Value = PinNameToCode(FForm, GetRowParam(FForm, FRow, n), code) ? code : 0;
+            w.Value = PinNameToCode(FForm, text, code) ? code : 0;
         } else if (FOpList == "list2mask") {
             ranged = false;
             w.Type = type;
-            w.Value = ListToMask(shown, ParamTypeBits[type]);
-            NameListItemsOutside(shown, std::min<int>(ParamTypeBits[type], 32), n);
+            std::vector<std::string> leftOut;
+            w.Value = ListToMask(text, ParamTypeBits[type], &leftOut);
+            const int count = std::min<int>(ParamTypeBits[type], 32);
+            if (FOverflows)
+                for (const std::string& item : leftOut)
+                    FOverflows->push_back({ n, item, "1", std::to_string(count), MaskToList(w.Value, count) });
         } else if (IsIntegerType(type) && !(w.Type >= 1 && w.Type <= 7)) {
-            x = GetRowParam(FForm, FRow, n);
+            x = text;
             w.Type = type;
             std::optional<int64_t> value = ParseInteger(x);
             notNumber = !value && !TrimBlanks(x).empty() && !HasOp("chr"); // characters are no number
@@ -304,9 +308,10 @@ private:
             w.Value = uint32_t(uint64_t(value.value_or(0)));
             exact = double(value.value_or(0));
         } else if (type == 9) {
-            x = GetRowParam(FForm, FRow, n);
+            x = text;
         } else {
-            exact = w.Type == 7 ? double(FloatFromBits(w.Value)) : double(EditorRawValue(*editor));
+            // A float's number is only needed once "trunc" or "chr" makes it an integer, which sets it.
+            exact = double(EditorRawValue(*editor));
         }
         std::string c = x;
 
@@ -369,7 +374,7 @@ private:
                 if (op.K <= 0)
                     continue;
                 // An editor that holds a number (a list's choice) is a list of one item.
-                std::vector<std::string> items = Split(x.empty() ? GetRowParam(FForm, FRow, n) : x, ',');
+                std::vector<std::string> items = Split(text, ',');
                 shown = uint64_t(op.K) <= items.size() ? TrimBlanks(items[size_t(op.K - 1)]) : "";
                 if (isInt) {
                     notNumber = !shown.empty() && !ParseInteger(shown);
@@ -391,8 +396,6 @@ private:
                 if (mapped != key)
                     exact = double(value.value_or(0));
             }
-            if (w.Type == 7)
-                exact = double(FloatFromBits(w.Value));
         }
 
         // A float field holds a single; the editor's number beyond its range gets the nearest.
@@ -480,20 +483,6 @@ private:
                 value = double(ParseIntegerOr(MapLookup(it->Arg, FormatFloatGeneral(value), "", true), int64_t(value)));
         }
         return FormatFloatGeneral(value);
-    }
-
-    // Names each item of a list of numbers 1..count that a mask of `count` bits leaves out, and
-    // each item that is no number.
-    void NameListItemsOutside(const std::string& text, int count, int n)
-    {
-        if (!FOverflows)
-            return;
-        const std::string written = MaskToList(ListToMask(text, count), count);
-        for (const std::string& item : Split(ReplaceChar(text, ';', ','), ',')) {
-            std::optional<int64_t> number = ParseInteger(item);
-            if (number ? *number < 1 || *number > count : !TrimBlanks(item).empty())
-                FOverflows->push_back({ n, TrimBlanks(item), "1", std::to_string(count), written });
-        }
     }
 
     void Decode(uint8_t type, int n, uint32_t width)
@@ -651,7 +640,7 @@ uint8_t ParamTypeIndex(const std::string& name)
     return 0;
 }
 
-uint32_t ListToMask(const std::string& text, int maxBits)
+uint32_t ListToMask(const std::string& text, int maxBits, std::vector<std::string>* leftOut)
 {
     const std::string list = ReplaceChar(text, ';', ',');
     int limit = std::min(maxBits, 32);
@@ -660,6 +649,8 @@ uint32_t ListToMask(const std::string& text, int maxBits)
         std::optional<int64_t> n = ParseInteger(item);
         if (n && *n >= 1 && *n <= limit)
             mask |= uint32_t(1) << (*n - 1);
+        else if (leftOut && (n || !TrimBlanks(item).empty()))
+            leftOut->push_back(TrimBlanks(item));
     }
     return mask;
 }

@@ -46,8 +46,10 @@ const TParamEncoding* FindParamEncoding(uint8_t type, uint8_t edition = CurrentE
 uint8_t ParamTypeIndex(const std::string& name);
 
 // Bits n-1 for every item n (1 <= n <= maxBits, at most 32) of a list separated
-// by "," or ";"; items that are not numbers are ignored.
-uint32_t ListToMask(const std::string& text, int maxBits);
+// by "," or ";"; items that are not numbers are ignored. `leftOut`, when given, receives
+// each item, trimmed, that sets no bit: a number outside 1..maxBits or a text that is no
+// number (blank items are no items).
+uint32_t ListToMask(const std::string& text, int maxBits, std::vector<std::string>* leftOut = nullptr);
 
 // "1,3,16" for the set bits among the lowest `count` (at most 32); "" when none.
 std::string MaskToList(uint32_t mask, int count);

@@ -440,7 +440,6 @@ void CheckParamRanges(TConfigWindow& window)
         uint8_t link = 0;
         std::vector<TParamFieldOverflow> overflows;
         FillOutputParamSlots(window, r, slotA, slotB, &link, &overflows);
-        window.SetDisplayImageFile(picture);
         for (const TParamFieldOverflow& o : overflows) {
             const std::optional<TEditorState> editor = window.Editor(r, o.Param);
             const std::string caption
@@ -451,6 +450,7 @@ void CheckParamRanges(TConfigWindow& window)
             ReportConfigIssue(window, r, text, true);
         }
     }
+    window.SetDisplayImageFile(picture);
 }
 
 void CheckIdentityTexts(TConfigWindow& window)

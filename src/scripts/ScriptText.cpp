@@ -1,5 +1,6 @@
 #include "scripts/ScriptText.h"
 
+#include "config/GeneratedText.h"
 #include "config/SingleByteText.h"
 #include "support/FileUtils.h"
 #include "support/StrUtils.h"
@@ -48,12 +49,7 @@ std::string ReplaceAll(const std::string& text, const std::string& from, const s
 
 std::string HexUpper(uint32_t value, int digits)
 {
-    std::array<char, 16> buf {};
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, 16);
-    std::string hex = UpperCaseAscii(std::string_view(buf.data(), size_t(r.ptr - buf.data())));
-    if (int(hex.size()) < digits)
-        hex.insert(0, size_t(digits) - hex.size(), '0');
-    return hex;
+    return UpperHexText(value, digits);
 }
 
 std::string HexPrefixed(uint32_t value, int digits)
