@@ -317,7 +317,7 @@ void TfrmMain::mLangENClick(const std::string& code)
 {
     const TMsgLookup msg = [this](const std::string& key) { return Msg(key); };
     std::error_code error = std::make_error_code(std::errc::io_error);
-    std::error_code readError;
+    std::string readFailure;
     std::string lockError;
     bool written = false;
     {
@@ -330,8 +330,9 @@ void TfrmMain::mLangENClick(const std::string& code)
         } else {
             try {
                 TBigIniFile ini(IniFileName);
-                readError = ini.LoadError();
-                if (!readError) {
+                if (ini.LoadError()) {
+                    readFailure = ReadFailureReason(ini.LoadError(), msg);
+                } else {
                     ini.WriteText("Common", "Language", code);
                     written = ini.UpdateFile(&error);
                 }
@@ -344,10 +345,9 @@ void TfrmMain::mLangENClick(const std::string& code)
     // A settings file that is there but cannot be read is named for that, as at start: that it
     // cannot be written either says less.
     if (!lockError.empty() && FileExistsNotDir(IniFileName))
-        if (std::error_code unreadable; !ReadFileBytes(IniFileName, &unreadable))
-            readError = unreadable ? unreadable : std::make_error_code(std::errc::io_error);
-    if (readError) {
-        ShowSettingsLoadError(IniFileName, ReadFailureReason(readError, msg));
+        readFailure = SettingsFileReadError(IniFileName, msg);
+    if (!readFailure.empty()) {
+        ShowSettingsLoadError(IniFileName, readFailure);
         return;
     }
     if (!lockError.empty()) {

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -27,7 +28,12 @@ constexpr const char* ColorProperty = "Color";
 // A float editor's number: what its text says while that is a number, else the last one it had.
 constexpr const char* FloatValueProperty = "FloatValue";
 
-constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
+// The number a float editor's text says; nullopt while it says none ("", "-", "1e").
+std::optional<double> TypedFloat(const std::string& text)
+{
+    const double value = StrToFloatAnySep(text, std::numeric_limits<double>::quiet_NaN());
+    return std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
 
 // A float editor takes what a float spin edit takes: a number with either decimal separator,
 // and on the way to one a sign, a separator or an exponent without its digits yet. A text left
@@ -37,7 +43,6 @@ class TFloatTextValidator : public QValidator
 public:
     explicit TFloatTextValidator(QLineEdit* edit)
         : QValidator(edit)
-        , FEdit(edit)
     {
     }
 
@@ -47,25 +52,22 @@ public:
         const std::string text = input.toStdString();
         if (!IsFloatTextStart(text))
             return Invalid;
-        return std::isfinite(StrToFloatAnySep(text, NotANumber)) ? Acceptable : Intermediate;
+        return TypedFloat(text) ? Acceptable : Intermediate;
     }
 
     void fixup(QString& input) const override
     {
-        input = QString::fromStdString(FormatFloatGeneral(FEdit->property(FloatValueProperty).toDouble()));
+        // The validator's parent is its editor.
+        input = QString::fromStdString(FormatFloatGeneral(parent()->property(FloatValueProperty).toDouble()));
     }
-
-private:
-    QLineEdit* FEdit;
 };
 
 void MakeFloatEdit(QLineEdit* edit)
 {
     edit->setValidator(new TFloatTextValidator(edit));
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const double value = StrToFloatAnySep(text.toStdString(), NotANumber);
-        if (std::isfinite(value))
-            edit->setProperty(FloatValueProperty, value);
+        if (const std::optional<double> value = TypedFloat(text.toStdString()))
+            edit->setProperty(FloatValueProperty, *value);
     });
 }
 
@@ -302,8 +304,8 @@ std::optional<TEditorState> ReadEditorWidget(const QWidget* widget)
         state.Text = edit->text().toStdString();
         if (state.Kind == TEditorKind::Float) {
             // A text not finished yet ("", "-") reads as the editor's last number, never as 0.
-            const double typed = StrToFloatAnySep(state.Text, NotANumber);
-            state.FloatValue = std::isfinite(typed) ? typed : widget->property(FloatValueProperty).toDouble();
+            state.FloatValue
+                = TypedFloat(state.Text).value_or(widget->property(FloatValueProperty).toDouble());
         }
     }
     return state;

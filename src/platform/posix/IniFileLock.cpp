@@ -55,16 +55,13 @@ bool IsRegularOrClose(int fd, const std::string& path, std::string& error, struc
 
 // Opens (creating it when missing) the lock file: never through a link, and without waiting,
 // so that a pipe put there cannot stall the open. -1, with `error` set, when that fails or the
-// path names no regular file of this user. `ownEntry` then tells whether something of this
-// user's is in its place (a link, a folder, a pipe: reported, never used); else nothing could
-// be made there, or the entry is another user's, which could be held or swapped by them and is
-// never used either. `openError` receives the open's errno, 0 when the open itself succeeded.
-int OpenLockFile(const std::string& path, std::string& error, bool& ownEntry, int& openError)
+// path names no regular file of this user. `openError` receives the open's errno, 0 when the
+// open itself succeeded.
+int OpenLockFile(const std::string& path, std::string& error, int& openError)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     openError = fd < 0 ? errno : 0;
     struct stat info {};
-    ownEntry = ::lstat(path.c_str(), &info) == 0 && info.st_uid == ::geteuid();
     if (fd < 0) {
         error = openError == ELOOP ? path + " is a symbolic link, not a lock file"
                                    : "cannot open lock file " + path + ": " + std::strerror(openError);
@@ -74,11 +71,17 @@ int OpenLockFile(const std::string& path, std::string& error, bool& ownEntry, in
         return -1;
     if (info.st_uid != ::geteuid()) {
         error = path + " belongs to another user";
-        ownEntry = false;
         ::close(fd);
         return -1;
     }
     return fd;
+}
+
+// Whether the entry at `path` (not followed when it is a link) is this user's.
+bool IsOwnEntry(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && info.st_uid == ::geteuid();
 }
 
 // Opens the settings file itself for its lock: read-only, without waiting (a pipe put there
@@ -139,14 +142,15 @@ bool TIniFileLock::Enter(int timeoutMs)
     const auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         bool missing = false;
-        bool ownEntry = false;
         int lockOpenError = 0;
         int fd = FLockingSettingsFile ? OpenSettingsFile(FSettingsFile, FError, missing)
-                                      : OpenLockFile(FLockPath, FError, ownEntry, lockOpenError);
-        if (fd < 0 && !FLockingSettingsFile && !ownEntry) {
+                                      : OpenLockFile(FLockPath, FError, lockOpenError);
+        // Something of this user's in the lock file's place (a link, a folder, a pipe) is
+        // reported, never used.
+        if (fd < 0 && !FLockingSettingsFile && !IsOwnEntry(FLockPath)) {
             // No lock file of ours can be made beside the settings file (a folder the user may
-            // not write, or another user's entry in its place): the settings file itself is
-            // locked. Every instance of this user finds the same, so they still exclude each other.
+            // not write, or another user's entry in its place, which they could hold or swap):
+            // the settings file itself is locked. Every instance of this user finds the same, so they still exclude each other.
             std::string fileError;
             fd = OpenSettingsFile(FSettingsFile, fileError, missing);
             FLockingSettingsFile = fd >= 0;
